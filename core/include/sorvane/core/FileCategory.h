@@ -1,0 +1,31 @@
+#pragma once
+// The kind of content a file holds, assigned to every scanned node.
+
+#include <sorvane/core/RawValueEnum.h>
+
+namespace sorvane {
+
+enum class FileCategory { images, video, audio, documents, archives, code, apps, diskImages, data, system, other };
+
+template <>
+struct RawValues<FileCategory> {
+    static constexpr std::array<std::pair<FileCategory, std::string_view>, 11> table{{
+        {FileCategory::images, "images"},
+        {FileCategory::video, "video"},
+        {FileCategory::audio, "audio"},
+        {FileCategory::documents, "documents"},
+        {FileCategory::archives, "archives"},
+        {FileCategory::code, "code"},
+        {FileCategory::apps, "apps"},
+        {FileCategory::diskImages, "diskImages"},
+        {FileCategory::data, "data"},
+        {FileCategory::system, "system"},
+        {FileCategory::other, "other"},
+    }};
+};
+
+// The category of a lower-cased file extension ("" for none): the one table shared by the scanner
+// helper, the duplicate finder and the Smart Scan walk. Never gives `data` or `system`.
+[[nodiscard]] FileCategory categoryForExtension(std::string_view lowerCasedExtension);
+
+} // namespace sorvane

@@ -1,0 +1,12 @@
+#pragma once
+// Byte counts as users read them: file-style, decimal units.
+
+#include <cstdint>
+#include <string>
+
+namespace sorvane {
+
+// "Zero KB", "1 byte", "999 bytes", "12 KB", "1.5 MB", "2.25 GB"; trailing zero decimals dropped.
+[[nodiscard]] std::string formatByteCount(std::uint64_t bytes);
+
+} // namespace sorvane

@@ -1,0 +1,30 @@
+#pragma once
+// Pure string operations on POSIX paths, matching file-URL semantics: nothing here touches the disk
+// except `standardized`, which reads the current folder for a relative path.
+
+#include <string>
+#include <string_view>
+
+namespace sorvane::paths {
+
+// Absolute (relative paths are taken against the current folder), "." and ".." resolved, redundant
+// "/" removed, no trailing "/" unless the whole path is "/". Symbolic links are not resolved.
+[[nodiscard]] std::string standardized(std::string_view path);
+
+// The last path component ("" for "/" or ""), ignoring a trailing "/".
+[[nodiscard]] std::string_view lastComponent(std::string_view path);
+
+// The path without its last component ("/" for a top-level entry, "" for a bare name).
+[[nodiscard]] std::string_view deletingLastComponent(std::string_view path);
+
+// The text after the last "." of the last component; "" when there is none or when the only dot
+// starts the name (".bashrc" has no extension).
+[[nodiscard]] std::string_view extension(std::string_view path);
+
+// `base` + "/" + `component`, with exactly one separator.
+[[nodiscard]] std::string appending(std::string_view base, std::string_view component);
+
+// True when `path` is `ancestor` itself or lies below it, by whole components ("/ab" is not below "/a").
+[[nodiscard]] bool isSameOrDescendant(std::string_view path, std::string_view ancestor);
+
+} // namespace sorvane::paths

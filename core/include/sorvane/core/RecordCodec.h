@@ -1,0 +1,37 @@
+#pragma once
+// The one JSON form of scanner records and saved scans. Decoding is strict (required keys, types,
+// integer ranges, exact text values; extra keys ignored) and fails whole with a sorvane::Error that
+// names the key or value at fault. Encoding streams straight from the values.
+
+#include <sorvane/core/ScanResult.h>
+#include <sorvane/core/ScannerRecord.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace sorvane::json {
+
+// Bytes that must be readable past the end of the text for the zero-copy decoders.
+inline constexpr std::size_t decodePadding = 64;
+
+[[nodiscard]] ScannerRecord decodeScannerRecord(std::string_view json);
+[[nodiscard]] ScanResult decodeScanResult(std::string_view json);
+
+// Zero-copy forms: `json` must be followed in memory by at least `decodePadding` readable bytes.
+[[nodiscard]] ScannerRecord decodeScannerRecordPadded(std::string_view json);
+[[nodiscard]] ScanResult decodeScanResultPadded(std::string_view json);
+
+// A compact record on one line (no line feed appended), appended to `out`.
+void appendScannerRecord(const ScannerRecord& record, std::string& out);
+[[nodiscard]] std::string encodeScannerRecord(const ScannerRecord& record);
+
+// Receives the encoder's output in chunks.
+using ByteSink = std::function<void(std::string_view chunk)>;
+
+// A saved-scan file: pretty printed, keys sorted, streamed to `sink` in chunks.
+void writeSnapshot(const ScanResult& result, const ByteSink& sink);
+[[nodiscard]] std::string encodeSnapshot(const ScanResult& result);
+
+} // namespace sorvane::json

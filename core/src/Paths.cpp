@@ -1,0 +1,125 @@
+#include <sorvane/core/Paths.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace sorvane::paths {
+namespace {
+
+std::string currentFolder() {
+    std::string buffer(4096, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return "/";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+std::string_view withoutTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    return path;
+}
+
+} // namespace
+
+std::string standardized(std::string_view path) {
+    std::string absolute;
+    if (path.empty() || path.front() != '/') {
+        absolute = currentFolder();
+        absolute += '/';
+    }
+    absolute += path;
+
+    std::vector<std::string_view> components;
+    std::string_view rest{absolute};
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view component = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (component.empty() || component == ".") {
+            continue;
+        }
+        if (component == "..") {
+            if (!components.empty()) {
+                components.pop_back();
+            }
+            continue;
+        }
+        components.push_back(component);
+    }
+    if (components.empty()) {
+        return "/";
+    }
+    std::string out;
+    out.reserve(absolute.size());
+    for (const auto component : components) {
+        out += '/';
+        out += component;
+    }
+    return out;
+}
+
+std::string_view lastComponent(std::string_view path) {
+    path = withoutTrailingSlashes(path);
+    if (path == "/") {
+        return {};
+    }
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view deletingLastComponent(std::string_view path) {
+    path = withoutTrailingSlashes(path);
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return {};
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return withoutTrailingSlashes(path.substr(0, slash));
+}
+
+std::string_view extension(std::string_view path) {
+    const std::string_view name = lastComponent(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return {};
+    }
+    return name.substr(dot + 1);
+}
+
+std::string appending(std::string_view base, std::string_view component) {
+    std::string out{base};
+    while (!out.empty() && out.back() == '/') {
+        out.pop_back();
+    }
+    while (!component.empty() && component.front() == '/') {
+        component.remove_prefix(1);
+    }
+    out += '/';
+    out += component;
+    return out;
+}
+
+bool isSameOrDescendant(std::string_view path, std::string_view ancestor) {
+    path = withoutTrailingSlashes(path);
+    ancestor = withoutTrailingSlashes(ancestor);
+    if (ancestor == "/") {
+        return !path.empty() && path.front() == '/';
+    }
+    if (!path.starts_with(ancestor)) {
+        return false;
+    }
+    return path.size() == ancestor.size() || path[ancestor.size()] == '/';
+}
+
+} // namespace sorvane::paths

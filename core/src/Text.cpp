@@ -1,0 +1,213 @@
+#include <sorvane/core/Text.h>
+
+#include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace sorvane::text {
+namespace {
+
+const icu::Normalizer2& nfc() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || normalizer == nullptr) {
+        throw std::runtime_error("Unicode normalisation data is not available.");
+    }
+    return *normalizer;
+}
+
+icu::StringPiece piece(std::string_view text) {
+    return {text.data(), static_cast<int32_t>(text.size())};
+}
+
+bool isAsciiWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The collator of the current locale, one per thread: ICU collators are not shared across threads.
+icu::Collator& standardCollator() {
+    thread_local std::unique_ptr<icu::Collator> collator = [] {
+        // The POSIX locale's collation orders by code point; the Finder's order wants the root one there.
+        const icu::Locale& current = icu::Locale::getDefault();
+        const bool posix = std::string_view{current.getVariant()} == "POSIX" || current.getLanguage()[0] == '\0';
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> made{
+            icu::Collator::createInstance(posix ? icu::Locale::getRoot() : current, status)};
+        if (U_FAILURE(status) || !made) {
+            status = U_ZERO_ERROR;
+            made.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        }
+        if (made) {
+            made->setStrength(icu::Collator::SECONDARY);
+            made->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        }
+        return made;
+    }();
+    return *collator;
+}
+
+} // namespace
+
+bool isAscii(std::string_view text) noexcept {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isValidUtf8(std::string_view text) noexcept {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string canonicalComposition(std::string_view text) {
+    if (isAscii(text)) {
+        return std::string{text};
+    }
+    const icu::Normalizer2& normalizer = nfc();
+    UErrorCode status = U_ZERO_ERROR;
+    if (normalizer.isNormalizedUTF8(piece(text), status) && U_SUCCESS(status)) {
+        return std::string{text};
+    }
+    std::string out;
+    icu::StringByteSink<std::string> sink{&out, static_cast<int32_t>(text.size())};
+    status = U_ZERO_ERROR;
+    normalizer.normalizeUTF8(0, piece(text), sink, nullptr, status);
+    if (U_FAILURE(status)) {
+        return std::string{text};
+    }
+    return out;
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return true;
+    }
+    if (isAscii(a) && isAscii(b)) {
+        return false;
+    }
+    return canonicalComposition(a) == canonicalComposition(b);
+}
+
+std::size_t canonicalHash(std::string_view text) {
+    if (isAscii(text)) {
+        return std::hash<std::string_view>{}(text);
+    }
+    return std::hash<std::string>{}(canonicalComposition(text));
+}
+
+std::string lowercased(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out{text};
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return out;
+    }
+    std::string out;
+    icu::StringByteSink<std::string> sink{&out, static_cast<int32_t>(text.size())};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, piece(text), sink, nullptr, status);
+    if (U_FAILURE(status)) {
+        return std::string{text};
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto start = static_cast<int32_t>(0);
+    auto end = static_cast<int32_t>(text.size());
+    while (start < end) {
+        if (bytes[start] < 0x80) {
+            if (!isAsciiWhitespace(static_cast<char>(bytes[start]))) {
+                break;
+            }
+            ++start;
+            continue;
+        }
+        int32_t next = start;
+        UChar32 c = 0;
+        U8_NEXT(bytes, next, end, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) {
+            break;
+        }
+        start = next;
+    }
+    while (end > start) {
+        if (bytes[end - 1] < 0x80) {
+            if (!isAsciiWhitespace(static_cast<char>(bytes[end - 1]))) {
+                break;
+            }
+            --end;
+            continue;
+        }
+        int32_t previous = end - 1;
+        while (previous > start && end - previous < 4 && (bytes[previous] & 0xC0U) == 0x80U) {
+            --previous;
+        }
+        int32_t next = previous;
+        UChar32 c = 0;
+        U8_NEXT(bytes, next, end, c);
+        if (c < 0 || next != end || !u_isUWhiteSpace(c)) {
+            break;
+        }
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+int localizedStandardCompare(std::string_view a, std::string_view b) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult order = standardCollator().compareUTF8(piece(a), piece(b), status);
+    if (U_FAILURE(status)) {
+        return a.compare(b);
+    }
+    return order == UCOL_LESS ? -1 : (order == UCOL_GREATER ? 1 : 0);
+}
+
+std::size_t characterCount(std::string_view text) {
+    if (isAscii(text)) {
+        // CR LF is the one ASCII pair that forms a single character.
+        std::size_t count = text.size();
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            if (text[i - 1] == '\r' && text[i] == '\n') {
+                --count;
+            }
+        }
+        return count;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters{
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status)};
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(piece(text));
+    if (U_FAILURE(status) || !characters) {
+        return static_cast<std::size_t>(unicode.countChar32());
+    }
+    characters->setText(unicode);
+    std::size_t count = 0;
+    for (int32_t boundary = characters->next(); boundary != icu::BreakIterator::DONE;
+         boundary = characters->next()) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace sorvane::text

@@ -1,0 +1,141 @@
+#include <sorvane/core/ScanProgress.h>
+#include <sorvane/core/ScanResult.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sorvane {
+namespace {
+
+TreeNode file(std::string name, std::string parent, std::uint64_t size) {
+    std::string path = parent + "/" + name;
+    return TreeNode{std::move(name), std::move(path), NodeKind::file, size, size, FileCategory::other,
+                    1000, std::nullopt, std::nullopt, 0, unknownUid, true, false, std::nullopt, std::nullopt,
+                    std::nullopt, std::nullopt};
+}
+
+TreeNode folder(std::string name, std::string path, std::optional<TreeNodeList> children) {
+    return TreeNode{std::move(name), std::move(path), NodeKind::dir, 0, 0, FileCategory::other, 1000,
+                    std::nullopt, std::nullopt, 0, unknownUid, true, false, std::nullopt, std::move(children),
+                    std::nullopt, std::nullopt};
+}
+
+// A chain of folders `depth` levels deep with one file at the bottom.
+TreeNode chain(std::size_t depth, std::uint64_t leafSize) {
+    TreeNode node = file("leaf", "/deep", leafSize);
+    for (std::size_t level = 0; level < depth; ++level) {
+        node = folder("d", "/deep", TreeNodeList{std::vector<TreeNode>{std::move(node)}});
+    }
+    return node;
+}
+
+TEST(TreeNode, AbsentTimesTakeTheModificationTime) {
+    const TreeNode both = file("a", "/x", 1);
+    EXPECT_EQ(both.birthtimeMs, 1000U);
+    EXPECT_EQ(both.atimeMs, 1000U);
+
+    const TreeNode onlyAccess{"a", "/x/a", NodeKind::file, 1, 1, FileCategory::other, 1000, std::nullopt, 7, 0,
+                              unknownUid, true, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_EQ(onlyAccess.birthtimeMs, 1000U);
+    EXPECT_EQ(onlyAccess.atimeMs, 7U);
+}
+
+TEST(TreeNode, IdentityIsPathAndName) {
+    TreeNode node = file("a", "/x", 1);
+    EXPECT_EQ(node.id(), "/x/a:a");
+    TreeNode renamed = node;
+    renamed.name = "b";
+    EXPECT_NE(renamed.id(), node.id());
+    TreeNode resized = node;
+    resized.size = 99;
+    resized.children = TreeNodeList{};
+    EXPECT_EQ(resized.id(), node.id());
+}
+
+TEST(TreeNode, AbsentAndEmptyChildrenDiffer) {
+    const TreeNode absent = folder("f", "/f", std::nullopt);
+    const TreeNode empty = folder("f", "/f", TreeNodeList{});
+    EXPECT_NE(absent, empty);
+    EXPECT_NE(std::hash<TreeNode>{}(absent), std::hash<TreeNode>{}(empty));
+}
+
+TEST(TreeNode, TextComparesByCanonicalEquivalence) {
+    TreeNode composed = file("caf\u00e9", "/x", 1);
+    TreeNode decomposed = file("cafe\u0301", "/x", 1);
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_EQ(std::hash<TreeNode>{}(composed), std::hash<TreeNode>{}(decomposed));
+    EXPECT_NE(file("Cafe", "/x", 1), file("cafe", "/x", 1));
+}
+
+TEST(TreeNode, DeepDescendantChangeMakesRootsAndResultsUnequal) {
+    const TreeNode a = chain(50, 10);
+    const TreeNode b = chain(50, 11);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, chain(50, 10));
+    ScanResult first;
+    first.root = a;
+    ScanResult second = first;
+    EXPECT_EQ(first, second);
+    second.root = b;
+    EXPECT_NE(first, second);
+}
+
+TEST(TreeNode, CopiesShareTheirChildren) {
+    const TreeNode original = folder("f", "/f", TreeNodeList{file("a", "/f", 1), file("b", "/f", 2)});
+    const TreeNode copy = original;
+    EXPECT_TRUE(copy.children->sharesStorageWith(*original.children));
+    EXPECT_EQ(copy, original);
+}
+
+TEST(TreeNode, VeryDeepTreesCompareHashCopyAndFreeWithoutRecursion) {
+    constexpr std::size_t depth = 200'000;
+    std::optional<TreeNode> a = chain(depth, 1);
+    std::optional<TreeNode> b = chain(depth, 1);
+    EXPECT_EQ(*a, *b);
+    EXPECT_EQ(std::hash<TreeNode>{}(*a), std::hash<TreeNode>{}(*b));
+    TreeNode copy = *a;
+    a.reset();
+    EXPECT_EQ(copy, *b);
+    b.reset();
+}
+
+TEST(FileEntry, SamePathSameIdentityButUnequal) {
+    FileEntry a{"a", "/x/a", 1, 1, FileCategory::other, 0, 0, 0, 0, 0};
+    FileEntry b = a;
+    b.size = 2;
+    EXPECT_EQ(a.id(), b.id());
+    EXPECT_NE(a, b);
+}
+
+TEST(ScanProgress, ConstructorLeavesWaitingAbsent) {
+    const ScanProgress progress{"id", 1, 2, 3, "/x", false, false};
+    EXPECT_FALSE(progress.waiting.has_value());
+}
+
+TEST(FileCategory, RawValuesAreExact) {
+    EXPECT_EQ(fromRawValue<FileCategory>("diskImages"), FileCategory::diskImages);
+    EXPECT_EQ(fromRawValue<FileCategory>("diskimages"), std::nullopt);
+    EXPECT_EQ(fromRawValue<FileCategory>("Images"), std::nullopt);
+    EXPECT_EQ(rawValue(FileCategory::video), "video");
+    EXPECT_EQ(allCases<FileCategory>().size(), 11U);
+    EXPECT_EQ(allCases<FileCategory>().front(), FileCategory::images);
+    EXPECT_EQ(allCases<FileCategory>().back(), FileCategory::other);
+    EXPECT_EQ(fromRawValue<NodeKind>("dir"), NodeKind::dir);
+    EXPECT_EQ(fromRawValue<NodeKind>("folder"), std::nullopt);
+}
+
+TEST(FileCategory, ExtensionTable) {
+    const std::pair<std::string_view, FileCategory> cases[] = {
+        {"jpg", FileCategory::images},    {"webm", FileCategory::video}, {"flac", FileCategory::audio},
+        {"xlsx", FileCategory::documents}, {"bz2", FileCategory::archives}, {"iso", FileCategory::diskImages},
+        {"m", FileCategory::code},        {"app", FileCategory::apps},   {"", FileCategory::other},
+        {"JPG", FileCategory::other},     {"plist", FileCategory::other},
+    };
+    for (const auto& [extension, category] : cases) {
+        EXPECT_EQ(categoryForExtension(extension), category) << extension;
+    }
+}
+
+} // namespace
+} // namespace sorvane
