@@ -1,0 +1,65 @@
+#include <sorvane/services/platform/StandardFolders.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace sorvane::platform {
+namespace {
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>{old} : std::nullopt);
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                ::unsetenv(it->first.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(StandardFolders, XdgVariablesAndFallbacks) {
+    ScopedEnvironment environment;
+    environment.set("HOME", "/home/someone");
+    environment.set("XDG_CACHE_HOME", nullptr);
+    environment.set("XDG_STATE_HOME", "relative/ignored");
+    environment.set("XDG_DATA_HOME", "/data/");
+    environment.set("XDG_CONFIG_HOME", "/nonexistent-config");
+    EXPECT_EQ(StandardFolders::home(), "/home/someone");
+    EXPECT_EQ(StandardFolders::caches(), "/home/someone/.cache");
+    EXPECT_EQ(StandardFolders::logs(), "/home/someone/.local/state");
+    EXPECT_EQ(StandardFolders::applicationSupport(), "/data");
+    EXPECT_EQ(StandardFolders::trash(), "/data/Trash/files");
+    EXPECT_EQ(StandardFolders::downloads(), "/home/someone/Downloads");
+}
+
+TEST(StandardFolders, DownloadsFromUserDirs) {
+    const auto config = std::filesystem::temp_directory_path() / "sorvane-userdirs-test";
+    std::filesystem::create_directories(config);
+    std::ofstream{config / "user-dirs.dirs"} << "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n";
+    ScopedEnvironment environment;
+    environment.set("HOME", "/home/someone");
+    environment.set("XDG_CONFIG_HOME", config.c_str());
+    EXPECT_EQ(StandardFolders::downloads(), "/home/someone/Téléchargements");
+    std::filesystem::remove_all(config);
+}
+
+} // namespace
+} // namespace sorvane::platform
