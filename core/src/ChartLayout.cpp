@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <array>
 #include <numbers>
 #include <sorvane/core/ChartLayout.h>
 #include <sorvane/core/Text.h>
+#include <string_view>
 
 namespace sorvane::ChartLayout {
 namespace {
@@ -47,17 +49,61 @@ std::uint64_t largestSize(const std::vector<const TreeNode*>& nodes) {
     return largest;
 }
 
-// Halves the ordered nodes by weight again and again, cutting the longer side of the rectangle, so
-// the tiles come out in the nodes' order. Without recursion: skewed sizes make one group per node.
-void splitTreemap(const std::vector<const TreeNode*>& nodes, const ChartRect& rect, std::uint64_t unfinished,
-                  std::vector<TreemapTile>& tiles) {
-    // Running sums make each part's total O(1), which keeps skewed sizes linear instead of quadratic.
+// The first 16 bytes of a name as two numbers that order like the bytes (zero-padded, so a shorter name
+// never orders after a longer one it begins); names that share them are compared in full.
+std::array<std::uint64_t, 2> namePrefix(std::string_view name) {
+    std::array<std::uint64_t, 2> prefix{};
+    for (std::size_t index = 0; index < 16 && index < name.size(); ++index) {
+        prefix[index / 8] |= std::uint64_t{static_cast<unsigned char>(name[index])} << (56 - 8 * (index % 8));
+    }
+    return prefix;
+}
+
+// Sizes descending, equal sizes by name (plain text order), then by position in the list: the order of
+// a stable sort. Sizes and name prefixes are copied next to the positions, because sorting through the
+// pointers reads nodes all over memory and dominates the layout of large folders.
+std::vector<const TreeNode*> orderedForTreemap(const std::vector<const TreeNode*>& nodes) {
+    struct Key {
+        std::uint64_t size;
+        std::array<std::uint64_t, 2> namePrefix;
+        std::size_t position;
+    };
+    std::vector<Key> keys;
+    keys.reserve(nodes.size());
+    for (std::size_t position = 0; position < nodes.size(); ++position) {
+        keys.push_back({nodes[position]->size, namePrefix(nodes[position]->name), position});
+    }
+    std::ranges::sort(keys, [&nodes](const Key& a, const Key& b) {
+        if (a.size != b.size) {
+            return a.size > b.size;
+        }
+        if (a.namePrefix != b.namePrefix) {
+            return a.namePrefix < b.namePrefix;
+        }
+        const int byName = nodes[a.position]->name.compare(nodes[b.position]->name);
+        return byName != 0 ? byName < 0 : a.position < b.position;
+    });
+    std::vector<const TreeNode*> ordered;
+    ordered.reserve(nodes.size());
+    for (const Key& key : keys) {
+        ordered.push_back(nodes[key.position]);
+    }
+    return ordered;
+}
+
+// The rectangle of each of the ordered nodes: the nodes are halved by weight again and again, each
+// time cutting the longer side of the rectangle, so each level's largest nodes take its top left.
+// Without recursion: skewed sizes make one group per node, as deep as the list is long.
+std::vector<ChartRect> splitTreemap(const std::vector<const TreeNode*>& nodes, const ChartRect& rect,
+                                    std::uint64_t unfinished) {
+    // Running sums make each part's total O(1), and its split a binary search.
     std::vector<WeightSum> runningSums{0};
     runningSums.reserve(nodes.size() + 1);
     for (const TreeNode* node : nodes) {
         runningSums.push_back(runningSums.back() + weight(*node, unfinished));
     }
 
+    std::vector<ChartRect> rects(nodes.size());
     struct Part {
         std::size_t begin;
         std::size_t end;
@@ -71,17 +117,19 @@ void splitTreemap(const std::vector<const TreeNode*>& nodes, const ChartRect& re
             continue;
         }
         if (part.end - part.begin == 1) {
-            tiles.push_back(TreemapTile{*nodes[part.begin], part.rect, 1});
+            rects[part.begin] = part.rect;
             continue;
         }
-        const WeightSum total = runningSums[part.end] - runningSums[part.begin];
-        // The first node always opens the first group; it grows while it stays within half the total.
-        // Exact sums never let it take every node: that would need twice the total within the total.
-        std::size_t split = part.begin + 1;
-        while (split < part.end && 2 * (runningSums[split + 1] - runningSums[part.begin]) <= total) {
-            ++split;
-        }
-        const double share = ratio(runningSums[split] - runningSums[part.begin], total);
+        // The first group is the first node, then each following node while the group stays within
+        // half the total. Exact sums never let it take every node: twice the total would have to fit
+        // within the total.
+        const WeightSum start = runningSums[part.begin];
+        const WeightSum total = runningSums[part.end] - start;
+        const auto firstOver = std::upper_bound(
+            runningSums.begin() + static_cast<std::ptrdiff_t>(part.begin) + 2,
+            runningSums.begin() + static_cast<std::ptrdiff_t>(part.end) + 1, start + total / 2);
+        const auto split = static_cast<std::size_t>(firstOver - runningSums.begin()) - 1;
+        const double share = ratio(runningSums[split] - start, total);
         const ChartRect& r = part.rect;
         ChartRect first;
         ChartRect second;
@@ -92,24 +140,37 @@ void splitTreemap(const std::vector<const TreeNode*>& nodes, const ChartRect& re
             first = {r.x, r.y, r.width, r.height * share};
             second = {r.x, r.y + r.height * share, r.width, r.height - r.height * share};
         }
-        pending.push_back({split, part.end, second}); // after the first group's tiles
+        pending.push_back({split, part.end, second});
         pending.push_back({part.begin, split, first});
     }
+    return rects;
 }
 
 } // namespace
 
 std::vector<TreemapTile> treemapTiles(const TreeNode& root, const ChartRect& rect) {
-    std::vector<const TreeNode*> nodes = visibleChildren(root);
-    std::ranges::stable_sort(nodes, [](const TreeNode* a, const TreeNode* b) {
-        return a->size != b->size ? a->size > b->size : a->name < b->name;
-    });
+    const std::vector<const TreeNode*> nodes = orderedForTreemap(visibleChildren(root));
     std::vector<TreemapTile> tiles;
     if (nodes.empty() || !(rect.width > 1) || !(rect.height > 1)) {
         return tiles;
     }
+    const std::vector<ChartRect> rects = splitTreemap(nodes, rect, unfinishedWeight(nodes.front()->size));
+    // Copying the nodes in size order reads them all over memory; fetching a few tiles ahead hides the
+    // wait, which otherwise dominates for folders of many thousands of entries.
+    constexpr std::size_t lookAhead = 8;
     tiles.reserve(nodes.size());
-    splitTreemap(nodes, rect, unfinishedWeight(largestSize(nodes)), tiles);
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (index + 2 * lookAhead < nodes.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(nodes[index + 2 * lookAhead]);
+            for (std::size_t offset = 0; offset < sizeof(TreeNode); offset += 64) {
+                __builtin_prefetch(ahead + offset);
+            }
+        }
+        if (index + lookAhead < nodes.size()) {
+            __builtin_prefetch(nodes[index + lookAhead]->path.data());
+        }
+        tiles.push_back(TreemapTile{*nodes[index], rects[index], 1});
+    }
     return tiles;
 }
 

@@ -67,12 +67,21 @@ TEST(Treemap, HalvesByWeightAlongTheLongerSide) {
 }
 
 TEST(Treemap, EqualSizesAreOrderedByName) {
-    const TreeNode root = folderNode("/r", {fileNode("/r/b", 5), fileNode("/r/a", 5), fileNode("/r/B", 5)});
-    const auto tiles = ChartLayout::treemapTiles(root, ChartRect{0, 0, 90, 30});
-    ASSERT_EQ(tiles.size(), 3U);
-    EXPECT_EQ(tiles[0].node.name, "B");
-    EXPECT_EQ(tiles[1].node.name, "a");
-    EXPECT_EQ(tiles[2].node.name, "b");
+    // Plain byte order, including names that share their first sixteen bytes or begin one another.
+    const std::vector<std::string> expected{
+        "B", "a", "ab", "b", "photo_2024_0101_0001.jpg", "photo_2024_0101_0002.jpg"};
+    std::vector<TreeNode> children;
+    for (const char* name : {"photo_2024_0101_0002.jpg", "b", "ab", "a", "photo_2024_0101_0001.jpg", "B"}) {
+        children.push_back(fileNode("/r/" + std::string{name}, 5));
+    }
+    children.push_back(fileNode("/r/big", 50));
+    const auto tiles =
+        ChartLayout::treemapTiles(folderNode("/r", std::move(children)), ChartRect{0, 0, 90, 30});
+    ASSERT_EQ(tiles.size(), 7U);
+    EXPECT_EQ(tiles[0].node.name, "big");
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(tiles[index + 1].node.name, expected[index]);
+    }
 }
 
 TEST(Treemap, AnIncompleteFolderGetsASliver) {
