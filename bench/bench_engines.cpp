@@ -1,13 +1,15 @@
 // The engines that run on every draw or every pass over a whole result, on a synthetic scan of about
 // a million nodes: cleanup recommendations, filtering with a query, treemap tiles for one huge folder
 // and the sunburst of the whole tree.
-#include <array>
-#include <benchmark/benchmark.h>
-#include <cmath>
-#include <random>
 #include <sorvane/core/ChartLayout.h>
 #include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/ScanSearchIndex.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 

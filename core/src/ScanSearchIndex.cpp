@@ -1,6 +1,7 @@
-#include <optional>
 #include <sorvane/core/ScanFilterMatcher.h>
 #include <sorvane/core/ScanSearchIndex.h>
+
+#include <optional>
 
 namespace sorvane::ScanSearchIndex {
 namespace {

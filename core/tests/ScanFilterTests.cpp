@@ -1,7 +1,7 @@
 #include "TestNodes.h"
+#include <sorvane/core/ScanFilter.h>
 
 #include <gtest/gtest.h>
-#include <sorvane/core/ScanFilter.h>
 
 namespace sorvane {
 namespace {

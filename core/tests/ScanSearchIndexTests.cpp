@@ -1,7 +1,7 @@
 #include "TestNodes.h"
+#include <sorvane/core/ScanSearchIndex.h>
 
 #include <gtest/gtest.h>
-#include <sorvane/core/ScanSearchIndex.h>
 
 namespace sorvane {
 namespace {

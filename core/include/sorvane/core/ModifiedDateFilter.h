@@ -2,8 +2,9 @@
 // The modification-date condition of a scan filter: a rolling look-back window ending now (Today is
 // the last 24 hours, not since midnight).
 
-#include <chrono>
 #include <sorvane/core/RawValueEnum.h>
+
+#include <chrono>
 
 namespace sorvane {
 

@@ -2,16 +2,17 @@
 // The value behind the search and filter bar: free text, one extension, size bounds, an owner and
 // three choices. The neutral filter (the default value) lets everything through.
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileEntry.h>
 #include <sorvane/core/HiddenFileFilter.h>
 #include <sorvane/core/ModifiedDateFilter.h>
 #include <sorvane/core/PackageFilter.h>
 #include <sorvane/core/TreeNode.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace sorvane {

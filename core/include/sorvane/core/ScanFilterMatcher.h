@@ -2,12 +2,13 @@
 // The conditions of one ScanFilter prepared once for a filtering pass: the query trimmed and
 // lower-cased, the extension query stripped, the date cutoff fixed at the pass's `now`.
 
-#include <cstdint>
-#include <optional>
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileEntry.h>
 #include <sorvane/core/ScanFilter.h>
 #include <sorvane/core/TreeNode.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 

@@ -31,4 +31,7 @@ namespace sorvane::text {
 // Number of user-perceived characters (grapheme clusters).
 [[nodiscard]] std::size_t characterCount(std::string_view text);
 
+// `lowercased(text)` appended to `out`, reusing its storage: for loops that lower-case every node.
+void appendLowercased(std::string_view text, std::string& out);
+
 } // namespace sorvane::text
