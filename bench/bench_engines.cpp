@@ -186,6 +186,8 @@ void BM_FilterWithQuery(benchmark::State& state, const char* query) {
 }
 BENCHMARK_CAPTURE(BM_FilterWithQuery, selective, "report")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterWithQuery, broad, "file_")->Unit(benchmark::kMillisecond);
+// Everything below the folders of that name passes with them, unchanged.
+BENCHMARK_CAPTURE(BM_FilterWithQuery, folderName, "folder_1")->Unit(benchmark::kMillisecond);
 
 void BM_TreemapTiles(benchmark::State& state) {
     const TreeNode& folder = hugeFolder();

@@ -1,6 +1,7 @@
 #pragma once
 // The conditions of one ScanFilter prepared once for a filtering pass: the query trimmed and
-// lower-cased, the extension query stripped, the date cutoff fixed at the pass's `now`.
+// lower-cased, the extension query stripped, the date cutoff fixed at the pass's `now`. It reuses its
+// own buffers from one item to the next, so one matcher serves one thread at a time.
 
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileEntry.h>
@@ -36,6 +37,7 @@ private:
     HiddenFileFilter hidden_;
     PackageFilter packages_;
     std::optional<std::uint64_t> modifiedCutoffMs_; // the oldest modification time that passes
+    mutable std::string searched_;                  // name, line feed, path, lower-cased
 };
 
 } // namespace sorvane
