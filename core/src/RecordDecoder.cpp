@@ -25,6 +25,10 @@ static_assert(decodePadding >= simdjson::SIMDJSON_PADDING);
 // after a document larger than this they are released instead of staying with the thread.
 constexpr std::size_t retainedParserCapacity = 4 * 1024 * 1024;
 
+// The deepest nesting of objects and arrays a document may have: trees of about 131,000 levels.
+// simdjson's development checks hold it to this; beyond it decoding fails with a message.
+constexpr std::size_t maxNesting = std::size_t{1} << 18;
+
 // The shortest node the format allows is larger than this, which bounds what "childCount" may reserve.
 constexpr std::size_t minimumNodeBytes = 64;
 
@@ -103,6 +107,13 @@ std::string explanation(error_code code) {
 
 [[noreturn]] void failMissing(Where where, std::string_view key) {
     throw Error("The key " + quoted(key) + " is missing from " + std::string{describe(where)} + ".");
+}
+
+// Called before entering a container, so that nesting beyond `maxNesting` fails cleanly.
+void requireNestingRoom(const od::value& value, Where where) {
+    if (static_cast<std::size_t>(value.current_depth()) + 2 >= maxNesting) {
+        throw Error("The JSON text of " + std::string{describe(where)} + " is nested too deeply.");
+    }
 }
 
 bool isNull(od::value& value) {
@@ -314,6 +325,9 @@ void consumeUnknown(od::value value, Where where) {
         od::json_type type{};
         error_code error = item.type().get(type);
         if (!error) {
+            if (type == od::json_type::object || type == od::json_type::array) {
+                requireNestingRoom(item, where);
+            }
             switch (type) {
             case od::json_type::object: {
                 od::object object;
@@ -602,6 +616,7 @@ public:
 
 private:
     void open(od::value& value, TreeNode& node, const Field& field) {
+        requireNestingRoom(value, Where::node);
         od::object object = openObject(value, field);
         NodeFrame& frame = stack_.emplace_back();
         frame.node = &node;
@@ -616,6 +631,7 @@ private:
             frame.node->children.reset();
             return false;
         }
+        requireNestingRoom(value, Where::node);
         od::array array = openArray(value, Field{Where::node, keys::name(keys::Node::children)});
         if (const error_code error = array.begin().get(frame.child)) {
             failSyntax(Where::node, error);
@@ -821,6 +837,11 @@ od::parser& threadParser() {
 // Parses `json` (followed by `decodePadding` readable bytes) as one object and hands it to `decode`.
 template <class Decode> auto decodeDocument(std::string_view json, Where where, Decode&& decode) {
     od::parser& parser = threadParser();
+    if (parser.max_depth() != maxNesting) {
+        if (const error_code error = parser.allocate(json.size(), maxNesting)) {
+            failSyntax(where, error);
+        }
+    }
     const ScopeGuard releaseLargeBuffers{[&parser] {
         if (parser.capacity() > retainedParserCapacity) {
             parser = od::parser{};

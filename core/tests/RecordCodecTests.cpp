@@ -633,22 +633,33 @@ TEST(RecordCodec, DeepTreesAreWrittenAndReadWithoutRecursion) {
     EXPECT_EQ(json::decodeScanResult(json::encodeSnapshot(result)), result);
 }
 
-TEST(RecordCodec, HundredThousandLevelsLoad) {
+TEST(RecordCodec, HundredThousandLevelsLoadAndDeeperNestingFailsCleanly) {
     constexpr std::size_t depth = 100'000;
     const std::string folder =
         R"({"name":"d","path":"/d","type":"dir","size":0,"allocated":0,"category":"other",)"
         R"("mtimeMs":0,"children":[)";
+    std::string json = R"({"type":"result","result":)" + resultWith("ROOT").str();
+    const std::size_t rootAt = json.find("ROOT");
     std::string root;
     root.reserve(depth * (folder.size() + 2) + 200);
     for (std::size_t level = 0; level < depth; ++level) {
         root += folder;
     }
     root += minimalNode.str();
-    for (std::size_t level = 0; level < depth; ++level) {
-        root += "]}";
+    root.append(2 * depth, ']');
+    for (std::size_t at = root.size() - 2 * depth + 1; at < root.size(); at += 2) {
+        root[at] = '}';
     }
-    const ScanResult result = json::decodeScanResult(resultWith(root).str());
-    EXPECT_EQ(depthOf(result.root), depth);
+    json.replace(rootAt, 4, root);
+    json += "}";
+    const ScannerRecord record = json::decodeScannerRecord(json);
+    ASSERT_TRUE(record.result);
+    EXPECT_EQ(depthOf(record.result->root), depth);
+
+    constexpr std::size_t tooDeep = 300'000;
+    const std::string deepList =
+        R"({"type":"progress","x":)" + std::string(tooDeep, '[') + std::string(tooDeep, ']') + "}";
+    EXPECT_THROW((void)json::decodeScannerRecord(deepList), Error);
 }
 
 } // namespace
