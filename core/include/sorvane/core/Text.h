@@ -31,4 +31,8 @@ namespace sorvane::text {
 // Number of user-perceived characters (grapheme clusters).
 [[nodiscard]] std::size_t characterCount(std::string_view text);
 
+// The text with every ill-formed UTF-8 sequence replaced by U+FFFD, one replacement per maximal
+// subpart (the Unicode "best practice"); well-formed text comes back unchanged.
+[[nodiscard]] std::string replacingIllFormedUtf8(std::string_view text);
+
 } // namespace sorvane::text
