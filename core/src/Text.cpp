@@ -211,6 +211,27 @@ std::size_t characterCount(std::string_view text) {
     return count;
 }
 
+std::string replacingIllFormedUtf8(std::string_view text) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size() + replacement.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        const int32_t start = offset;
+        UChar32 c = 0;
+        // Since ICU 60 an ill-formed sequence advances past exactly its maximal subpart.
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) {
+            out += replacement;
+        } else {
+            out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+        }
+    }
+    return out;
+}
+
 std::vector<std::string_view> characters(std::string_view text) {
     std::vector<std::string_view> out;
     if (isAscii(text)) {
