@@ -3,6 +3,7 @@
 #include "RapidJson.h"
 #include "RecordKeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sorvane/core/Error.h>
@@ -17,6 +18,9 @@ namespace rj = sorvane_rapidjson;
 
 constexpr std::size_t chunkSize = 64 * 1024;
 constexpr unsigned snapshotIndent = 2;
+// Indentation stops growing below this many levels, so a tree thousands of levels deep gives a file
+// linear in the number of nodes rather than quadratic in the depth.
+constexpr std::size_t maxIndentLevels = 64;
 
 // Collects the writer's output and hands it to the sink in chunks of about `chunkSize` bytes.
 class ChunkedOutput {
@@ -44,6 +48,26 @@ private:
     rj::StringBuffer buffer_;
 };
 
+// The snapshot writer's stream: a StringBuffer whose indentation runs are capped. RapidJSON's
+// PrettyWriter writes indentation, and only indentation, through PutN, found here by argument lookup.
+struct IndentCappedBuffer {
+    using Ch = char;
+    rj::StringBuffer& buffer; // non-owning: the ChunkedOutput's buffer
+
+    void Put(char c) { buffer.Put(c); }
+    void Flush() {}
+};
+
+inline void PutReserve(IndentCappedBuffer& stream, std::size_t count) {
+    rj::PutReserve(stream.buffer, count);
+}
+inline void PutUnsafe(IndentCappedBuffer& stream, char c) {
+    rj::PutUnsafe(stream.buffer, c);
+}
+inline void PutN(IndentCappedBuffer& stream, char c, std::size_t count) {
+    rj::PutN(stream.buffer, c, std::min(count, maxIndentLevels * snapshotIndent));
+}
+
 // JSON has no form for NaN or infinity; checked before anything is written, so a failed encoding
 // leaves no partial output behind.
 void requireFiniteTimings(const std::optional<ScanTimings>& timings) {
@@ -53,11 +77,12 @@ void requireFiniteTimings(const std::optional<ScanTimings>& timings) {
     }
 }
 
-template <class Writer> class RecordWriter {
+template <class Stream, class Writer> class RecordWriter {
 public:
     explicit RecordWriter(ChunkedOutput& output)
         : output_(output)
-        , writer_(output.buffer()) {
+        , stream_{output.buffer()}
+        , writer_(stream_) {
         if constexpr (requires { writer_.SetIndent(' ', snapshotIndent); }) {
             writer_.SetIndent(' ', snapshotIndent);
         }
@@ -293,11 +318,28 @@ private:
     }
 
     ChunkedOutput& output_;
+    Stream stream_;
     Writer writer_;
 };
 
-using CompactWriter = rj::Writer<rj::StringBuffer>;
-using PrettyWriter = rj::PrettyWriter<rj::StringBuffer>;
+// The record writer's stream: the ChunkedOutput's buffer as it is.
+struct CompactStream {
+    using Ch = char;
+    rj::StringBuffer& buffer; // non-owning: the ChunkedOutput's buffer
+
+    void Put(char c) { buffer.Put(c); }
+    void Flush() {}
+};
+
+inline void PutReserve(CompactStream& stream, std::size_t count) {
+    rj::PutReserve(stream.buffer, count);
+}
+inline void PutUnsafe(CompactStream& stream, char c) {
+    rj::PutUnsafe(stream.buffer, c);
+}
+
+using CompactWriter = rj::Writer<CompactStream>;
+using PrettyWriter = rj::PrettyWriter<IndentCappedBuffer>;
 
 } // namespace
 
@@ -309,7 +351,7 @@ void appendScannerRecord(const ScannerRecord& record, std::string& out) {
     try {
         const ByteSink sink = [&out](std::string_view chunk) { out.append(chunk); };
         ChunkedOutput output{sink};
-        RecordWriter<CompactWriter>{output}.record(record);
+        RecordWriter<CompactStream, CompactWriter>{output}.record(record);
         output.flush();
     } catch (...) {
         out.resize(originalSize);
@@ -326,7 +368,7 @@ std::string encodeScannerRecord(const ScannerRecord& record) {
 void writeSnapshot(const ScanResult& result, const ByteSink& sink) {
     requireFiniteTimings(result.timings);
     ChunkedOutput output{sink};
-    RecordWriter<PrettyWriter>{output}.result(result);
+    RecordWriter<IndentCappedBuffer, PrettyWriter>{output}.result(result);
     output.flush();
 }
 
