@@ -35,7 +35,7 @@ bool isHiddenPath(std::string_view path) {
 // an instant near the clock's limits cannot overflow.
 std::uint64_t cutoffMilliseconds(ModifiedDateFilter filter, Date now) {
     const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count() -
-                           static_cast<double>(window(filter).count());
+                           static_cast<double>(lookBackWindow(filter).count());
     const double milliseconds = seconds * 1000;
     return milliseconds < 0 ? 0 : static_cast<std::uint64_t>(milliseconds);
 }

@@ -145,7 +145,7 @@ TEST(ScanFilterChoices, RawValuesAndTitles) {
     EXPECT_EQ(title(PackageFilter::excludePackages), "No Packages");
     EXPECT_EQ(title(ModifiedDateFilter::all), "Any Time");
     EXPECT_EQ(allCases<ModifiedDateFilter>().back(), ModifiedDateFilter::last30Days);
-    EXPECT_EQ(window(ModifiedDateFilter::last30Days), std::chrono::seconds{2592000});
+    EXPECT_EQ(lookBackWindow(ModifiedDateFilter::last30Days), std::chrono::seconds{2592000});
 }
 
 } // namespace

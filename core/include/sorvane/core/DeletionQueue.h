@@ -14,8 +14,9 @@ namespace sorvane {
 
 class DeletionQueue {
 public:
+    DeletionQueue() = default;
     // Adds each item in turn: of two items with one path the first wins.
-    explicit DeletionQueue(std::vector<DeletionQueueItem> items = {});
+    explicit DeletionQueue(std::vector<DeletionQueueItem> items);
 
     [[nodiscard]] const std::vector<DeletionQueueItem>& items() const noexcept { return items_; }
 

@@ -35,7 +35,7 @@ template <> struct RawValues<ModifiedDateFilter> {
 }
 
 // The look-back window; zero for `all`, which sets no condition.
-[[nodiscard]] constexpr std::chrono::seconds window(ModifiedDateFilter filter) {
+[[nodiscard]] constexpr std::chrono::seconds lookBackWindow(ModifiedDateFilter filter) {
     switch (filter) {
     case ModifiedDateFilter::all:
         return std::chrono::seconds{0};

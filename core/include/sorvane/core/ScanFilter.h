@@ -27,8 +27,10 @@ struct ScanFilter {
     PackageFilter packages = PackageFilter::all;
     ModifiedDateFilter modified = ModifiedDateFilter::all;
 
-    // Every field in declared order; with no arguments, the neutral filter.
-    explicit ScanFilter(std::string query = {}, std::string extensionQuery = {},
+    // The neutral filter.
+    ScanFilter() = default;
+    // Every field in declared order.
+    explicit ScanFilter(std::string query, std::string extensionQuery = {},
                         std::optional<std::uint64_t> minimumSizeBytes = std::nullopt,
                         std::optional<std::uint64_t> maximumSizeBytes = std::nullopt,
                         std::optional<std::uint32_t> ownerUID = std::nullopt,
