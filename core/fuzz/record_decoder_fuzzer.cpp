@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/RecordCodec.h>
 #include <string_view>
@@ -17,26 +18,28 @@ void require(bool condition) {
     }
 }
 
-void checkRecord(std::string_view input) {
-    ScannerRecord record;
+// The decoded value, or nothing when the input is refused the proper way.
+template <class Decode>
+auto decodedOrNothing(Decode decode, std::string_view input) -> std::optional<decltype(decode(input))> {
     try {
-        record = json::decodeScannerRecord(input);
+        return decode(input);
     } catch (const Error&) {
-        return;
+        return std::nullopt;
     }
-    require(json::decodeScannerRecord(json::encodeScannerRecord(record)) == record);
+}
+
+void checkRecord(std::string_view input) {
+    if (const auto record = decodedOrNothing(json::decodeScannerRecord, input)) {
+        require(json::decodeScannerRecord(json::encodeScannerRecord(*record)) == *record);
+    }
 }
 
 void checkResult(std::string_view input) {
-    ScanResult result;
-    try {
-        result = json::decodeScanResult(input);
-    } catch (const Error&) {
-        return;
+    if (const auto result = decodedOrNothing(json::decodeScanResult, input)) {
+        require(json::decodeScanResult(json::encodeSnapshot(*result)) == *result);
+        const ScannerRecord record{ScannerRecord::RecordKind::result, std::nullopt, *result};
+        require(json::decodeScannerRecord(json::encodeScannerRecord(record)) == record);
     }
-    require(json::decodeScanResult(json::encodeSnapshot(result)) == result);
-    const ScannerRecord record{ScannerRecord::RecordKind::result, std::nullopt, result};
-    require(json::decodeScannerRecord(json::encodeScannerRecord(record)) == record);
 }
 
 } // namespace
