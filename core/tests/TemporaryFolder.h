@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -34,10 +33,9 @@ private:
 };
 
 inline std::string readText(const std::filesystem::path& path) {
-    std::ifstream in{path, std::ios::binary};
-    std::ostringstream out;
-    out << in.rdbuf();
-    return std::move(out).str();
+    std::string content(std::filesystem::file_size(path), '\0');
+    std::ifstream{path, std::ios::binary}.read(content.data(), static_cast<std::streamsize>(content.size()));
+    return content;
 }
 
 inline void writeText(const std::filesystem::path& path, const std::string& content) {
