@@ -1,8 +1,9 @@
 #include <sorvane/services/FreeSpaceHistoryStore.h>
 
+#include <sorvane/core/AtomicFile.h>
+#include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
-#include <sorvane/core/UniqueFd.h>
 #include <sorvane/core/UserFolders.h>
 
 #include <rapidjson/stringbuffer.h>
@@ -11,11 +12,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace sorvane {
 namespace {
@@ -67,31 +65,6 @@ std::string encodeHistory(const FreeSpaceHistoryStore::History& history) {
     return {buffer.GetString(), buffer.GetSize()};
 }
 
-// A temporary file beside the target, flushed and renamed over it: readers see the old file or the new.
-bool writeAtomically(const std::string& path, std::string_view content) {
-    std::string temporary = path + ".XXXXXX";
-    const UniqueFd file{::mkostemp(temporary.data(), O_CLOEXEC)};
-    if (!file) {
-        return false;
-    }
-    bool written = true;
-    while (written && !content.empty()) {
-        const ssize_t count = ::write(file.get(), content.data(), content.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        written = count > 0;
-        if (written) {
-            content.remove_prefix(static_cast<std::size_t>(count));
-        }
-    }
-    if (!written || ::fsync(file.get()) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 FreeSpaceHistoryStore::FreeSpaceHistoryStore(std::string filePath, std::size_t historyDays)
@@ -124,7 +97,11 @@ FreeSpaceHistoryStore::History FreeSpaceHistoryStore::load() const {
 void FreeSpaceHistoryStore::save(const History& history) const {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path{filePath_}.parent_path(), ignored);
-    (void)writeAtomically(filePath_, encodeHistory(history));
+    try {
+        atomicfile::writeAtomically(filePath_, encodeHistory(history));
+    } catch (const Error&) {
+        // The history is shown from memory; the next refresh tries again.
+    }
 }
 
 FreeSpaceHistoryStore::History FreeSpaceHistoryStore::record(const std::vector<MountedVolume>& volumes) {
