@@ -1,8 +1,7 @@
-#include <sorvane/core/Uuid.h>
-
 #include <array>
 #include <cstdint>
 #include <random>
+#include <sorvane/core/Uuid.h>
 
 namespace sorvane {
 namespace {

@@ -1,9 +1,7 @@
-#include <sorvane/core/Uuid.h>
-
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <set>
+#include <sorvane/core/Uuid.h>
 #include <string>
 
 namespace sorvane {

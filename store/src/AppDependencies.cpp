@@ -25,13 +25,15 @@ AppDependencies buildLive(const AppDependencies::Desktop& desktop) {
     AppDependencies live;
     live.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
     live.history = std::make_shared<ScanHistoryStore>(ScanHistoryStore::defaultBaseURL());
-    live.cleanupEngine = std::make_shared<const CleanupEngine>(CleanupRule::defaults(), CleanupRule::developerDefaults());
+    live.cleanupEngine =
+        std::make_shared<const CleanupEngine>(CleanupRule::defaults(), CleanupRule::developerDefaults());
     live.volumeProvider = std::make_shared<LiveMountedVolumeProvider>();
     live.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
     // Before the container is complete, so folders approved in an earlier run are open before the
     // store exists.
     live.securityScopedAccess->restoreBookmarks();
-    live.folderPicker = desktop.folderPicker ? desktop.folderPicker : std::make_shared<CancellingFolderPicker>();
+    live.folderPicker =
+        desktop.folderPicker ? desktop.folderPicker : std::make_shared<CancellingFolderPicker>();
     live.notifier = desktop.notifier ? desktop.notifier : std::make_shared<SilentNotifier>();
     live.runningApplications = std::make_shared<ProcessRunningApplications>();
     return live;

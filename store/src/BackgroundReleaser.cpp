@@ -2,7 +2,8 @@
 
 namespace sorvane {
 
-BackgroundReleaser::BackgroundReleaser() : thread_([this](std::stop_token stop) { run(stop); }) {}
+BackgroundReleaser::BackgroundReleaser()
+    : thread_([this](std::stop_token stop) { run(stop); }) {}
 
 BackgroundReleaser::~BackgroundReleaser() {
     thread_.request_stop();

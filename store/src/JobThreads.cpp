@@ -1,6 +1,5 @@
-#include <sorvane/store/JobThreads.h>
-
 #include <algorithm>
+#include <sorvane/store/JobThreads.h>
 
 namespace sorvane {
 

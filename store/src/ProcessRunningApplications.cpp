@@ -9,7 +9,8 @@ namespace sorvane {
 std::vector<std::string> ProcessRunningApplications::applicationPaths() const {
     std::vector<std::string> paths;
     std::error_code error;
-    for (std::filesystem::directory_iterator it{"/proc", error}, end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it{"/proc", error}, end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name.front()))) {
             continue;

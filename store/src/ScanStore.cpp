@@ -1,9 +1,8 @@
+#include <QMetaObject>
+#include <QPointer>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/platform/UserDefaults.h>
 #include <sorvane/store/ScanStore.h>
-
-#include <QMetaObject>
-#include <QPointer>
 
 namespace sorvane {
 
@@ -44,7 +43,9 @@ void ScanStore::post(std::function<void(ScanStore&)> apply) {
         Qt::QueuedConnection);
 }
 
-std::string ScanStore::canonicalPath(const std::string& path) { return paths::standardized(path); }
+std::string ScanStore::canonicalPath(const std::string& path) {
+    return paths::standardized(path);
+}
 
 std::optional<TreeNode> ScanStore::findNode(const std::string& matching, const TreeNode& in) {
     std::optional<TreeNode> found;
@@ -109,14 +110,18 @@ void ScanStore::setMountedVolumes(std::vector<MountedVolume> volumes) {
 void ScanStore::setFocusedNode(std::optional<TreeNode> node) {
     assign(focusedNode_, std::move(node), &ScanStore::focusedNodeChanged);
 }
-void ScanStore::setFilter(ScanFilter filter) { assign(filter_, std::move(filter), &ScanStore::filterChanged); }
+void ScanStore::setFilter(ScanFilter filter) {
+    assign(filter_, std::move(filter), &ScanStore::filterChanged);
+}
 void ScanStore::setDeletionQueue(DeletionQueue queue) {
     assign(deletionQueue_, std::move(queue), &ScanStore::deletionQueueChanged);
 }
 void ScanStore::setDeletionQueueMessage(std::optional<std::string> message) {
     assign(deletionQueueMessage_, std::move(message), &ScanStore::deletionQueueMessageChanged);
 }
-void ScanStore::setSection(AppSection section) { assign(section_, section, &ScanStore::sectionChanged); }
+void ScanStore::setSection(AppSection section) {
+    assign(section_, section, &ScanStore::sectionChanged);
+}
 void ScanStore::setScanTask(std::optional<TaskHandle> task) {
     assign(scanTask_, std::move(task), &ScanStore::scanTaskChanged);
 }
@@ -138,7 +143,9 @@ void ScanStore::setScanStartedAt(std::optional<Date> date) {
 void ScanStore::setElapsedClockTask(std::optional<TaskHandle> task) {
     assign(elapsedClockTask_, std::move(task), &ScanStore::elapsedClockTaskChanged);
 }
-void ScanStore::setState(State state) { assign(state_, std::move(state), &ScanStore::stateChanged); }
+void ScanStore::setState(State state) {
+    assign(state_, std::move(state), &ScanStore::stateChanged);
+}
 void ScanStore::setSelectedPath(std::optional<std::string> path) {
     assign(selectedPath_, std::move(path), &ScanStore::selectedPathChanged);
 }
@@ -157,7 +164,9 @@ void ScanStore::setResultSource(std::optional<ResultSource> source) {
 void ScanStore::setSnapshotComparison(std::optional<SnapshotComparison> comparison) {
     assign(snapshotComparison_, std::move(comparison), &ScanStore::snapshotComparisonChanged);
 }
-void ScanStore::setIsPaused(bool paused) { assign(isPaused_, paused, &ScanStore::isPausedChanged); }
+void ScanStore::setIsPaused(bool paused) {
+    assign(isPaused_, paused, &ScanStore::isPausedChanged);
+}
 void ScanStore::setRecentScans(std::vector<RecentScan> scans) {
     assign(recentScans_, std::move(scans), &ScanStore::recentScansChanged);
 }

@@ -1,8 +1,7 @@
 // The elapsed-time clock of a scan or background load, and the progress estimate beside it.
 
-#include <sorvane/store/ScanStore.h>
-
 #include <cmath>
+#include <sorvane/store/ScanStore.h>
 
 namespace sorvane {
 
@@ -63,7 +62,8 @@ void ScanStore::stopElapsedClock() {
     setScanStartedAt(std::nullopt);
 }
 
-void ScanStore::updateProgressEstimate(const ScanProgress& progress, std::optional<std::uint64_t> targetBytes) {
+void ScanStore::updateProgressEstimate(const ScanProgress& progress,
+                                       std::optional<std::uint64_t> targetBytes) {
     if (!scanStartedAt_) {
         return;
     }

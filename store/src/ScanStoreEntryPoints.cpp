@@ -7,7 +7,8 @@
 namespace sorvane {
 
 void ScanStore::scanHome() {
-    const auto home = accessibleURL(realHomeDirectoryURL(), "Choose your Home folder so Sorvane can scan it.");
+    const auto home =
+        accessibleURL(realHomeDirectoryURL(), "Choose your Home folder so Sorvane can scan it.");
     if (home) {
         startScan(*home, AppSection::analyzer);
     }
@@ -36,8 +37,8 @@ void ScanStore::startQuickCategoryScan(const std::string& path, AppSection secti
     if (isScanning() || directoryLoadTask_) {
         return;
     }
-    const auto accessible =
-        accessibleURL(path, "Choose " + std::string{paths::lastComponent(path)} + " so Sorvane can analyze it.");
+    const auto accessible = accessibleURL(path, "Choose " + std::string{paths::lastComponent(path)} +
+                                                    " so Sorvane can analyze it.");
     if (accessible) {
         startScan(*accessible, section);
     }

@@ -7,16 +7,20 @@
 
 namespace sorvane {
 
-std::string realHomeDirectoryURL() { return userfolders::userDatabaseHome(); }
+std::string realHomeDirectoryURL() {
+    return userfolders::userDatabaseHome();
+}
 
-bool ScanStore::hasHomeFolderAccess() const { return securityScopedAccess_->hasAccess(realHomeDirectoryURL()); }
+bool ScanStore::hasHomeFolderAccess() const {
+    return securityScopedAccess_->hasAccess(realHomeDirectoryURL());
+}
 
 std::optional<std::string> ScanStore::accessibleURL(const std::string& path, const std::string& message) {
     if (securityScopedAccess_->hasAccess(path) || !SecurityScopedAccessManager::isSandboxed()) {
         return path;
     }
-    const auto chosen = folderPicker_->chooseFolder(
-        FolderPanel{path, message, "Allow Access", FolderCreation::disallowed});
+    const auto chosen =
+        folderPicker_->chooseFolder(FolderPanel{path, message, "Allow Access", FolderCreation::disallowed});
     if (chosen) {
         securityScopedAccess_->registerFolder(*chosen);
     }

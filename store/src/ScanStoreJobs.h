@@ -1,12 +1,10 @@
 #pragma once
 // How a store job runs: its blocking work on a worker thread, its outcome queued back to the GUI thread.
 
-#include <sorvane/store/ScanStore.h>
-
 #include <QMetaObject>
 #include <QPointer>
-
 #include <exception>
+#include <sorvane/store/ScanStore.h>
 
 namespace sorvane {
 

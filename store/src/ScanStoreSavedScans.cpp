@@ -3,12 +3,11 @@
 
 #include "ScanStoreJobs.h"
 
+#include <algorithm>
+#include <limits>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/ProgressiveScan.h>
 #include <sorvane/core/ScanTuningPolicy.h>
-
-#include <algorithm>
-#include <limits>
 
 namespace sorvane {
 

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* startupDiskRefusal = "Choose your Home folder, another folder, or an external disk. "
                                            "Sorvane never requests administrator access to the startup disk.";
 
-
 std::string completionTitle(const ScanResult& result) {
     return result.root.isComplete ? "Scan Complete" : "Scan Partially Complete";
 }
@@ -33,8 +32,8 @@ std::string completionBody(const ScanResult& result) {
 } // namespace
 
 ScanProgress ScanStore::finalProgress(const ScanResult& result) {
-    return ScanProgress{result.scanId, result.totalFiles, result.totalDirs, result.totalSize, result.targetPath, false,
-                        true};
+    return ScanProgress{
+        result.scanId, result.totalFiles, result.totalDirs, result.totalSize, result.targetPath, false, true};
 }
 
 void ScanStore::startScan(const std::string& path, AppSection section) {
@@ -80,7 +79,8 @@ void ScanStore::startScan(const std::string& path, AppSection section) {
 
     const auto targetBytes = progressTargetBytes(path);
     const ScanOptions options = scanOptions(path);
-    setResultSource(options.isHDDOptimized() ? ResultSource::hddOptimizedScan : ResultSource::progressiveScan);
+    setResultSource(options.isHDDOptimized() ? ResultSource::hddOptimizedScan
+                                             : ResultSource::progressiveScan);
     beginElapsedClock();
 
     const TaskHandle job = TaskHandle::make();
@@ -106,17 +106,20 @@ void ScanStore::runScan(const TaskHandle& job, const std::string& scanId, const 
             },
             std::move(stop));
     };
-    runJob<ScanResult>(job, std::move(work),
-                       [scanId](ScanStore& store, std::optional<ScanResult> returned, std::exception_ptr error) {
-                           if (returned) {
-                               store.completeScan(scanId, std::move(*returned));
-                           } else {
-                               store.failScan(scanId, error);
-                           }
-                       });
+    runJob<ScanResult>(
+        job, std::move(work),
+        [scanId](ScanStore& store, std::optional<ScanResult> returned, std::exception_ptr error) {
+            if (returned) {
+                store.completeScan(scanId, std::move(*returned));
+            } else {
+                store.failScan(scanId, error);
+            }
+        });
 }
 
-bool ScanStore::isCurrentScan(const std::string& scanId) const { return activeScanID_ && *activeScanID_ == scanId; }
+bool ScanStore::isCurrentScan(const std::string& scanId) const {
+    return activeScanID_ && *activeScanID_ == scanId;
+}
 
 void ScanStore::applyScanProgress(const std::string& scanId, const ScanProgress& record,
                                   std::optional<std::uint64_t> targetBytes) {
@@ -134,7 +137,8 @@ void ScanStore::applyScanSnapshot(const std::string& scanId, ScanResult snapshot
         return;
     }
     refreshElapsedDuration();
-    showResult(ProgressiveScan::settingDuration(std::move(snapshot), elapsedDurationMs_), UnfocusedTree::focusRoot);
+    showResult(ProgressiveScan::settingDuration(std::move(snapshot), elapsedDurationMs_),
+               UnfocusedTree::focusRoot);
     setSnapshotComparison(std::nullopt);
 }
 
@@ -158,7 +162,8 @@ void ScanStore::completeScan(const std::string& scanId, ScanResult returned) {
         return;
     }
     refreshElapsedDuration();
-    showResult(ProgressiveScan::settingDuration(std::move(returned), elapsedDurationMs_), UnfocusedTree::focusRoot);
+    showResult(ProgressiveScan::settingDuration(std::move(returned), elapsedDurationMs_),
+               UnfocusedTree::focusRoot);
     const ScanResult& finalResult = *result_;
 
     try {

@@ -1,6 +1,5 @@
-#include <sorvane/store/TaskHandle.h>
-
 #include <atomic>
+#include <sorvane/store/TaskHandle.h>
 
 namespace sorvane {
 
@@ -11,10 +10,16 @@ TaskHandle TaskHandle::make() {
     return TaskHandle{std::move(state)};
 }
 
-void TaskHandle::cancel() const noexcept { state_->stop.request_stop(); }
+void TaskHandle::cancel() const noexcept {
+    state_->stop.request_stop();
+}
 
-bool TaskHandle::isCancelled() const noexcept { return state_->stop.stop_requested(); }
+bool TaskHandle::isCancelled() const noexcept {
+    return state_->stop.stop_requested();
+}
 
-std::stop_token TaskHandle::stopToken() const noexcept { return state_->stop.get_token(); }
+std::stop_token TaskHandle::stopToken() const noexcept {
+    return state_->stop.get_token();
+}
 
 } // namespace sorvane

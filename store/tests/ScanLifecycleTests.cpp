@@ -19,9 +19,10 @@ TEST_F(ScanLifecycleTests, TheStartupDiskRootIsRefusedWithItsMessage) {
         makeStore();
         access().setSelectedPath("/previous");
         store->startScan(path, AppSection::junk);
-        EXPECT_EQ(store->state(), ScanStore::State::failed(
-                                      "Choose your Home folder, another folder, or an external disk. Sorvane never "
-                                      "requests administrator access to the startup disk."))
+        EXPECT_EQ(store->state(),
+                  ScanStore::State::failed(
+                      "Choose your Home folder, another folder, or an external disk. Sorvane never "
+                      "requests administrator access to the startup disk."))
             << path;
         EXPECT_FALSE(store->selectedPath()) << path;
         EXPECT_EQ(store->section(), AppSection::junk) << path;
@@ -64,7 +65,8 @@ TEST_F(ScanLifecycleTests, AFullRunShowsSavesAndAnnouncesItsResult) {
     EXPECT_EQ(store->recentScans()[0].id, scanId);
     ASSERT_EQ(notifier->posted.size(), 1U);
     EXPECT_EQ(notifier->posted[0],
-              (std::pair<std::string, std::string>{"Scan Complete", "Found " + formatByteCount(12) + " across 2 files."}));
+              (std::pair<std::string, std::string>{"Scan Complete",
+                                                   "Found " + formatByteCount(12) + " across 2 files."}));
 }
 
 TEST_F(ScanLifecycleTests, CompletionTextsFollowTheTreeAndTheSkippedCloudFolders) {
@@ -103,8 +105,8 @@ TEST_F(ScanLifecycleTests, ASecondScanIsComparedWithTheFirstSavedOne) {
     ScanResult first = resultOf(dir("/t", {file("/t/old", 1)}));
     ScanResult second = resultOf(dir("/t", files), 30);
     for (const auto& node : files) {
-        second.largestFiles.push_back(FileEntry{node.name, node.path, node.size, node.size, FileCategory::other,
-                                                0, 0, 0, 0, unknownUid});
+        second.largestFiles.push_back(FileEntry{node.name, node.path, node.size, node.size,
+                                                FileCategory::other, 0, 0, 0, 0, unknownUid});
     }
     scanToEnd("/t", {{}, first});
     const std::string firstId = store->recentScans()[0].id;
@@ -301,13 +303,14 @@ TEST_F(ScanLifecycleTests, CancelWithNothingRunningDoesNothing) {
 }
 
 TEST_F(ScanLifecycleTests, TheVolumeHoldingAPathIsTheLongestMatchFirstInListOrder) {
-    volumes->volumes = {volume("Root", "/", VolumeFileSystem::apfs), volume("Data", "/Volumes/Data/", VolumeFileSystem::exfat),
+    volumes->volumes = {volume("Root", "/", VolumeFileSystem::apfs),
+                        volume("Data", "/Volumes/Data/", VolumeFileSystem::exfat),
                         volume("Twin", "/Volumes/Twin", VolumeFileSystem::ntfs),
                         volume("Twin again", "/Volumes/Twin/", VolumeFileSystem::hfs)};
     makeStore();
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"/Volumes/Data/x", "Data"}, {"/Volumes/Data", "Data"},        {"/Users/x", "Root"},
-        {"/Volumes/DataX", "Root"},  {"/Volumes/Twin/y", "Twin"},      {"/Volumes/Data/./x/..", "Data"},
+        {"/Volumes/Data/x", "Data"}, {"/Volumes/Data", "Data"},   {"/Users/x", "Root"},
+        {"/Volumes/DataX", "Root"},  {"/Volumes/Twin/y", "Twin"}, {"/Volumes/Data/./x/..", "Data"},
     };
     for (const auto& [path, name] : cases) {
         const auto found = access().mountedVolume(path);
@@ -354,14 +357,17 @@ TEST_F(ScanLifecycleTests, NotificationsFollowTheSettingReadWhenTheyArePosted) {
         std::optional<QVariant> stored;
         bool posted;
     };
-    const std::vector<Case> cases{
-        {std::nullopt, true}, {QVariant{true}, true}, {QVariant{false}, false}, {QVariant{QStringLiteral("off")}, true}};
+    const std::vector<Case> cases{{std::nullopt, true},
+                                  {QVariant{true}, true},
+                                  {QVariant{false}, false},
+                                  {QVariant{QStringLiteral("off")}, true}};
     for (const auto& c : cases) {
         notifier->posted.clear();
         notifier->permissionRequests = 0;
         setSetting("notificationsEnabled", c.stored.value_or(QVariant{}));
         if (!c.stored) {
-            QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.remove(QStringLiteral("notificationsEnabled"));
+            QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.remove(
+                QStringLiteral("notificationsEnabled"));
         }
         makeStore();
         EXPECT_EQ(notifier->permissionRequests, c.posted ? 1 : 0);

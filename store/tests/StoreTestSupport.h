@@ -2,22 +2,19 @@
 // What the store's tests share: a scripted scanner, fake desktop services, a fixture that builds a
 // store over a temporary folder, and a helper that turns the event loop until a condition holds.
 
-#include <sorvane/core/Error.h>
-#include <sorvane/core/ScannerService.h>
-#include <sorvane/store/ScanStore.h>
-
 #include <QCoreApplication>
 #include <QSettings>
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <mutex>
+#include <sorvane/core/Error.h>
+#include <sorvane/core/ScannerService.h>
+#include <sorvane/store/ScanStore.h>
 #include <stdexcept>
 #include <thread>
 #include <variant>
@@ -27,12 +24,15 @@ namespace sorvane {
 // The store's private members, for tests only.
 class ScanStoreTestAccess {
 public:
-    explicit ScanStoreTestAccess(ScanStore& store) : store_(store) {}
+    explicit ScanStoreTestAccess(ScanStore& store)
+        : store_(store) {}
     void setState(ScanStore::State state) { store_.setState(std::move(state)); }
     void setSelectedPath(std::optional<std::string> path) { store_.setSelectedPath(std::move(path)); }
     void setResult(std::optional<ScanResult> result) { store_.setResult(std::move(result)); }
     void setScanStartedAt(std::optional<Date> date) { store_.setScanStartedAt(date); }
-    void setProgressEstimate(std::optional<ScanProgressEstimate> e) { store_.setProgressEstimate(std::move(e)); }
+    void setProgressEstimate(std::optional<ScanProgressEstimate> e) {
+        store_.setProgressEstimate(std::move(e));
+    }
     void beginElapsedClock() { store_.beginElapsedClock(); }
     void resumeElapsedClock(std::uint64_t ms) { store_.resumeElapsedClock(ms); }
     void stopElapsedClock() { store_.stopElapsedClock(); }
@@ -46,7 +46,9 @@ public:
         return store_.mountedVolume(path);
     }
     [[nodiscard]] ScanOptions scanOptions(const std::string& path) const { return store_.scanOptions(path); }
-    [[nodiscard]] ScanOptions fullScanOptions(const std::string& path) const { return store_.fullScanOptions(path); }
+    [[nodiscard]] ScanOptions fullScanOptions(const std::string& path) const {
+        return store_.fullScanOptions(path);
+    }
     [[nodiscard]] std::size_t workerThreads() const { return store_.jobs_.threadCount(); }
 
 private:
@@ -150,7 +152,7 @@ public:
     void release() {
         {
             const std::lock_guard lock{mutex_};
-            ++releases_;
+            ++permits_;
         }
         changed_.notify_all();
     }
@@ -208,13 +210,13 @@ public:
                 --holding_;
             } else {
                 std::unique_lock lock{mutex_};
-                const int releasesBefore = releases_;
                 ++holding_;
-                changed_.wait(lock, stop, [&] { return releases_ > releasesBefore || cancels.load() > cancelsAtStart; });
+                changed_.wait(lock, stop, [&] { return permits_ > 0 || cancels.load() > cancelsAtStart; });
                 --holding_;
                 if (stop.stop_requested() || cancels.load() > cancelsAtStart) {
                     throw CancellationError{};
                 }
+                --permits_;
             }
         }
         if (auto* result = std::get_if<ScanResult>(&script.outcome)) {
@@ -238,7 +240,7 @@ private:
     std::condition_variable_any changed_;
     std::deque<Script> scripts_;
     std::vector<Call> calls_;
-    int releases_ = 0;
+    int permits_ = 0; // each release() lets one hold pass, also one not reached yet
     int holding_ = 0;
     bool stubbornReleased_ = false;
     std::atomic<int> finished_{0};
@@ -270,7 +272,9 @@ public:
     int permissionRequests = 0;
     std::vector<std::pair<std::string, std::string>> posted;
     void requestPermission() override { ++permissionRequests; }
-    void notify(const std::string& title, const std::string& body) override { posted.emplace_back(title, body); }
+    void notify(const std::string& title, const std::string& body) override {
+        posted.emplace_back(title, body);
+    }
 };
 
 class FakeRunningApplications final : public RunningApplications {
@@ -305,8 +309,8 @@ protected:
                            QString::fromStdString((folder / "settings").string()));
         dependencies.scanner = scanner;
         dependencies.history = std::make_shared<ScanHistoryStore>(folder / "ScanHistory");
-        dependencies.cleanupEngine = std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{},
-                                                                           std::vector<CleanupRule>{});
+        dependencies.cleanupEngine =
+            std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
         dependencies.volumeProvider = volumes;
         dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
         dependencies.folderPicker = picker;
@@ -326,13 +330,15 @@ protected:
     [[nodiscard]] ScanStoreTestAccess access() { return ScanStoreTestAccess{*store}; }
 
     // Starts a scan of `path` and waits until the store has applied its outcome.
-    void scanToEnd(const std::string& path, FakeScanner::Script script, AppSection section = AppSection::analyzer) {
+    void scanToEnd(const std::string& path, FakeScanner::Script script,
+                   AppSection section = AppSection::analyzer) {
         scanner->enqueue(std::move(script));
         store->startScan(path, section);
         ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
     }
     void setSetting(const char* key, const QVariant& value) {
-        QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.setValue(QString::fromUtf8(key), value);
+        QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.setValue(QString::fromUtf8(key),
+                                                                                 value);
     }
 
     std::filesystem::path folder;

@@ -2,6 +2,7 @@
 // The services the store is built from. The application builds the one live container on first use;
 // tests build their own with fakes. Copies share the services: copying copies references.
 
+#include <memory>
 #include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/ScanHistoryStore.h>
 #include <sorvane/core/ScannerService.h>
@@ -10,8 +11,6 @@
 #include <sorvane/store/FolderPicker.h>
 #include <sorvane/store/Notifier.h>
 #include <sorvane/store/RunningApplications.h>
-
-#include <memory>
 
 namespace sorvane {
 

@@ -1,10 +1,9 @@
 #pragma once
 // The eight sections of the main window, in the order the navigation shows them.
 
-#include <sorvane/core/RawValueEnum.h>
-
 #include <cstddef>
 #include <functional>
+#include <sorvane/core/RawValueEnum.h>
 #include <string>
 #include <string_view>
 
@@ -12,8 +11,7 @@ namespace sorvane {
 
 enum class AppSection { home, smartScan, junk, trash, oldLarge, downloads, duplicates, analyzer };
 
-template <>
-struct RawValues<AppSection> {
+template <> struct RawValues<AppSection> {
     static constexpr std::array<std::pair<AppSection, std::string_view>, 8> table{{
         {AppSection::home, "home"},
         {AppSection::smartScan, "smartScan"},
@@ -27,12 +25,13 @@ struct RawValues<AppSection> {
 };
 
 // A section's identity is its raw value.
-[[nodiscard]] constexpr std::string_view id(AppSection section) { return rawValue(section); }
+[[nodiscard]] constexpr std::string_view id(AppSection section) {
+    return rawValue(section);
+}
 
 } // namespace sorvane
 
-template <>
-struct std::hash<sorvane::AppSection> {
+template <> struct std::hash<sorvane::AppSection> {
     std::size_t operator()(sorvane::AppSection section) const noexcept {
         return std::hash<std::string_view>{}(sorvane::rawValue(section));
     }

@@ -20,8 +20,7 @@ public:
 
     // Takes the value over; it is destroyed later on the releasing thread. Values of other types
     // may share storage with it: only the last owner frees anything.
-    template <class T>
-    void release(T&& value) {
+    template <class T> void release(T&& value) {
         enqueue(std::make_shared<std::decay_t<T>>(std::forward<T>(value)));
     }
 

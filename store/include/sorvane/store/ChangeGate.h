@@ -22,8 +22,7 @@ template <class T>
 
 // Stores `value` in `field` and hands the old value back in `value`, so the caller decides where it is
 // destroyed; returns whether observers are to be told.
-template <class T>
-[[nodiscard]] bool exchangeObserved(T& field, T& value, ChangeGate gate) {
+template <class T> [[nodiscard]] bool exchangeObserved(T& field, T& value, ChangeGate gate) {
     const bool changed = shouldNotifyObservers(field, value, gate);
     std::swap(field, value);
     return changed;

@@ -3,11 +3,10 @@
 // the job's stop token; finished threads are joined as new jobs start, and the rest when the owner
 // goes away (after their jobs were cancelled), so no worker ever outlives the store it reports to.
 
-#include <sorvane/store/TaskHandle.h>
-
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <sorvane/store/TaskHandle.h>
 #include <thread>
 #include <vector>
 

@@ -6,6 +6,12 @@
 // Every observed property has a getter, a setter that applies its change gate, and a `<name>Changed()`
 // signal. Operations are defined in ScanStore*.cpp, one file per feature.
 
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/DeletionQueue.h>
 #include <sorvane/core/MountedVolume.h>
@@ -25,14 +31,6 @@
 #include <sorvane/store/ChangeGate.h>
 #include <sorvane/store/JobThreads.h>
 #include <sorvane/store/TaskHandle.h>
-
-#include <QObject>
-#include <QTimer>
-
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -52,7 +50,9 @@ public:
         [[nodiscard]] static State scanning() { return State{Phase::scanning, {}}; }
         [[nodiscard]] static State finished() { return State{Phase::finished, {}}; }
         // Carries the sentence shown to the user.
-        [[nodiscard]] static State failed(std::string message) { return State{Phase::failed, std::move(message)}; }
+        [[nodiscard]] static State failed(std::string message) {
+            return State{Phase::failed, std::move(message)};
+        }
 
         [[nodiscard]] Phase phase() const noexcept { return phase_; }
         // Empty unless failed.
@@ -62,7 +62,9 @@ public:
         friend bool operator==(const State&, const State&) = default;
 
     private:
-        State(Phase phase, std::string message) : phase_(phase), message_(std::move(message)) {}
+        State(Phase phase, std::string message)
+            : phase_(phase)
+            , message_(std::move(message)) {}
         Phase phase_;
         std::string message_;
     };
@@ -95,7 +97,9 @@ public:
     // --- Job state, read-only outside the store.
     [[nodiscard]] const std::optional<TaskHandle>& scanTask() const noexcept { return scanTask_; }
     [[nodiscard]] const std::optional<std::string>& activeScanID() const noexcept { return activeScanID_; }
-    [[nodiscard]] const std::optional<TaskHandle>& directoryLoadTask() const noexcept { return directoryLoadTask_; }
+    [[nodiscard]] const std::optional<TaskHandle>& directoryLoadTask() const noexcept {
+        return directoryLoadTask_;
+    }
     [[nodiscard]] bool hasDirectoryLoadTask() const noexcept { return directoryLoadTask_.has_value(); }
     [[nodiscard]] const std::vector<std::string>& prioritizedDirectoryPaths() const noexcept {
         return prioritizedDirectoryPaths_;
@@ -104,12 +108,16 @@ public:
         return failedDirectoryPaths_;
     }
     [[nodiscard]] const std::optional<Date>& scanStartedAt() const noexcept { return scanStartedAt_; }
-    [[nodiscard]] const std::optional<TaskHandle>& elapsedClockTask() const noexcept { return elapsedClockTask_; }
+    [[nodiscard]] const std::optional<TaskHandle>& elapsedClockTask() const noexcept {
+        return elapsedClockTask_;
+    }
 
     // --- Observed state the screens read.
     [[nodiscard]] const State& state() const noexcept { return state_; }
     [[nodiscard]] const std::optional<std::string>& selectedPath() const noexcept { return selectedPath_; }
-    [[nodiscard]] const std::vector<MountedVolume>& mountedVolumes() const noexcept { return mountedVolumes_; }
+    [[nodiscard]] const std::vector<MountedVolume>& mountedVolumes() const noexcept {
+        return mountedVolumes_;
+    }
     [[nodiscard]] const std::optional<ScanProgress>& progress() const noexcept { return progress_; }
     [[nodiscard]] const std::optional<ScanProgressEstimate>& progressEstimate() const noexcept {
         return progressEstimate_;
@@ -229,13 +237,11 @@ private:
         }
     }
     // A change made in place always notifies.
-    template <class T, class Edit>
-    void modify(T& field, Signal changed, Edit&& edit) {
+    template <class T, class Edit> void modify(T& field, Signal changed, Edit&& edit) {
         std::forward<Edit>(edit)(field);
         Q_EMIT(this->*changed)();
     }
-    template <class T>
-    void releaseLater(T&& value) {
+    template <class T> void releaseLater(T&& value) {
         using Value = std::decay_t<T>;
         if constexpr (std::is_same_v<Value, std::optional<ScanResult>> ||
                       std::is_same_v<Value, std::optional<TreeNode>>) {
@@ -293,11 +299,13 @@ private:
     void reloadRecentScans();
 
     // Folder access.
-    [[nodiscard]] std::optional<std::string> accessibleURL(const std::string& path, const std::string& message);
+    [[nodiscard]] std::optional<std::string> accessibleURL(const std::string& path,
+                                                           const std::string& message);
 
     // Saved scans and background loading.
     void startBackgroundScan();
-    void applyBackgroundProgress(const TaskHandle& job, const ScanProgress& progress, const std::string& targetPath);
+    void applyBackgroundProgress(const TaskHandle& job, const ScanProgress& progress,
+                                 const std::string& targetPath);
     void completeBackgroundScan(const TaskHandle& job, ScanResult returned);
     void failBackgroundScan(const TaskHandle& job, std::exception_ptr error);
     // Clears the load's handle and paths, unless a newer load holds them by now.

@@ -26,7 +26,8 @@ private:
         std::uint64_t identity = 0;
         std::stop_source stop;
     };
-    explicit TaskHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    explicit TaskHandle(std::shared_ptr<State> state)
+        : state_(std::move(state)) {}
 
     std::shared_ptr<State> state_;
 };
