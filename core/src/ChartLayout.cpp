@@ -1,8 +1,9 @@
+#include <sorvane/core/ChartLayout.h>
+#include <sorvane/core/Text.h>
+
 #include <algorithm>
 #include <array>
 #include <numbers>
-#include <sorvane/core/ChartLayout.h>
-#include <sorvane/core/Text.h>
 #include <string_view>
 
 namespace sorvane::ChartLayout {

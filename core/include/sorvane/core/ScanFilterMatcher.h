@@ -1,13 +1,15 @@
 #pragma once
 // The conditions of one ScanFilter prepared once for a filtering pass: the query trimmed and
-// lower-cased, the extension query stripped, the date cutoff fixed at the pass's `now`.
+// lower-cased, the extension query stripped, the date cutoff fixed at the pass's `now`. It reuses its
+// own buffers from one item to the next, so one matcher serves one thread at a time.
 
-#include <cstdint>
-#include <optional>
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileEntry.h>
 #include <sorvane/core/ScanFilter.h>
 #include <sorvane/core/TreeNode.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,7 @@ private:
     HiddenFileFilter hidden_;
     PackageFilter packages_;
     std::optional<std::uint64_t> modifiedCutoffMs_; // the oldest modification time that passes
+    mutable std::string searched_;                  // name, line feed, path, lower-cased
 };
 
 } // namespace sorvane
