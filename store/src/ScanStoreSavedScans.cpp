@@ -135,13 +135,23 @@ void ScanStore::completeBackgroundScan(const TaskHandle& job, ScanResult returne
     setProgress(record);
     updateProgressEstimate(record, loaded.totalSize);
     setBackgroundLoadedDirectoryCount(1);
-    try {
-        history_->save(loaded);
-        reloadRecentScans();
-    } catch (const std::exception&) {
-        // The loaded tree is still shown; the saved entry keeps its earlier snapshot.
+    runJob<HistoryOutcome>(
+        job,
+        [history = history_, loadedResult = loaded](std::stop_token) {
+            return recordInHistory(*history, loadedResult, Comparison::none);
+        },
+        [job](ScanStore& store, std::optional<HistoryOutcome> outcome, std::exception_ptr) {
+            store.finishBackgroundScan(job, outcome ? std::move(*outcome) : HistoryOutcome{});
+        });
+}
+
+void ScanStore::finishBackgroundScan(const TaskHandle& job, HistoryOutcome outcome) {
+    if (outcome.recentScans) {
+        setRecentScans(std::move(*outcome.recentScans)); // the index as it now stands, cancelled or not
     }
-    stopElapsedClock();
+    if (!job.isCancelled()) {
+        stopElapsedClock();
+    }
     endBackgroundScan(job);
 }
 

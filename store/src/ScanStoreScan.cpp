@@ -156,6 +156,31 @@ void ScanStore::showResult(ScanResult shown, UnfocusedTree unfocused) {
     setFocusedNode(std::move(focus));
 }
 
+ScanStore::HistoryOutcome ScanStore::recordInHistory(ScanHistoryStore& history, const ScanResult& result,
+                                                     Comparison comparison) {
+    HistoryOutcome outcome;
+    if (comparison == Comparison::withPreviousScan) {
+        try {
+            if (const auto previous = history.loadMostRecentResult(result.targetPath, result.scanId)) {
+                outcome.comparison = SnapshotComparator::compare(*previous, result, comparisonLimit);
+            }
+        } catch (const std::exception&) {
+            // An unreadable previous scan gives no comparison.
+        }
+    }
+    try {
+        history.save(result);
+    } catch (const std::exception&) {
+        return outcome; // not saved: the recent list stays as it was
+    }
+    try {
+        outcome.recentScans = history.loadRecentScans();
+    } catch (const std::exception&) {
+        outcome.recentScans.emplace();
+    }
+    return outcome;
+}
+
 void ScanStore::completeScan(const std::string& scanId, ScanResult returned) {
     if (!isCurrentScan(scanId)) {
         releaser_.release(std::move(returned));
@@ -164,35 +189,33 @@ void ScanStore::completeScan(const std::string& scanId, ScanResult returned) {
     refreshElapsedDuration();
     showResult(ProgressiveScan::settingDuration(std::move(returned), elapsedDurationMs_),
                UnfocusedTree::focusRoot);
-    const ScanResult& finalResult = *result_;
-
-    try {
-        auto previous = history_->loadMostRecentResult(finalResult.targetPath, finalResult.scanId);
-        if (previous) {
-            setSnapshotComparison(SnapshotComparator::compare(*previous, finalResult, comparisonLimit));
-            releaser_.release(std::move(*previous));
-        } else {
-            setSnapshotComparison(std::nullopt);
-        }
-    } catch (const std::exception&) {
-        setSnapshotComparison(std::nullopt);
-    }
-
-    const ScanProgress record = finalProgress(finalResult);
+    const ScanProgress record = finalProgress(*result_);
     setProgress(record);
-    updateProgressEstimate(record, finalResult.totalSize);
+    updateProgressEstimate(record, result_->totalSize);
 
-    try {
-        history_->save(finalResult);
-        reloadRecentScans();
-    } catch (const std::exception&) {
-        // A result that cannot be saved is still shown; the recent list stays as it was.
+    // The run stays `scanning`, with its task, until the history has answered.
+    runJob<HistoryOutcome>(
+        *scanTask_,
+        [history = history_, finalResult = *result_](std::stop_token) {
+            return recordInHistory(*history, finalResult, Comparison::withPreviousScan);
+        },
+        [scanId](ScanStore& store, std::optional<HistoryOutcome> outcome, std::exception_ptr) {
+            store.finishScan(scanId, outcome ? std::move(*outcome) : HistoryOutcome{});
+        });
+}
+
+void ScanStore::finishScan(const std::string& scanId, HistoryOutcome outcome) {
+    if (!isCurrentScan(scanId)) {
+        return;
     }
-
+    setSnapshotComparison(std::move(outcome.comparison));
+    if (outcome.recentScans) {
+        setRecentScans(std::move(*outcome.recentScans));
+    }
     setIsPaused(false);
     setState(State::finished());
     stopElapsedClock();
-    notify(completionTitle(finalResult), completionBody(finalResult));
+    notify(completionTitle(*result_), completionBody(*result_));
     refreshDashboard();
     setScanTask(std::nullopt);
 }

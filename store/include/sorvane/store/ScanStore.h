@@ -227,6 +227,17 @@ private:
     // What the focus becomes, when a new tree is shown, if no node was focused before.
     enum class UnfocusedTree { focusRoot, stayUnfocused };
 
+    // Whether a finished result is compared with the previous saved scan of its target.
+    enum class Comparison { withPreviousScan, none };
+    // What saving a finished result brought back from the history; worked out off the GUI thread,
+    // because reading, comparing and writing a large tree takes far longer than a frame.
+    struct HistoryOutcome {
+        std::optional<SnapshotComparison> comparison;       // absent: none saved before, or unreadable
+        std::optional<std::vector<RecentScan>> recentScans; // absent: the save failed
+    };
+    [[nodiscard]] static HistoryOutcome recordInHistory(ScanHistoryStore& history, const ScanResult& result,
+                                                        Comparison comparison);
+
     // The gate-and-notify step of every setter. Old trees are freed on the releasing thread.
     template <class T>
     void assign(T& field, T value, Signal changed, ChangeGate gate = ChangeGate::valueEquality) {
@@ -287,6 +298,7 @@ private:
                            std::optional<std::uint64_t> targetBytes);
     void applyScanSnapshot(const std::string& scanId, ScanResult snapshot);
     void completeScan(const std::string& scanId, ScanResult returned);
+    void finishScan(const std::string& scanId, HistoryOutcome outcome);
     void failScan(const std::string& scanId, std::exception_ptr error);
     [[nodiscard]] bool isCurrentScan(const std::string& scanId) const;
     // Shows `shown` with the focus moved to the node at the old focus's path, else to the new root.
@@ -307,6 +319,7 @@ private:
     void applyBackgroundProgress(const TaskHandle& job, const ScanProgress& progress,
                                  const std::string& targetPath);
     void completeBackgroundScan(const TaskHandle& job, ScanResult returned);
+    void finishBackgroundScan(const TaskHandle& job, HistoryOutcome outcome);
     void failBackgroundScan(const TaskHandle& job, std::exception_ptr error);
     // Clears the load's handle and paths, unless a newer load holds them by now.
     void endBackgroundScan(const TaskHandle& job);
