@@ -1,5 +1,6 @@
 // The store while the real scanner helper walks a 300,000-entry tree: the scan time through the store
-// against the helper alone, and the longest time the GUI thread spent on one posted task.
+// against the helper alone (until the result is shown, and until it is saved and compared), and the
+// longest time the GUI thread spent on one posted task.
 //
 // Needs the helper: DISK_SCANNER_RUST_BIN, or scanner/sorvane-scanner of this build tree.
 // SORVANE_BENCH_TREE names a folder to reuse for the tree (built there once); else a temporary one.
@@ -39,6 +40,7 @@ public:
         return handled;
     }
     Clock::duration longest{};
+    Clock::duration untilShown{};
     std::uint64_t events = 0;
 };
 
@@ -161,6 +163,7 @@ void BM_ScanThroughStore(benchmark::State& state) {
     ScanStore store{dependencies};
 
     Clock::duration longest{};
+    Clock::duration untilShown{};
     std::uint64_t events = 0;
     std::uint64_t files = 0;
     for (auto _ : state) {
@@ -170,11 +173,21 @@ void BM_ScanThroughStore(benchmark::State& state) {
                 loop.quit();
             }
         });
+        // The scan proper ends when its final result is on screen; saving and comparing follow.
+        Clock::time_point shown{};
+        const auto resultShown = QObject::connect(&store, &ScanStore::resultChanged, &loop, [&] {
+            if (store.result() && store.result()->root.isComplete && shown == Clock::time_point{}) {
+                shown = Clock::now();
+            }
+        });
         app.longest = {};
         app.events = 0;
+        const auto started = Clock::now();
         store.startScan(target, AppSection::analyzer);
         loop.exec();
         QObject::disconnect(finished);
+        QObject::disconnect(resultShown);
+        untilShown += shown - started;
         if (store.state() != ScanStore::State::finished()) {
             state.SkipWithError(store.state().message().c_str());
             break;
@@ -186,6 +199,8 @@ void BM_ScanThroughStore(benchmark::State& state) {
     state.counters["longest_gui_task_ms"] = std::chrono::duration<double, std::milli>(longest).count();
     state.counters["gui_events_per_scan"] =
         benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+    state.counters["result_shown_ms"] = benchmark::Counter(
+        std::chrono::duration<double, std::milli>(untilShown).count(), benchmark::Counter::kAvgIterations);
     state.counters["files"] = static_cast<double>(files);
     std::error_code ignored;
     std::filesystem::remove_all(history, ignored);
