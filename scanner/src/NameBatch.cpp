@@ -1,0 +1,29 @@
+#include <cstring>
+#include <sorvane/scanner/FileSystemReader.h>
+
+namespace sorvane::scanner {
+
+char* NameBatch::reserveRaw(std::size_t bytes) {
+    used_ = (used_ + 7) & ~std::size_t{7};
+    if (used_ + bytes > capacity_) {
+        const std::size_t capacity = std::max(used_ + bytes, capacity_ * 2);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (used_ != 0) {
+            std::memcpy(grown.get(), bytes_.get(), used_);
+        }
+        bytes_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    return bytes_.get() + used_;
+}
+
+void NameBatch::add(std::string_view name, std::uint64_t inode) {
+    char* room = reserveRaw(name.size() + 1);
+    const std::size_t offset = used_;
+    std::memcpy(room, name.data(), name.size());
+    room[name.size()] = '\0';
+    commitRaw(name.size() + 1);
+    addListed(offset, name.size(), inode);
+}
+
+} // namespace sorvane::scanner
