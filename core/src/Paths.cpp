@@ -1,10 +1,13 @@
-#include <cerrno>
-#include <cstdint>
 #include <sorvane/core/Paths.h>
+
 #include <sorvane/core/Text.h>
-#include <string>
+
 #include <unicode/utf8.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sorvane::paths {

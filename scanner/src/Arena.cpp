@@ -1,5 +1,6 @@
-#include <algorithm>
 #include <sorvane/scanner/Arena.h>
+
+#include <algorithm>
 
 namespace sorvane::scanner {
 

@@ -1,8 +1,9 @@
+#include <sorvane/scanner/CommandLine.h>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <sorvane/scanner/CommandLine.h>
 
 namespace sorvane::scanner {
 namespace {

@@ -1,7 +1,9 @@
-#include <algorithm>
-#include <sorvane/core/Paths.h>
 #include <sorvane/scanner/NodeFactory.h>
 #include <sorvane/scanner/TreeBuilders.h>
+
+#include <sorvane/core/Paths.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 

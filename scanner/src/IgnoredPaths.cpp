@@ -1,5 +1,6 @@
-#include <sorvane/core/Paths.h>
 #include <sorvane/scanner/IgnoredPaths.h>
+
+#include <sorvane/core/Paths.h>
 
 namespace sorvane::scanner {
 

@@ -1,5 +1,6 @@
-#include <algorithm>
 #include <sorvane/scanner/LargestFiles.h>
+
+#include <algorithm>
 
 namespace sorvane::scanner {
 namespace {

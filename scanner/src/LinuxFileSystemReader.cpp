@@ -1,12 +1,14 @@
-#include <cerrno>
-#include <cstddef>
-#include <cstring>
+#include <sorvane/scanner/LinuxFileSystemReader.h>
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <sorvane/scanner/LinuxFileSystemReader.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 
 namespace sorvane::scanner {
 namespace {

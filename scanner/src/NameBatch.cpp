@@ -1,5 +1,6 @@
-#include <cstring>
 #include <sorvane/scanner/FileSystemReader.h>
+
+#include <cstring>
 
 namespace sorvane::scanner {
 

@@ -1,7 +1,9 @@
-#include <algorithm>
+#include <sorvane/scanner/NodeFactory.h>
+
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
-#include <sorvane/scanner/NodeFactory.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace sorvane::scanner::nodes {

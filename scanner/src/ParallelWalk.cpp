@@ -1,11 +1,13 @@
+#include <sorvane/scanner/ParallelWalk.h>
+
+#include <sorvane/core/Error.h>
+#include <sorvane/core/Paths.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
-#include <sorvane/core/Error.h>
-#include <sorvane/core/Paths.h>
-#include <sorvane/scanner/ParallelWalk.h>
 #include <string>
 
 namespace sorvane::scanner {

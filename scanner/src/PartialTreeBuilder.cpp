@@ -1,8 +1,10 @@
-#include <algorithm>
-#include <limits>
-#include <sorvane/core/Paths.h>
 #include <sorvane/scanner/NodeFactory.h>
 #include <sorvane/scanner/TreeBuilders.h>
+
+#include <sorvane/core/Paths.h>
+
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 

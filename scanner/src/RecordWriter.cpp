@@ -1,7 +1,9 @@
-#include <cerrno>
-#include <poll.h>
 #include <sorvane/scanner/RecordWriter.h>
+
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace sorvane::scanner {
 

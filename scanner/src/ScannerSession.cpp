@@ -1,23 +1,27 @@
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <chrono>
-#include <poll.h>
+#include <sorvane/scanner/ScannerSession.h>
+
+#include <sorvane/scanner/CommandReader.h>
+#include <sorvane/scanner/NodeFactory.h>
+#include <sorvane/scanner/ParallelWalk.h>
+#include <sorvane/scanner/RecordWriter.h>
+#include <sorvane/scanner/StallDetector.h>
+#include <sorvane/scanner/TreeBuilders.h>
+
 #include <sorvane/core/Date.h>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/UniqueFd.h>
-#include <sorvane/scanner/CommandReader.h>
-#include <sorvane/scanner/NodeFactory.h>
-#include <sorvane/scanner/ParallelWalk.h>
-#include <sorvane/scanner/RecordWriter.h>
-#include <sorvane/scanner/ScannerSession.h>
-#include <sorvane/scanner/StallDetector.h>
-#include <sorvane/scanner/TreeBuilders.h>
-#include <string>
+
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <string>
 
 namespace sorvane::scanner {
 namespace {

@@ -1,16 +1,18 @@
 // sorvane-scanner: walks one folder and prints JSON records, one a line (see ScannerSession).
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <pthread.h>
-#include <signal.h>
 #include <sorvane/scanner/CommandLine.h>
 #include <sorvane/scanner/LinuxFileSystemReader.h>
 #include <sorvane/scanner/ScannerSession.h>
+
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
-#include <thread>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {

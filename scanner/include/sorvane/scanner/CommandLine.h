@@ -2,8 +2,9 @@
 // Reads the helper's command line and environment into ScanSettings. A malformed command line is a
 // UsageError whose what() is the one-line reason printed before exiting with status 2.
 
-#include <functional>
 #include <sorvane/scanner/ScanSettings.h>
+
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>

@@ -1,9 +1,10 @@
 #pragma once
 // Keeps the N largest files one worker has seen, as a min-heap, so the smallest is replaced in O(log N).
 
+#include <sorvane/scanner/WalkRecords.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <sorvane/scanner/WalkRecords.h>
 #include <vector>
 
 namespace sorvane::scanner {

@@ -2,11 +2,13 @@
 // Turns walk records into the tree nodes a scan reports: names escaped to text, categories from the
 // one extension table, and the node that gathers a folder's smaller entries.
 
-#include <cstdint>
-#include <optional>
+#include <sorvane/scanner/WalkRecords.h>
+
 #include <sorvane/core/FileEntry.h>
 #include <sorvane/core/TreeNode.h>
-#include <sorvane/scanner/WalkRecords.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 

@@ -4,13 +4,6 @@
 // descriptors. Counters and the top levels of the tree may be read while it runs; the whole tree
 // once it has finished.
 
-#include <atomic>
-#include <cstddef>
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <sorvane/scanner/Arena.h>
 #include <sorvane/scanner/FileSystemReader.h>
 #include <sorvane/scanner/IgnoredPaths.h>
@@ -18,6 +11,14 @@
 #include <sorvane/scanner/LargestFiles.h>
 #include <sorvane/scanner/ScanSettings.h>
 #include <sorvane/scanner/WalkRecords.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 

@@ -2,8 +2,9 @@
 // Tells when a worker has been stuck in one folder for more than a second without finishing a single
 // file-system call: the sign of a slow network or FUSE file system that progress shows as waiting.
 
-#include <chrono>
 #include <sorvane/scanner/ParallelWalk.h>
+
+#include <chrono>
 #include <vector>
 
 namespace sorvane::scanner {

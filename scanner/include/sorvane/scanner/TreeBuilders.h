@@ -3,9 +3,11 @@
 // and partial trees a few levels deep while it runs. Both list every entry at least as large as the
 // total divided by their node budget and gather the smaller entries of each folder into one node.
 
-#include <cstdint>
-#include <sorvane/core/ScanResult.h>
 #include <sorvane/scanner/ParallelWalk.h>
+
+#include <sorvane/core/ScanResult.h>
+
+#include <cstdint>
 
 namespace sorvane::scanner {
 

@@ -3,10 +3,11 @@
 // memory by its NUL-terminated name; one folder's entries lie back to back in one arena block, which
 // is written by the worker that read the folder and published once, after which it never changes.
 
+#include <sorvane/scanner/FileSystemReader.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <sorvane/scanner/FileSystemReader.h>
 #include <string_view>
 
 namespace sorvane::scanner {
