@@ -66,7 +66,9 @@ private:
                 item.size = entry.folder->runningSize.load(std::memory_order_relaxed);
                 item.allocated = entry.folder->runningAllocated.load(std::memory_order_relaxed);
                 item.complete = entry.folder->complete.load(std::memory_order_acquire);
-                if (item.size >= threshold_) {
+                // Folders still being walked are shown while the tree has room: that is where the
+                // numbers will move.
+                if (item.size >= threshold_ || (!item.complete && visits_.size() < partialNodeBudget)) {
                     item.visit = visits_.size();
                     visits_.push_back({entry.folder, nodes::childPath(visits_[at].path, entry), 0, 0, false});
                 }
