@@ -1,13 +1,14 @@
 #include <sorvane/scanner/FileSystemReader.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace sorvane::scanner {
 
 char* NameBatch::reserveRaw(std::size_t bytes) {
-    used_ = (used_ + 7) & ~std::size_t{7};
-    if (used_ + bytes > capacity_) {
-        const std::size_t capacity = std::max(used_ + bytes, capacity_ * 2);
+    const std::size_t aligned = (used_ + 7) & ~std::size_t{7};
+    if (aligned + bytes > capacity_) {
+        const std::size_t capacity = std::max(aligned + bytes, capacity_ * 2);
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
         if (used_ != 0) {
             std::memcpy(grown.get(), bytes_.get(), used_);
@@ -15,6 +16,7 @@ char* NameBatch::reserveRaw(std::size_t bytes) {
         bytes_ = std::move(grown);
         capacity_ = capacity;
     }
+    used_ = aligned;
     return bytes_.get() + used_;
 }
 
