@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -208,6 +209,64 @@ std::size_t characterCount(std::string_view text) {
         ++count;
     }
     return count;
+}
+
+std::string replacingIllFormedUtf8(std::string_view text) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size() + replacement.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        const int32_t start = offset;
+        UChar32 c = 0;
+        // Since ICU 60 an ill-formed sequence advances past exactly its maximal subpart.
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) {
+            out += replacement;
+        } else {
+            out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> characters(std::string_view text) {
+    std::vector<std::string_view> out;
+    if (isAscii(text)) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            out.push_back(text.substr(i, crlf ? 2 : 1));
+            i += crlf ? 1 : 0;
+        }
+        return out;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    // UTF-8 text gives boundaries as byte offsets, so no UTF-16 copy and no offset mapping is needed.
+    const std::unique_ptr<UText, decltype(&utext_close)> utf8{
+        utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status), &utext_close};
+    std::unique_ptr<icu::BreakIterator> breaks{
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status)};
+    if (U_SUCCESS(status) && breaks) {
+        breaks->setText(utf8.get(), status);
+    }
+    if (U_FAILURE(status) || !breaks) {
+        out.push_back(text);
+        return out;
+    }
+    std::size_t start = 0;
+    for (int32_t boundary = breaks->next(); boundary != icu::BreakIterator::DONE; boundary = breaks->next()) {
+        const auto end = std::min(static_cast<std::size_t>(boundary), text.size());
+        if (end > start) {
+            out.push_back(text.substr(start, end - start));
+            start = end;
+        }
+    }
+    if (start < text.size()) {
+        out.push_back(text.substr(start));
+    }
+    return out;
 }
 
 } // namespace sorvane::text

@@ -91,5 +91,22 @@ TEST(Format, ByteCounts) {
     }
 }
 
+TEST(Text, IllFormedUtf8IsReplacedPerMaximalSubpart) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"plain", "plain"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},                                // truncated sequence: one subpart
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                   // overlong: two replacements
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // encoded surrogate
+        {"x\xF0\x9F\x98", "x\xEF\xBF\xBD"},
+    };
+    for (const auto& [input, expected] : cases) {
+        const std::string replaced = text::replacingIllFormedUtf8(input);
+        EXPECT_EQ(replaced, expected);
+        EXPECT_TRUE(text::isValidUtf8(replaced));
+    }
+}
+
 } // namespace
 } // namespace sorvane
