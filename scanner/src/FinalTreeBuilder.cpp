@@ -27,16 +27,16 @@ public:
     }
 
 private:
-    [[nodiscard]] static std::uint64_t sizeOf(const EntryRecord& entry) noexcept {
-        return entry.fate == FolderFate::entered ? entry.folder->totalSize : entry.size;
+    [[nodiscard]] static std::uint64_t sizeOf(const ChildEntry& child) noexcept {
+        return child.folder != nullptr ? child.folder->totalSize : child.entry.size;
     }
-    [[nodiscard]] static std::uint64_t allocatedOf(const EntryRecord& entry) noexcept {
-        return entry.fate == FolderFate::entered ? entry.folder->totalAllocated : entry.allocated;
+    [[nodiscard]] static std::uint64_t allocatedOf(const ChildEntry& child) noexcept {
+        return child.folder != nullptr ? child.folder->totalAllocated : child.entry.allocated;
     }
-    [[nodiscard]] static bool completeOf(const EntryRecord& entry) noexcept {
-        switch (entry.fate) {
+    [[nodiscard]] static bool completeOf(const ChildEntry& child) noexcept {
+        switch (child.entry.fate) {
         case FolderFate::entered:
-            return entry.folder->subtreeComplete;
+            return child.folder->subtreeComplete;
         case FolderFate::depthLimit:
             return false;
         default:
@@ -44,16 +44,16 @@ private:
         }
     }
     // Folders that hold unwalked parts stay visible whatever their size, so they can be loaded later.
-    [[nodiscard]] bool qualifies(const EntryRecord& entry) const noexcept {
-        return sizeOf(entry) >= threshold_ || !completeOf(entry);
+    [[nodiscard]] bool qualifies(const ChildEntry& child) const noexcept {
+        return sizeOf(child) >= threshold_ || !completeOf(child);
     }
 
     void collectFolders() {
         order_.push_back(&root_);
         for (std::size_t at = 0; at < order_.size(); ++at) {
-            for (const EntryRecord& entry : order_[at]->entries()) {
-                if (entry.fate == FolderFate::entered) {
-                    order_.push_back(entry.folder);
+            for (const ChildEntry child : order_[at]->entries()) {
+                if (child.folder != nullptr) {
+                    order_.push_back(child.folder);
                 }
             }
         }
@@ -65,10 +65,10 @@ private:
             std::uint64_t size = 0;
             std::uint64_t allocated = folder.entry->allocated;
             bool complete = true;
-            for (const EntryRecord& entry : folder.entries()) {
-                size += sizeOf(entry);
-                allocated += allocatedOf(entry);
-                complete = complete && completeOf(entry);
+            for (const ChildEntry child : folder.entries()) {
+                size += sizeOf(child);
+                allocated += allocatedOf(child);
+                complete = complete && completeOf(child);
             }
             folder.totalSize = size;
             folder.totalAllocated = allocated;
@@ -83,14 +83,14 @@ private:
                 continue;
             }
             std::uint32_t small = 0;
-            for (const EntryRecord& entry : folder->entries()) {
-                small += qualifies(entry) ? 0U : 1U;
+            for (const ChildEntry child : folder->entries()) {
+                small += qualifies(child) ? 0U : 1U;
             }
             // One small entry is listed as itself: a node standing for one entry would say less.
             folder->gatheredCount = small == 1 ? 0 : small;
-            for (const EntryRecord& entry : folder->entries()) {
-                if (entry.fate == FolderFate::entered) {
-                    entry.folder->listed = folder->gatheredCount == 0 || qualifies(entry);
+            for (const ChildEntry child : folder->entries()) {
+                if (child.folder != nullptr) {
+                    child.folder->listed = folder->gatheredCount == 0 || qualifies(child);
                 }
             }
         }
@@ -108,10 +108,10 @@ private:
         std::vector<std::string> folderPaths{escapedTargetPath};
         folderPaths.resize(listed.size());
         for (FolderRecord* folder : listed) {
-            for (const EntryRecord& entry : folder->entries()) {
-                if (entry.fate == FolderFate::entered && entry.folder->listed) {
-                    folderPaths[entry.folder->listedIndex] =
-                        nodes::childPath(folderPaths[folder->listedIndex], entry);
+            for (const ChildEntry child : folder->entries()) {
+                if (child.folder != nullptr && child.folder->listed) {
+                    folderPaths[child.folder->listedIndex] =
+                        nodes::childPath(folderPaths[folder->listedIndex], child.entry);
                 }
             }
         }
@@ -137,9 +137,10 @@ private:
         std::vector<TreeNode> children;
         children.reserve(folder.entryCount - folder.gatheredCount + (folder.gatheredCount != 0 ? 1 : 0));
         nodes::Gathered gathered;
-        for (const EntryRecord& entry : folder.entries()) {
-            if (folder.gatheredCount != 0 && !qualifies(entry)) {
-                gathered.add(entry, sizeOf(entry), allocatedOf(entry), completeOf(entry));
+        for (const ChildEntry child : folder.entries()) {
+            const EntryRecord& entry = child.entry;
+            if (folder.gatheredCount != 0 && !qualifies(child)) {
+                gathered.add(entry, sizeOf(child), allocatedOf(child), completeOf(child));
                 continue;
             }
             switch (entry.fate) {
@@ -147,7 +148,7 @@ private:
                 children.push_back(nodes::fileNode(entry, nodes::childPath(path, entry)));
                 break;
             case FolderFate::entered:
-                children.push_back(std::move(built[entry.folder->listedIndex]));
+                children.push_back(std::move(built[child.folder->listedIndex]));
                 break;
             case FolderFate::depthLimit:
                 children.push_back(nodes::folderNode(entry, nodes::childPath(path, entry),

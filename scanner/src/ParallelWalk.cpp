@@ -119,8 +119,8 @@ void ParallelWalk::start(std::function<void()> onFinished) {
     }
     name = name.substr(0, std::numeric_limits<std::uint16_t>::max());
     auto* entry = ::new (rootArena_.allocate(EntryRecord::stride(name.size()))) EntryRecord{};
-    std::memcpy(const_cast<char*>(entry->name().data()), name.data(), name.size());
-    const_cast<char*>(entry->name().data())[name.size()] = '\0';
+    std::memcpy(entry->nameBytes(), name.data(), name.size());
+    entry->nameBytes()[name.size()] = '\0';
     entry->nameLength = static_cast<std::uint16_t>(name.size());
     entry->allocated = status.allocated;
     entry->mtimeMs = status.mtimeMs;
@@ -137,14 +137,12 @@ void ParallelWalk::start(std::function<void()> onFinished) {
     root_->runningAnchor = root_;
     root_->inode = status.inode;
     root_->runningAllocated.store(status.allocated, std::memory_order_relaxed);
-    entry->folder = root_;
 
     for (std::size_t index = 0; index < settings_.threadCount; ++index) {
         workers_.push_back(std::make_unique<Worker>(index));
     }
     if (settings_.maxDepth == 0 && settings_.depthPolicy == DepthPolicy::stopAtMaxDepth) {
         entry->fate = FolderFate::depthLimit;
-        entry->folder = nullptr;
         finished_.store(true, std::memory_order_release);
         onFinished_();
         return;
@@ -430,9 +428,8 @@ void ParallelWalk::addEntry(Worker& worker, FolderRecord& folder, int handle, co
     const std::size_t at = worker.scratch.size();
     worker.scratch.resize(at + EntryRecord::stride(name.size()));
     auto* record = ::new (worker.scratch.data() + at) EntryRecord{};
-    auto* nameBytes = reinterpret_cast<char*>(worker.scratch.data() + at + sizeof(EntryRecord));
-    std::memcpy(nameBytes, name.data(), name.size());
-    nameBytes[name.size()] = '\0';
+    std::memcpy(record->nameBytes(), name.data(), name.size());
+    record->nameBytes()[name.size()] = '\0';
     record->nameLength = static_cast<std::uint16_t>(name.size());
     record->kind = status.kind;
     record->mtimeMs = status.mtimeMs;
@@ -504,8 +501,15 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
         } else {
             child->runningAnchor = folder.runningAnchor;
         }
-        record->folder = child;
         worker.children.push_back(Task{child, {}});
+    }
+    if (!worker.children.empty()) {
+        auto* subfolders = reinterpret_cast<FolderRecord**>(
+            worker.arena.allocate(worker.children.size() * sizeof(FolderRecord*)));
+        for (std::size_t index = 0; index < worker.children.size(); ++index) {
+            subfolders[index] = worker.children[index].folder;
+        }
+        folder.subfolders = subfolders;
     }
     folder.firstEntry = reinterpret_cast<const EntryRecord*>(block);
     folder.entryCount = worker.scratchCount;

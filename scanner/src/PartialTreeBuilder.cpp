@@ -59,18 +59,19 @@ private:
         }
         visits_[at].expanded = true;
         visits_[at].firstShown = shown_.size();
-        for (const EntryRecord& entry : folder.entries()) {
+        for (const ChildEntry child : folder.entries()) {
+            const EntryRecord& entry = child.entry;
             Shown item{&entry, entry.size, entry.allocated, true, notVisited};
             switch (entry.fate) {
             case FolderFate::entered:
-                item.size = entry.folder->runningSize.load(std::memory_order_relaxed);
-                item.allocated = entry.folder->runningAllocated.load(std::memory_order_relaxed);
-                item.complete = entry.folder->complete.load(std::memory_order_acquire);
+                item.size = child.folder->runningSize.load(std::memory_order_relaxed);
+                item.allocated = child.folder->runningAllocated.load(std::memory_order_relaxed);
+                item.complete = child.folder->complete.load(std::memory_order_acquire);
                 // Folders still being walked are shown while the tree has room: that is where the
                 // numbers will move.
                 if (item.size >= threshold_ || (!item.complete && visits_.size() < partialNodeBudget)) {
                     item.visit = visits_.size();
-                    visits_.push_back({entry.folder, nodes::childPath(visits_[at].path, entry), 0, 0, false});
+                    visits_.push_back({child.folder, nodes::childPath(visits_[at].path, entry), 0, 0, false});
                 }
                 break;
             case FolderFate::depthLimit:

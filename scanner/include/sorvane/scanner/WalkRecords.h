@@ -31,19 +31,23 @@ struct EntryRecord {
     std::uint64_t atimeMs = 0;
     std::uint32_t mode = 0;
     std::uint32_t uid = 0;
-    FolderRecord* folder = nullptr; // set for FolderFate::entered
     std::uint16_t nameLength = 0;
     EntryKind kind = EntryKind::file;
     FolderFate fate = FolderFate::notAFolder;
 
+    // The name starts in the record's tail padding: a record is written field by field, never
+    // assigned whole, so the padding is never overwritten once the name is in it.
+    static constexpr std::size_t nameOffset = sizeof(std::uint64_t) * 5 + sizeof(std::uint32_t) * 2 +
+                                              sizeof(std::uint16_t) + sizeof(EntryKind) + sizeof(FolderFate);
+
     [[nodiscard]] std::string_view name() const noexcept {
-        return {reinterpret_cast<const char*>(this) + sizeof(EntryRecord), nameLength};
+        return {reinterpret_cast<const char*>(this) + nameOffset, nameLength};
     }
+    [[nodiscard]] char* nameBytes() noexcept { return reinterpret_cast<char*>(this) + nameOffset; }
     [[nodiscard]] bool isFolder() const noexcept { return kind == EntryKind::folder; }
-    // Bytes from this record to the next one of the same block.
+    // Bytes from this record to the next one of the same block (the name is NUL-terminated).
     [[nodiscard]] static constexpr std::size_t stride(std::size_t nameLength) noexcept {
-        return (sizeof(EntryRecord) + nameLength + 1 + alignof(EntryRecord) - 1) &
-               ~(alignof(EntryRecord) - 1);
+        return (nameOffset + nameLength + 1 + alignof(std::uint64_t) - 1) & ~(alignof(std::uint64_t) - 1);
     }
     [[nodiscard]] const EntryRecord* next() const noexcept {
         return reinterpret_cast<const EntryRecord*>(reinterpret_cast<const std::byte*>(this) +
@@ -53,18 +57,32 @@ struct EntryRecord {
         return reinterpret_cast<EntryRecord*>(reinterpret_cast<std::byte*>(this) + stride(nameLength));
     }
 };
+static_assert(EntryRecord::stride(0) >= sizeof(EntryRecord));
 
-// The entries of one folder, in listing order.
+// One entry of a folder, with the record of the folder it is when the walk entered it.
+struct ChildEntry {
+    const EntryRecord& entry;
+    FolderRecord* folder; // null unless entry.fate is FolderFate::entered
+};
+
+// The entries of one folder, in listing order; entered folders are matched up with their records,
+// which the folder keeps in the same order.
 struct EntryBlock {
     const EntryRecord* first = nullptr;
     std::uint32_t count = 0;
+    FolderRecord* const* subfolders = nullptr;
 
     struct Iterator {
         const EntryRecord* record;
         std::uint32_t left;
-        const EntryRecord& operator*() const noexcept { return *record; }
-        const EntryRecord* operator->() const noexcept { return record; }
+        FolderRecord* const* subfolder;
+        ChildEntry operator*() const noexcept {
+            return {*record, record->fate == FolderFate::entered ? *subfolder : nullptr};
+        }
         Iterator& operator++() noexcept {
+            if (record->fate == FolderFate::entered) {
+                ++subfolder;
+            }
             if (--left != 0) {
                 record = record->next();
             }
@@ -72,8 +90,8 @@ struct EntryBlock {
         }
         bool operator==(const Iterator& other) const noexcept { return left == other.left; }
     };
-    [[nodiscard]] Iterator begin() const noexcept { return {first, count}; }
-    [[nodiscard]] Iterator end() const noexcept { return {nullptr, 0}; }
+    [[nodiscard]] Iterator begin() const noexcept { return {first, count, subfolders}; }
+    [[nodiscard]] Iterator end() const noexcept { return {nullptr, 0, nullptr}; }
 };
 
 // One folder the walk entered. Fields above the atomics are fixed when the record is made.
@@ -88,6 +106,7 @@ struct FolderRecord {
 
     // Written by the worker that reads the folder, then published by `read`.
     const EntryRecord* firstEntry = nullptr;
+    FolderRecord* const* subfolders = nullptr; // the entered folders among the entries, in their order
     std::uint32_t entryCount = 0;
     bool unreadable = false;
     std::atomic<bool> read{false};
@@ -107,7 +126,8 @@ struct FolderRecord {
     std::size_t listedIndex = 0;
 
     [[nodiscard]] EntryBlock entries() const noexcept {
-        return read.load(std::memory_order_acquire) ? EntryBlock{firstEntry, entryCount} : EntryBlock{};
+        return read.load(std::memory_order_acquire) ? EntryBlock{firstEntry, entryCount, subfolders}
+                                                    : EntryBlock{};
     }
 };
 
