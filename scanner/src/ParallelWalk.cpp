@@ -50,12 +50,20 @@ struct ParallelWalk::Worker {
     // Only this worker touches these.
     Arena arena;
     NameBatch names;
-    std::vector<std::byte> scratch; // the entries of the folder being read, before they are published
-    std::uint32_t scratchCount = 0;
+    RecordBuffer scratch; // the entries of the folder being read, before they are published
     std::vector<std::uint32_t> inodeOrder;
     std::vector<const FolderRecord*> chain;
     std::vector<Task> children;
     LargestFiles largest{largestFileCount};
+
+    // After a very large folder, give back what the next thousands of small ones will not need.
+    void trimBuffers() {
+        constexpr std::size_t kept = std::size_t{4} << 20;
+        if (scratch.bytes.capacity() > kept) {
+            scratch = RecordBuffer{};
+        }
+        names.trim(kept);
+    }
 
     // Read by the coordinator while the walk runs; written only by this worker.
     alignas(64) std::atomic<const FolderRecord*> current{nullptr};
@@ -66,7 +74,29 @@ struct ParallelWalk::Worker {
     std::atomic<std::uint64_t> errors{0};
 };
 
+// The names of a large folder, looked at in slices by every worker that comes to help; the worker
+// that listed the folder waits until all slices are done, so the names and the descriptor outlive
+// every slice. Late helpers find no slice left and leave at once.
+struct ParallelWalk::SharedListing {
+    SharedListing(FolderRecord& folder, int handle, const NameBatch& names, std::size_t slices)
+        : folder(folder)
+        , handle(handle)
+        , names(names)
+        , results(slices) {}
+
+    FolderRecord& folder;
+    const int handle;
+    const NameBatch& names;
+    std::vector<RecordBuffer> results; // one per slice, joined in order afterwards
+    std::atomic<std::size_t> nextSlice{0};
+    std::atomic<std::size_t> doneSlices{0};
+};
+
 namespace {
+
+// Folders with at least this many entries are looked at by several workers at once.
+constexpr std::size_t sharedListingEntries = 2048;
+constexpr std::size_t sliceEntries = 512;
 
 // A counter only its owner writes: a plain load and store instead of a locked read-modify-write.
 void bump(std::atomic<std::uint64_t>& counter, std::uint64_t by = 1) noexcept {
@@ -305,6 +335,10 @@ void ParallelWalk::waitWhilePaused(Worker& worker) {
 }
 
 void ParallelWalk::process(Worker& worker, Task& task) {
+    if (task.listing != nullptr) {
+        lookAtSlices(worker, *task.listing, false);
+        return;
+    }
     FolderRecord& folder = *task.folder;
     worker.current.store(&folder, std::memory_order_release);
     const bool ownsHandle = task.anchor.record != &folder;
@@ -366,9 +400,7 @@ int ParallelWalk::openThroughAnchor(Worker& worker, const Task& task) {
 
 bool ParallelWalk::readEntries(Worker& worker, FolderRecord& folder, int handle) {
     worker.scratch.clear();
-    worker.scratchCount = 0;
     worker.names.clear();
-    const bool inodeOrder = settings_.entryOrder == EntryOrder::inode;
     for (;;) {
         waitWhilePaused(worker);
         if (stopping()) {
@@ -383,29 +415,76 @@ bool ParallelWalk::readEntries(Worker& worker, FolderRecord& folder, int handle)
         if (listed == 0) {
             break;
         }
-        if (!inodeOrder) {
-            for (std::size_t index = 0; index < worker.names.size(); ++index) {
-                addEntry(worker, folder, handle, worker.names, index);
-            }
-            worker.names.clear();
-        }
     }
-    if (inodeOrder) {
-        worker.inodeOrder.resize(worker.names.size());
-        for (std::uint32_t index = 0; index < worker.inodeOrder.size(); ++index) {
+    const std::size_t count = worker.names.size();
+    if (settings_.entryOrder == EntryOrder::inode) {
+        worker.inodeOrder.resize(count);
+        for (std::uint32_t index = 0; index < count; ++index) {
             worker.inodeOrder[index] = index;
         }
         std::ranges::sort(worker.inodeOrder, {},
                           [&](std::uint32_t index) { return worker.names.inode(index); });
         for (const std::uint32_t index : worker.inodeOrder) {
-            addEntry(worker, folder, handle, worker.names, index);
+            addEntry(worker, folder, handle, worker.names, index, worker.scratch);
+        }
+    } else if (count >= sharedListingEntries && workers_.size() > 1) {
+        shareListing(worker, folder, handle);
+    } else {
+        for (std::size_t index = 0; index < count; ++index) {
+            addEntry(worker, folder, handle, worker.names, index, worker.scratch);
         }
     }
     return !stopping();
 }
 
-void ParallelWalk::addEntry(Worker& worker, FolderRecord& folder, int handle, const NameBatch& batch,
-                            std::size_t index) {
+void ParallelWalk::shareListing(Worker& worker, FolderRecord& folder, int handle) {
+    const std::size_t slices = (worker.names.size() + sliceEntries - 1) / sliceEntries;
+    auto listing = std::make_shared<SharedListing>(folder, handle, worker.names, slices);
+    std::vector<Task> helpers(std::min(slices, workers_.size()) - 1, Task{nullptr, {}, listing});
+    push(worker, helpers);
+    lookAtSlices(worker, *listing, true);
+    for (std::size_t done = listing->doneSlices.load(std::memory_order_acquire); done < slices;
+         done = listing->doneSlices.load(std::memory_order_acquire)) {
+        listing->doneSlices.wait(done, std::memory_order_acquire);
+    }
+    std::size_t bytes = 0;
+    for (const RecordBuffer& slice : listing->results) {
+        bytes += slice.bytes.size();
+    }
+    worker.scratch.bytes.reserve(bytes);
+    for (RecordBuffer& slice : listing->results) {
+        worker.scratch.append(slice);
+        slice = RecordBuffer{};
+    }
+}
+
+void ParallelWalk::lookAtSlices(Worker& worker, SharedListing& listing, bool owner) {
+    const FolderRecord* previous = worker.current.exchange(&listing.folder, std::memory_order_acq_rel);
+    int handle = listing.handle;
+    for (std::size_t slice = listing.nextSlice.fetch_add(1, std::memory_order_relaxed);
+         slice < listing.results.size(); slice = listing.nextSlice.fetch_add(1, std::memory_order_relaxed)) {
+        if (!owner && handle == listing.handle) {
+            // A descriptor of its own: lookups through one shared descriptor from many threads
+            // contend on its reference count in the kernel.
+            if (const int own = reader_.openFolder(listing.handle, "."); own >= 0) {
+                handle = own;
+            }
+        }
+        const std::size_t end = std::min(listing.names.size(), (slice + 1) * sliceEntries);
+        for (std::size_t index = slice * sliceEntries; index < end; ++index) {
+            addEntry(worker, listing.folder, handle, listing.names, index, listing.results[slice]);
+        }
+        listing.doneSlices.fetch_add(1, std::memory_order_acq_rel);
+        listing.doneSlices.notify_all();
+    }
+    if (handle != listing.handle) {
+        reader_.closeFolder(handle);
+    }
+    worker.current.store(previous, std::memory_order_release);
+}
+
+void ParallelWalk::addEntry(Worker& worker, const FolderRecord& folder, int handle, const NameBatch& batch,
+                            std::size_t index, RecordBuffer& out) {
     if (paused_.load(std::memory_order_relaxed)) {
         waitWhilePaused(worker);
     }
@@ -425,9 +504,7 @@ void ParallelWalk::addEntry(Worker& worker, FolderRecord& folder, int handle, co
         bump(worker.errors); // vanished since the listing, or unreadable
         return;
     }
-    const std::size_t at = worker.scratch.size();
-    worker.scratch.resize(at + EntryRecord::stride(name.size()));
-    auto* record = ::new (worker.scratch.data() + at) EntryRecord{};
+    EntryRecord* record = out.add(name.size());
     std::memcpy(record->nameBytes(), name.data(), name.size());
     record->nameBytes()[name.size()] = '\0';
     record->nameLength = static_cast<std::uint16_t>(name.size());
@@ -437,7 +514,6 @@ void ParallelWalk::addEntry(Worker& worker, FolderRecord& folder, int handle, co
     record->atimeMs = status.atimeMs;
     record->mode = status.mode;
     record->uid = status.uid;
-    ++worker.scratchCount;
 
     if (status.kind == EntryKind::folder) {
         bump(worker.folders);
@@ -466,10 +542,10 @@ void ParallelWalk::addEntry(Worker& worker, FolderRecord& folder, int handle, co
 
 void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task, int handle,
                                 bool ownsHandle) {
-    const std::size_t bytes = worker.scratch.size();
+    const std::size_t bytes = worker.scratch.bytes.size();
     std::byte* block = bytes == 0 ? nullptr : worker.arena.allocate(bytes);
     if (bytes != 0) {
-        std::memcpy(block, worker.scratch.data(), bytes);
+        std::memcpy(block, worker.scratch.bytes.data(), bytes);
     }
     const std::uint32_t depth = folder.depth + 1;
     const bool deferChildren = settings_.depthPolicy == DepthPolicy::continueBelowMaxDepth &&
@@ -478,7 +554,7 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
     std::uint64_t directAllocated = 0;
     worker.children.clear();
     auto* record = reinterpret_cast<EntryRecord*>(block);
-    for (std::uint32_t index = 0; index < worker.scratchCount; ++index, record = record->next()) {
+    for (std::uint32_t index = 0; index < worker.scratch.count; ++index, record = record->next()) {
         directAllocated += record->allocated;
         if (!record->isFolder()) {
             directSize += record->size;
@@ -512,7 +588,8 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
         folder.subfolders = subfolders;
     }
     folder.firstEntry = reinterpret_cast<const EntryRecord*>(block);
-    folder.entryCount = worker.scratchCount;
+    folder.entryCount = worker.scratch.count;
+    worker.trimBuffers();
     folder.read.store(true, std::memory_order_release);
     for (FolderRecord* anchor = folder.runningAnchor; anchor != nullptr; anchor = anchor->parent) {
         anchor->runningSize.fetch_add(directSize, std::memory_order_relaxed);

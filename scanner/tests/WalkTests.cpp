@@ -115,6 +115,37 @@ TEST(Walk, ATightDescriptorBudgetReopensFoldersFromAncestorsAndGivesTheSameTree)
     EXPECT_LE(tightFiles.mostOpen(), 1U + 1U + 3U * 2U);
 }
 
+TEST(Walk, ALargeFolderLookedAtBySeveralWorkersKeepsEveryEntryInListingOrder) {
+    FakeFileSystem files;
+    std::uint64_t total = 0;
+    for (std::uint64_t index = 1; index <= 5000; ++index) {
+        files.file("f" + std::to_string(index), index);
+        total += index;
+    }
+    ScanSettings settings = settingsFor(4);
+    settings.nodeBudget = 1'000'000'000; // list everything
+    ParallelWalk walk(settings, files);
+    std::binary_semaphore done{0};
+    walk.start([&] { done.release(); });
+    done.acquire();
+    walk.join();
+    std::uint64_t expected = 1;
+    for (const ChildEntry child : walk.root().entries()) {
+        EXPECT_EQ(child.entry.name(), "f" + std::to_string(expected));
+        EXPECT_EQ(child.entry.size, expected);
+        ++expected;
+    }
+    EXPECT_EQ(expected, 5001U);
+    const ScanResult result = buildFinalResult(walk, {});
+    EXPECT_EQ(result.totalFiles, 5000U);
+    EXPECT_EQ(result.totalSize, total);
+    EXPECT_EQ(result.root.childCount, 5000);
+    EXPECT_EQ(result.root.childSpan().size(), 5000U);
+    ASSERT_EQ(result.largestFiles.size(), 500U);
+    EXPECT_EQ(result.largestFiles.front().size, 5000U);
+    EXPECT_EQ(result.largestFiles.back().size, 4501U);
+}
+
 TEST(Walk, PartialTreesShowFinishedFoldersCompleteAndRunningOnesIncomplete) {
     FakeFileSystem files;
     files.folder("done");

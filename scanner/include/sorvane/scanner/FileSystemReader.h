@@ -53,6 +53,15 @@ public:
     [[nodiscard]] std::uint64_t inode(std::size_t index) const noexcept { return names_[index].inode; }
     [[nodiscard]] std::vector<Name>& names() noexcept { return names_; }
 
+    // Empties the batch and frees its buffer when it has grown beyond `capacity` bytes.
+    void trim(std::size_t capacity) noexcept {
+        clear();
+        if (capacity_ > capacity) {
+            bytes_.reset();
+            capacity_ = 0;
+            names_ = {};
+        }
+    }
     // Copies a name in (for fakes).
     void add(std::string_view name, std::uint64_t inode);
 

@@ -77,9 +77,12 @@ private:
         std::shared_ptr<OpenFolder> folder; // keeps the descriptor open while tasks need it
         const FolderRecord* record = nullptr;
     };
+    struct SharedListing;
+    // A folder to read, or (with `listing`) a large folder's slices to help with.
     struct Task {
         FolderRecord* folder;
         Anchor anchor;
+        std::shared_ptr<SharedListing> listing = nullptr;
     };
     struct Worker;
 
@@ -90,8 +93,10 @@ private:
     void process(Worker& worker, Task& task);
     [[nodiscard]] int openThroughAnchor(Worker& worker, const Task& task);
     [[nodiscard]] bool readEntries(Worker& worker, FolderRecord& folder, int handle);
-    void addEntry(Worker& worker, FolderRecord& folder, int handle, const NameBatch& batch,
-                  std::size_t index);
+    void shareListing(Worker& worker, FolderRecord& folder, int handle);
+    void lookAtSlices(Worker& worker, SharedListing& listing, bool owner);
+    void addEntry(Worker& worker, const FolderRecord& folder, int handle, const NameBatch& batch,
+                  std::size_t index, RecordBuffer& out);
     void adoptEntries(Worker& worker, FolderRecord& folder, Task& task, int handle, bool ownsHandle);
     void finishFolder(FolderRecord* folder);
     void taskDone();

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
+#include <vector>
 
 namespace sorvane::scanner {
 
@@ -58,6 +60,28 @@ struct EntryRecord {
     }
 };
 static_assert(EntryRecord::stride(0) >= sizeof(EntryRecord));
+
+// Entry records being written, before they are copied into an arena block.
+struct RecordBuffer {
+    std::vector<std::byte> bytes;
+    std::uint32_t count = 0;
+
+    void clear() noexcept {
+        bytes.clear();
+        count = 0;
+    }
+    // A fresh record with room for a name of `nameLength` bytes; valid until the next add.
+    [[nodiscard]] EntryRecord* add(std::size_t nameLength) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + EntryRecord::stride(nameLength));
+        ++count;
+        return ::new (bytes.data() + at) EntryRecord{};
+    }
+    void append(const RecordBuffer& other) {
+        bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+        count += other.count;
+    }
+};
 
 // One entry of a folder, with the record of the folder it is when the walk entered it.
 struct ChildEntry {
