@@ -143,29 +143,13 @@ private:
                 gathered.add(entry, sizeOf(child), allocatedOf(child), completeOf(child));
                 continue;
             }
-            switch (entry.fate) {
-            case FolderFate::notAFolder:
-                children.push_back(nodes::fileNode(entry, nodes::childPath(path, entry)));
-                break;
-            case FolderFate::entered:
+            if (child.folder != nullptr) {
                 children.push_back(std::move(built[child.folder->listedIndex]));
-                break;
-            case FolderFate::depthLimit:
-                children.push_back(nodes::folderNode(entry, nodes::childPath(path, entry),
-                                                     {0, 0, false, true, std::nullopt, std::nullopt}));
-                break;
-            case FolderFate::mountPoint:
-                children.push_back(nodes::folderNode(entry, nodes::childPath(path, entry),
-                                                     {0, 0, true, false, std::nullopt, std::nullopt}));
-                break;
+            } else {
+                children.push_back(nodes::unenteredNode(entry, nodes::childPath(path, entry)));
             }
         }
-        std::ranges::sort(children, [](const TreeNode& a, const TreeNode& b) {
-            return a.size != b.size ? a.size > b.size : a.name < b.name;
-        });
-        if (gathered.count != 0) {
-            children.push_back(nodes::gatheredNode(path, gathered));
-        }
+        nodes::finishChildren(children, path, gathered);
         return children;
     }
 
@@ -208,26 +192,12 @@ ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp) {
     FolderRecord& root = walk.root();
     TreeNode tree;
     if (root.entry->fate == FolderFate::depthLimit) {
-        tree = nodes::folderNode(*root.entry, targetPath, {0, 0, false, true, std::nullopt, std::nullopt});
+        tree = nodes::unenteredNode(*root.entry, targetPath);
     } else {
         tree = FinalTree{root, settings.nodeBudget}.build(targetPath);
     }
-    const WalkCounters counters = walk.counters();
-    ScanResult result;
-    result.scanId = settings.scanId;
-    result.targetPath = targetPath;
-    result.totalSize = tree.size;
-    result.totalAllocated = tree.allocated;
-    result.root = std::move(tree);
-    result.totalFiles = counters.files;
-    result.totalDirs = counters.folders;
-    result.largestFiles = largestFiles(walk, targetPath);
-    result.errors = counters.errors;
-    result.cancelled = false;
-    result.durationMs = stamp.durationMs;
-    result.scannedAt = stamp.scannedAt;
-    result.timings = stamp.timings;
-    return result;
+    std::vector<FileEntry> largest = largestFiles(walk, targetPath);
+    return assembleResult(walk, std::move(tree), std::move(largest), stamp);
 }
 
 } // namespace sorvane::scanner

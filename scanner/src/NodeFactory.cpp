@@ -41,30 +41,12 @@ std::string folderPath(const FolderRecord& folder, std::string_view escapedTarge
     return path;
 }
 
-TreeNode fileNode(const EntryRecord& entry, std::string path) {
-    return TreeNode{paths::escapedPath(entry.name()),
-                    std::move(path),
-                    NodeKind::file,
-                    entry.size,
-                    entry.allocated,
-                    categoryOf(entry.name()),
-                    entry.mtimeMs,
-                    entry.birthtimeMs,
-                    entry.atimeMs,
-                    entry.mode,
-                    entry.uid,
-                    true,
-                    false,
-                    std::nullopt,
-                    std::nullopt,
-                    std::nullopt,
-                    std::nullopt};
-}
+namespace {
 
-TreeNode folderNode(const EntryRecord& entry, std::string path, FolderSummary summary) {
+TreeNode nodeOf(const EntryRecord& entry, std::string path, NodeKind kind, FolderSummary summary) {
     return TreeNode{paths::escapedPath(entry.name()),
                     std::move(path),
-                    NodeKind::dir,
+                    kind,
                     summary.size,
                     summary.allocated,
                     categoryOf(entry.name()),
@@ -79,6 +61,34 @@ TreeNode folderNode(const EntryRecord& entry, std::string path, FolderSummary su
                     std::move(summary.children),
                     std::nullopt,
                     std::nullopt};
+}
+
+} // namespace
+
+TreeNode folderNode(const EntryRecord& entry, std::string path, FolderSummary summary) {
+    return nodeOf(entry, std::move(path), NodeKind::dir, std::move(summary));
+}
+
+TreeNode unenteredNode(const EntryRecord& entry, std::string path) {
+    switch (entry.fate) {
+    case FolderFate::depthLimit:
+        return folderNode(entry, std::move(path), {0, 0, false, true, std::nullopt, std::nullopt});
+    case FolderFate::mountPoint:
+        return folderNode(entry, std::move(path), {0, 0, true, false, std::nullopt, std::nullopt});
+    default:
+        return nodeOf(entry, std::move(path), NodeKind::file,
+                      {entry.size, entry.allocated, true, false, std::nullopt, std::nullopt});
+    }
+}
+
+void finishChildren(std::vector<TreeNode>& children, const std::string& folderPath,
+                    const Gathered& gathered) {
+    std::ranges::sort(children, [](const TreeNode& a, const TreeNode& b) {
+        return a.size != b.size ? a.size > b.size : a.name < b.name;
+    });
+    if (gathered.count != 0) {
+        children.push_back(gatheredNode(folderPath, gathered));
+    }
 }
 
 TreeNode gatheredNode(std::string folderPath, const Gathered& gathered) {

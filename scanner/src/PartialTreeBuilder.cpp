@@ -114,29 +114,13 @@ private:
                 gathered.add(entry, item.size, item.allocated, item.complete);
                 continue;
             }
-            switch (entry.fate) {
-            case FolderFate::notAFolder:
-                children.push_back(nodes::fileNode(entry, nodes::childPath(visit.path, entry)));
-                break;
-            case FolderFate::entered:
+            if (entry.fate == FolderFate::entered) {
                 children.push_back(std::move(built[item.visit]));
-                break;
-            case FolderFate::depthLimit:
-                children.push_back(nodes::folderNode(entry, nodes::childPath(visit.path, entry),
-                                                     {0, 0, false, true, std::nullopt, std::nullopt}));
-                break;
-            case FolderFate::mountPoint:
-                children.push_back(nodes::folderNode(entry, nodes::childPath(visit.path, entry),
-                                                     {0, 0, true, false, std::nullopt, std::nullopt}));
-                break;
+            } else {
+                children.push_back(nodes::unenteredNode(entry, nodes::childPath(visit.path, entry)));
             }
         }
-        std::ranges::sort(children, [](const TreeNode& a, const TreeNode& b) {
-            return a.size != b.size ? a.size > b.size : a.name < b.name;
-        });
-        if (gathered.count != 0) {
-            children.push_back(nodes::gatheredNode(visit.path, gathered));
-        }
+        nodes::finishChildren(children, visit.path, gathered);
         return children;
     }
 
@@ -150,23 +134,9 @@ private:
 } // namespace
 
 ScanResult buildPartialResult(const ParallelWalk& walk, const ResultStamp& stamp) {
-    const ScanSettings& settings = walk.settings();
-    const std::string targetPath = paths::escapedPath(settings.targetPath);
-    const WalkCounters counters = walk.counters();
-    ScanResult result;
-    result.scanId = settings.scanId;
-    result.targetPath = targetPath;
-    result.root = PartialTree{walk.root(), ParallelWalk::runningTotalsDepth}.build(targetPath);
-    result.totalSize = result.root.size;
-    result.totalAllocated = result.root.allocated;
-    result.totalFiles = counters.files;
-    result.totalDirs = counters.folders;
-    result.errors = counters.errors;
-    result.cancelled = false;
-    result.durationMs = stamp.durationMs;
-    result.scannedAt = stamp.scannedAt;
-    result.timings = stamp.timings;
-    return result;
+    const std::string targetPath = paths::escapedPath(walk.settings().targetPath);
+    TreeNode root = PartialTree{walk.root(), ParallelWalk::runningTotalsDepth}.build(targetPath);
+    return assembleResult(walk, std::move(root), {}, stamp);
 }
 
 } // namespace sorvane::scanner

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvane::scanner::nodes {
 
@@ -37,8 +38,6 @@ struct Gathered {
 // The escaped path of a folder of the walk, built from its ancestors' names.
 [[nodiscard]] std::string folderPath(const FolderRecord& folder, std::string_view escapedTargetPath);
 
-[[nodiscard]] TreeNode fileNode(const EntryRecord& entry, std::string path);
-
 struct FolderSummary {
     std::uint64_t size = 0;
     std::uint64_t allocated = 0;
@@ -48,6 +47,13 @@ struct FolderSummary {
     std::optional<TreeNodeList> children;
 };
 [[nodiscard]] TreeNode folderNode(const EntryRecord& entry, std::string path, FolderSummary summary);
+
+// An entry the walk did not enter: a file, a folder at the depth limit (incomplete, resumable,
+// sizes 0) or a mount point (complete, sizes 0).
+[[nodiscard]] TreeNode unenteredNode(const EntryRecord& entry, std::string path);
+
+// Orders a folder's listed children (largest first, then by name) and appends the gathered node.
+void finishChildren(std::vector<TreeNode>& children, const std::string& folderPath, const Gathered& gathered);
 
 // Stands for the gathered entries; its path is the folder's own.
 [[nodiscard]] TreeNode gatheredNode(std::string folderPath, const Gathered& gathered);

@@ -18,6 +18,10 @@ struct ResultStamp {
     std::optional<ScanTimings> timings;
 };
 
+// A result around `root`, with the walk's counters and the stamp; both builders end with it.
+[[nodiscard]] ScanResult assembleResult(const ParallelWalk& walk, TreeNode root,
+                                        std::vector<FileEntry> largestFiles, const ResultStamp& stamp);
+
 // After the walk has ended. Writes the builder fields of the walk's folder records.
 [[nodiscard]] ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp);
 
