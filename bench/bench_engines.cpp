@@ -1,13 +1,15 @@
 // The engines that run on every draw or every pass over a whole result, on a synthetic scan of about
 // a million nodes: cleanup recommendations, filtering with a query, treemap tiles for one huge folder
 // and the sunburst of the whole tree.
-#include <array>
-#include <benchmark/benchmark.h>
-#include <cmath>
-#include <random>
 #include <sorvane/core/ChartLayout.h>
 #include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/ScanSearchIndex.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,8 @@ void BM_FilterWithQuery(benchmark::State& state, const char* query) {
 }
 BENCHMARK_CAPTURE(BM_FilterWithQuery, selective, "report")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterWithQuery, broad, "file_")->Unit(benchmark::kMillisecond);
+// Everything below the folders of that name passes with them, unchanged.
+BENCHMARK_CAPTURE(BM_FilterWithQuery, folderName, "folder_1")->Unit(benchmark::kMillisecond);
 
 void BM_TreemapTiles(benchmark::State& state) {
     const TreeNode& folder = hugeFolder();

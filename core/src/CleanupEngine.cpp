@@ -1,27 +1,18 @@
-#include <algorithm>
-#include <array>
-#include <initializer_list>
-#include <optional>
 #include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvane {
 namespace {
-
-// Every test below is a plain substring, prefix or suffix test on the lower-cased path.
-bool contains(std::string_view path, std::string_view marker) {
-    return path.find(marker) != std::string_view::npos;
-}
-
-bool containsAny(std::string_view path, std::initializer_list<std::string_view> markers) {
-    return std::ranges::any_of(markers, [path](std::string_view marker) { return contains(path, marker); });
-}
-
-template <class Extensions> bool isOneOf(std::string_view extension, const Extensions& extensions) {
-    return std::ranges::find(extensions, extension) != std::ranges::end(extensions);
-}
 
 // How a developer pattern meets a path.
 enum class PatternMatch {
@@ -72,93 +63,221 @@ constexpr std::array<DeveloperPattern, 32> developerPatterns{{
     {CleanupRuleID::androidStudioCache, "/.android/build-cache"},
 }};
 
-bool containsFollowedBySlash(std::string_view path, std::string_view pattern) {
-    for (auto at = path.find(pattern); at != std::string_view::npos; at = path.find(pattern, at + 1)) {
-        const auto after = at + pattern.size();
-        if (after < path.size() && path[after] == '/') {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool matches(std::string_view path, const DeveloperPattern& pattern) {
-    switch (pattern.match) {
-    case PatternMatch::folder:
-        return path.ends_with(pattern.text) || containsFollowedBySlash(path, pattern.text);
-    case PatternMatch::suffix:
-        return path.ends_with(pattern.text);
-    case PatternMatch::substring:
-        return contains(path, pattern.text);
-    }
-    return false;
-}
-
-std::optional<CleanupRuleID> developerRuleID(std::string_view path) {
-    for (const DeveloperPattern& pattern : developerPatterns) {
-        if (matches(path, pattern)) {
-            return pattern.rule;
-        }
-    }
-    return std::nullopt;
-}
-
-bool isBrowserCachePath(std::string_view path) {
-    return contains(path, "/library/caches/") &&
-           containsAny(path, {"google/chrome", "chromium", "firefox", "mozilla", "safari", "brave",
-                              "microsoft edge", "arc/user data", "vivaldi", "opera"});
-}
-
-bool isTemporaryPath(std::string_view path) {
-    return containsAny(path, {"/private/tmp/", "/tmp/", "/temporaryitems/", "/var/folders/"});
-}
-
+// The standard markers, each a plain substring test on the lower-cased path.
+constexpr std::array<std::string_view, 2> trashMarkers{"/.trash/", "/.trashes/"};
+constexpr std::array<std::string_view, 1> cacheMarkers{"/library/caches/"};
+constexpr std::array<std::string_view, 4> temporaryMarkers{"/private/tmp/", "/tmp/", "/temporaryitems/",
+                                                           "/var/folders/"};
 // Images that belong to a virtual machine, a simulator, an SDK or an app's own data.
-bool isInternalDiskImagePath(std::string_view path) {
-    return containsAny(path, {"/library/application support/", "/library/developer/", "/library/android/sdk/",
-                              "/library/containers/", "/library/group containers/", "/.docker/"});
-}
+constexpr std::array<std::string_view, 6> internalImageMarkers{
+    "/library/application support/", "/library/developer/",        "/library/android/sdk/",
+    "/library/containers/",          "/library/group containers/", "/.docker/"};
+constexpr std::array<std::string_view, 6> standaloneImageMarkers{"/downloads/", "/desktop/", "/documents/",
+                                                                 "/shared/",    "/public/",  "/volumes/"};
+constexpr std::array<std::string_view, 1> downloadsMarkers{"/downloads/"};
+constexpr std::array<std::string_view, 2> logMarkers{"/library/logs/", "/var/log/"};
 
-bool isStandaloneDiskImagePath(std::string_view path) {
-    return !isInternalDiskImagePath(path) && containsAny(path, {"/downloads/", "/desktop/", "/documents/",
-                                                                "/shared/", "/public/", "/volumes/"});
-}
+// Tested only inside Library/Caches, and not at folder boundaries.
+constexpr std::array<std::string_view, 10> browserNames{
+    "google/chrome", "chromium",       "firefox",       "mozilla", "safari",
+    "brave",         "microsoft edge", "arc/user data", "vivaldi", "opera"};
 
 constexpr std::array<std::string_view, 5> diskImageExtensions{"dmg", "iso", "img", "sparseimage",
                                                               "sparsebundle"};
 constexpr std::array<std::string_view, 10> archiveExtensions{"zip", "rar", "7z",  "tar", "gz",
                                                              "bz2", "xz",  "tgz", "zst", "cab"};
+constexpr std::array<std::string_view, 2> temporaryExtensions{"tmp", "temp"};
+
+// Asked on every node: comparing first characters screens out nearly every entry without a call.
+template <std::size_t count>
+bool isOneOf(std::string_view extension, const std::array<std::string_view, count>& extensions) {
+    return !extension.empty() && std::ranges::any_of(extensions, [extension](std::string_view candidate) {
+        return candidate.front() == extension.front() && candidate == extension;
+    });
+}
+
+// Finds, in one pass over a path, which markers occur in it and whether an occurrence ends the path or
+// is followed by "/". Testing some fifty markers one by one with substring searches dominated the walk.
+// Every marker starts with "/", so each occurrence starts at one of the path's slashes: from each
+// slash the path is followed down a trie of the markers, as far as some marker still agrees with it.
+class MarkerIndex {
+public:
+    using Mask = std::uint64_t;
+
+    struct Hits {
+        Mask anywhere = 0;
+        Mask atEnd = 0;
+        Mask beforeSlash = 0;
+    };
+
+    // The bit of one marker, given on first use.
+    Mask bit(std::string_view marker) {
+        if (marker.size() < 2 || marker.front() != '/') {
+            throw std::logic_error("A path marker must start with \"/\".");
+        }
+        std::size_t node = childOrAdded(childOrAdded(0, '/'), marker[1]);
+        afterSlash_[static_cast<unsigned char>(marker[1])] = node;
+        for (const char c : marker.substr(2)) {
+            node = childOrAdded(node, c);
+        }
+        if (nodes_[node].ends == 0) {
+            if (markerCount_ == 64) {
+                throw std::logic_error("At most 64 path markers can be told apart.");
+            }
+            nodes_[node].ends = Mask{1} << markerCount_++;
+        }
+        return nodes_[node].ends;
+    }
+
+    template <class Markers> Mask bits(const Markers& markers) {
+        Mask mask = 0;
+        for (const std::string_view marker : markers) {
+            mask |= bit(marker);
+        }
+        return mask;
+    }
+
+    [[nodiscard]] Hits find(std::string_view path) const {
+        Hits hits;
+        for (auto slash = path.find('/'); slash != std::string_view::npos && slash + 1 < path.size();
+             slash = path.find('/', slash + 1)) {
+            std::size_t at = slash + 1;
+            for (std::size_t node = afterSlash_[static_cast<unsigned char>(path[at])]; node != none;
+                 node = child(node, path[at])) {
+                if (const Mask ends = nodes_[node].ends; ends != 0) {
+                    hits.anywhere |= ends;
+                    if (at + 1 == path.size()) {
+                        hits.atEnd |= ends;
+                    } else if (path[at + 1] == '/') {
+                        hits.beforeSlash |= ends;
+                    }
+                }
+                if (++at == path.size()) {
+                    break;
+                }
+            }
+        }
+        return hits;
+    }
+
+private:
+    static constexpr std::size_t none = 0; // the root is nobody's child
+
+    struct Node {
+        std::vector<std::pair<char, std::uint16_t>> children; // few, so searched in turn
+        Mask ends = 0;                                        // the marker that ends here, if any
+    };
+
+    [[nodiscard]] std::size_t child(std::size_t node, char c) const {
+        for (const auto& [next, index] : nodes_[node].children) {
+            if (next == c) {
+                return index;
+            }
+        }
+        return none;
+    }
+
+    std::size_t childOrAdded(std::size_t node, char c) {
+        if (const std::size_t found = child(node, c); found != none) {
+            return found;
+        }
+        nodes_.emplace_back();
+        nodes_[node].children.emplace_back(c, static_cast<std::uint16_t>(nodes_.size() - 1));
+        return nodes_.size() - 1;
+    }
+
+    std::vector<Node> nodes_{1};
+    std::array<std::size_t, 256>
+        afterSlash_{}; // the node of "/" and each second character: most paths stop here
+    std::size_t markerCount_ = 0;
+};
+
+using Mask = MarkerIndex::Mask;
+
+// Every marker of the classification, indexed once for the life of the process.
+struct Markers {
+    MarkerIndex index;
+    std::array<Mask, developerPatterns.size()> developer{};
+    Mask trash = index.bits(trashMarkers);
+    Mask caches = index.bits(cacheMarkers);
+    Mask temporary = index.bits(temporaryMarkers);
+    Mask internalImage = index.bits(internalImageMarkers);
+    Mask standaloneImage = index.bits(standaloneImageMarkers);
+    Mask downloads = index.bits(downloadsMarkers);
+    Mask logs = index.bits(logMarkers);
+
+    Markers() {
+        for (std::size_t row = 0; row < developerPatterns.size(); ++row) {
+            developer[row] = index.bit(developerPatterns[row].text);
+        }
+    }
+};
+
+const Markers& markers() {
+    static const Markers built;
+    return built;
+}
+
+bool matches(const MarkerIndex::Hits& hits, Mask pattern, PatternMatch match) {
+    switch (match) {
+    case PatternMatch::folder:
+        return ((hits.atEnd | hits.beforeSlash) & pattern) != 0;
+    case PatternMatch::suffix:
+        return (hits.atEnd & pattern) != 0;
+    case PatternMatch::substring:
+        return (hits.anywhere & pattern) != 0;
+    }
+    return false;
+}
+
+std::optional<CleanupRuleID> developerRuleID(const Markers& all, const MarkerIndex::Hits& hits) {
+    for (std::size_t row = 0; row < developerPatterns.size(); ++row) {
+        if (matches(hits, all.developer[row], developerPatterns[row].match)) {
+            return developerPatterns[row].rule;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isBrowserCachePath(std::string_view lowerPath) {
+    return std::ranges::any_of(browserNames, [lowerPath](std::string_view name) {
+        return lowerPath.find(name) != std::string_view::npos;
+    });
+}
 
 // `lowerPath` is the node's path lower-cased; the extension of its last component is read from it.
-std::optional<CleanupRuleID> ruleID(std::string_view lowerPath, DeveloperRules developer) {
-    if (developer == DeveloperRules::included) {
-        if (const auto rule = developerRuleID(lowerPath)) {
+// The first test that holds decides.
+std::optional<CleanupRuleID> ruleID(const Markers& all, std::string_view lowerPath,
+                                    DeveloperRules developer) {
+    const MarkerIndex::Hits hits = all.index.find(lowerPath);
+    const auto has = [&hits](Mask mask) { return (hits.anywhere & mask) != 0; };
+    if (developer == DeveloperRules::included && hits.anywhere != 0) {
+        if (const auto rule = developerRuleID(all, hits)) {
             return rule;
         }
     }
     const std::string_view extension = paths::extension(lowerPath);
-    if (containsAny(lowerPath, {"/.trash/", "/.trashes/"})) {
+    if (has(all.trash)) {
         return CleanupRuleID::trash;
     }
-    if (isBrowserCachePath(lowerPath)) {
-        return CleanupRuleID::browserCaches;
+    if (has(all.caches)) {
+        return isBrowserCachePath(lowerPath) ? CleanupRuleID::browserCaches
+                                             : CleanupRuleID::applicationCaches;
     }
-    if (contains(lowerPath, "/library/caches/")) {
-        return CleanupRuleID::applicationCaches;
-    }
-    if (isTemporaryPath(lowerPath) || isOneOf(extension, std::array<std::string_view, 2>{"tmp", "temp"})) {
+    if (has(all.temporary) || isOneOf(extension, temporaryExtensions)) {
         return CleanupRuleID::temporaryFiles;
     }
-    if (isOneOf(extension, diskImageExtensions) && isStandaloneDiskImagePath(lowerPath)) {
+    // An image that is not standalone falls through: it is no archive, so only Downloads or logs can take it.
+    if (isOneOf(extension, diskImageExtensions) && !has(all.internalImage) && has(all.standaloneImage)) {
         return CleanupRuleID::diskImages;
     }
     if (isOneOf(extension, archiveExtensions)) {
         return CleanupRuleID::archives;
     }
-    if (contains(lowerPath, "/downloads/")) {
+    if (has(all.downloads)) {
         return CleanupRuleID::downloads;
     }
-    if (containsAny(lowerPath, {"/library/logs/", "/var/log/"}) || extension == "log") {
+    if (has(all.logs) || extension == "log") {
         return CleanupRuleID::logs;
     }
     return std::nullopt;
@@ -170,9 +289,13 @@ using CandidatesByRule = std::array<std::vector<CleanupCandidate>, ruleCount>;
 
 // A matching node is taken whole and its children are not visited, so no candidate lies inside another.
 CandidatesByRule collectCandidates(const TreeNode& root, DeveloperRules developer) {
+    const Markers& all = markers();
     CandidatesByRule grouped;
+    std::string lowerPath;
     walkTree(root, [&](const TreeNode& node, std::size_t) {
-        const auto rule = ruleID(text::lowercased(node.path), developer);
+        lowerPath.clear();
+        text::appendLowercased(node.path, lowerPath);
+        const auto rule = ruleID(all, lowerPath, developer);
         if (!rule) {
             return true;
         }

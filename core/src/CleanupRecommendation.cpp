@@ -1,7 +1,8 @@
-#include <algorithm>
-#include <limits>
 #include <sorvane/core/CleanupRecommendation.h>
 #include <sorvane/core/HashCombine.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace sorvane {
 namespace {

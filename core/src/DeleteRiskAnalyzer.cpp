@@ -1,11 +1,13 @@
-#include <algorithm>
-#include <fcntl.h>
 #include <sorvane/core/DeleteRiskAnalyzer.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
-#include <string>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
 
 namespace sorvane::DeleteRiskAnalyzer {
 namespace {

@@ -1,7 +1,8 @@
-#include <algorithm>
-#include <limits>
 #include <sorvane/core/DeletionQueue.h>
 #include <sorvane/core/HashCombine.h>
+
+#include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 namespace sorvane {

@@ -1,6 +1,7 @@
-#include <algorithm>
 #include <sorvane/core/DeletionQueueItem.h>
 #include <sorvane/core/HashCombine.h>
+
+#include <algorithm>
 
 namespace sorvane {
 

@@ -116,8 +116,8 @@ std::vector<std::string> mergeSkippedPaths(const std::optional<std::vector<std::
         merged.insert(merged.end(), added->begin(), added->end());
     }
     std::ranges::sort(merged);
-    const auto duplicates = std::ranges::unique(merged);
-    merged.erase(duplicates.begin(), duplicates.end());
+    // Not std::ranges::unique: clang 14 (the fuzz build) rejects libstdc++ 12's subrange it returns.
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
     return merged;
 }
 

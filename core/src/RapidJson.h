@@ -10,6 +10,17 @@
 #define RAPIDJSON_SSE2
 #endif
 
+#if defined(__clang__)
+// RapidJSON 1.1.0 (the Debian package) adds an offset to a null pointer the first time one of its
+// stacks grows (internal::Stack::Reserve), which clang's UBSan reports. The check is left out of
+// RapidJSON's own functions only.
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
+
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif

@@ -1,11 +1,10 @@
 #include "RecentScanCodec.h"
+#include "RapidJson.h"
 
 #include <sorvane/core/Error.h>
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/Text.h>
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 #include <simdjson.h>
 
 #include <algorithm>
@@ -122,17 +121,15 @@ std::vector<RecentScan> decodeRecentScansPadded(std::string_view json) {
 }
 
 std::string encodeRecentScans(const std::vector<RecentScan>& scans) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer{buffer};
+    sorvane_rapidjson::StringBuffer buffer;
+    sorvane_rapidjson::PrettyWriter<sorvane_rapidjson::StringBuffer> writer{buffer};
     writer.SetIndent(' ', 2);
     const auto write = [&writer](std::string_view key, const auto& fieldValue) {
-        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+        writer.Key(key.data(), static_cast<sorvane_rapidjson::SizeType>(key.size()));
         if constexpr (std::is_same_v<std::decay_t<decltype(fieldValue)>, std::string>) {
-            if (!text::isValidUtf8(fieldValue)) {
-                throw Error{"The scan history cannot store the text of \u201c" + std::string{key} +
-                            "\u201d because it is not valid UTF-8."};
-            }
-            writer.String(fieldValue.data(), static_cast<rapidjson::SizeType>(fieldValue.size()));
+            // The same rule as the snapshot writer's, so an entry and its snapshot name the same folder.
+            const std::string valid = text::replacingIllFormedUtf8(fieldValue);
+            writer.String(valid.data(), static_cast<sorvane_rapidjson::SizeType>(valid.size()));
         } else {
             writer.Uint64(fieldValue);
         }

@@ -15,8 +15,8 @@ namespace sorvane::json {
 // by at least `decodePadding` readable bytes.
 [[nodiscard]] std::vector<RecentScan> decodeRecentScansPadded(std::string_view json);
 
-// Pretty printed with keys in code-point order. Text that is not valid UTF-8 throws sorvane::Error
-// rather than producing a file no reader accepts.
+// Pretty printed with keys in code-point order. Ill-formed UTF-8 is written with replacement
+// characters, as in snapshots, so the index is always valid JSON.
 [[nodiscard]] std::string encodeRecentScans(const std::vector<RecentScan>& scans);
 
 } // namespace sorvane::json

@@ -3,12 +3,13 @@
 #include "RapidJson.h"
 #include "RecordKeys.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/Text.h>
+#include <utility>
 #include <vector>
 
 namespace sorvane::json {
@@ -18,17 +19,61 @@ namespace rj = sorvane_rapidjson;
 
 constexpr std::size_t chunkSize = 64 * 1024;
 constexpr unsigned snapshotIndent = 2;
-// Indentation stops growing below this many levels, so a tree thousands of levels deep gives a file
-// linear in the number of nodes rather than quadratic in the depth.
-constexpr std::size_t maxIndentLevels = 64;
+
+// Nesting beyond this many levels is written without line breaks or indentation. Indented
+// throughout, a tree 100,000 levels deep would take hundreds of gigabytes: every line carries
+// indentation in proportion to its depth. Real trees stay well above the limit and come out fully pretty.
+constexpr std::size_t indentedNesting = 64;
+
+// The pretty writer's buffer. RapidJSON ends every line with a line feed followed by the next
+// line's indentation (PutN); the line feed is held back until the indentation shows how deep the
+// next line is, and both are dropped below `indentedNesting`. Raw line feeds occur nowhere else:
+// strings write theirs escaped.
+class SnapshotBuffer : public rj::StringBuffer {
+public:
+    void Put(char c) {
+        if (c == '\n') {
+            lineFeedPending_ = true;
+        } else {
+            rj::StringBuffer::Put(c);
+        }
+    }
+
+    void PutIndent(char c, std::size_t count) {
+        const bool lineFeed = std::exchange(lineFeedPending_, false);
+        if (count > indentedNesting * snapshotIndent) {
+            return;
+        }
+        char* out = Push(count + (lineFeed ? 1 : 0));
+        if (lineFeed) {
+            *out++ = '\n';
+        }
+        std::memset(out, c, count);
+    }
+
+private:
+    bool lineFeedPending_ = false;
+};
+
+// Found by RapidJSON through argument-dependent lookup: the indentation hook, and the reserved
+// fast paths RapidJSON gives its own StringBuffer.
+[[maybe_unused]] void PutN(SnapshotBuffer& buffer, char c, std::size_t count) {
+    buffer.PutIndent(c, count);
+}
+[[maybe_unused]] void PutReserve(SnapshotBuffer& buffer, std::size_t count) {
+    buffer.Reserve(count);
+}
+[[maybe_unused]] void PutUnsafe(SnapshotBuffer& buffer, char c) {
+    buffer.PutUnsafe(c);
+}
 
 // Collects the writer's output and hands it to the sink in chunks of about `chunkSize` bytes.
-class ChunkedOutput {
+template <class Buffer> class ChunkedOutput {
 public:
     explicit ChunkedOutput(const ByteSink& sink)
         : sink_(sink) {}
 
-    [[nodiscard]] rj::StringBuffer& buffer() noexcept { return buffer_; }
+    [[nodiscard]] Buffer& buffer() noexcept { return buffer_; }
 
     void flushIfFull() {
         if (buffer_.GetSize() >= chunkSize) {
@@ -45,28 +90,8 @@ public:
 
 private:
     const ByteSink& sink_; // non-owning: the caller's sink outlives the encoding
-    rj::StringBuffer buffer_;
+    Buffer buffer_;
 };
-
-// The snapshot writer's stream: a StringBuffer whose indentation runs are capped. RapidJSON's
-// PrettyWriter writes indentation, and only indentation, through PutN, found here by argument lookup.
-struct IndentCappedBuffer {
-    using Ch = char;
-    rj::StringBuffer& buffer; // non-owning: the ChunkedOutput's buffer
-
-    void Put(char c) { buffer.Put(c); }
-    void Flush() {}
-};
-
-inline void PutReserve(IndentCappedBuffer& stream, std::size_t count) {
-    rj::PutReserve(stream.buffer, count);
-}
-inline void PutUnsafe(IndentCappedBuffer& stream, char c) {
-    rj::PutUnsafe(stream.buffer, c);
-}
-inline void PutN(IndentCappedBuffer& stream, char c, std::size_t count) {
-    rj::PutN(stream.buffer, c, std::min(count, maxIndentLevels * snapshotIndent));
-}
 
 // JSON has no form for NaN or infinity; checked before anything is written, so a failed encoding
 // leaves no partial output behind.
@@ -77,12 +102,11 @@ void requireFiniteTimings(const std::optional<ScanTimings>& timings) {
     }
 }
 
-template <class Stream, class Writer> class RecordWriter {
+template <class Buffer, class Writer> class RecordWriter {
 public:
-    explicit RecordWriter(ChunkedOutput& output)
+    explicit RecordWriter(ChunkedOutput<Buffer>& output)
         : output_(output)
-        , stream_{output.buffer()}
-        , writer_(stream_) {
+        , writer_(output.buffer()) {
         if constexpr (requires { writer_.SetIndent(' ', snapshotIndent); }) {
             writer_.SetIndent(' ', snapshotIndent);
         }
@@ -317,29 +341,12 @@ private:
         }
     }
 
-    ChunkedOutput& output_;
-    Stream stream_;
+    ChunkedOutput<Buffer>& output_;
     Writer writer_;
 };
 
-// The record writer's stream: the ChunkedOutput's buffer as it is.
-struct CompactStream {
-    using Ch = char;
-    rj::StringBuffer& buffer; // non-owning: the ChunkedOutput's buffer
-
-    void Put(char c) { buffer.Put(c); }
-    void Flush() {}
-};
-
-inline void PutReserve(CompactStream& stream, std::size_t count) {
-    rj::PutReserve(stream.buffer, count);
-}
-inline void PutUnsafe(CompactStream& stream, char c) {
-    rj::PutUnsafe(stream.buffer, c);
-}
-
-using CompactWriter = rj::Writer<CompactStream>;
-using PrettyWriter = rj::PrettyWriter<IndentCappedBuffer>;
+using CompactWriter = RecordWriter<rj::StringBuffer, rj::Writer<rj::StringBuffer>>;
+using SnapshotWriter = RecordWriter<SnapshotBuffer, rj::PrettyWriter<SnapshotBuffer>>;
 
 } // namespace
 
@@ -350,8 +357,8 @@ void appendScannerRecord(const ScannerRecord& record, std::string& out) {
     const std::size_t originalSize = out.size();
     try {
         const ByteSink sink = [&out](std::string_view chunk) { out.append(chunk); };
-        ChunkedOutput output{sink};
-        RecordWriter<CompactStream, CompactWriter>{output}.record(record);
+        ChunkedOutput<rj::StringBuffer> output{sink};
+        CompactWriter{output}.record(record);
         output.flush();
     } catch (...) {
         out.resize(originalSize);
@@ -367,8 +374,8 @@ std::string encodeScannerRecord(const ScannerRecord& record) {
 
 void writeSnapshot(const ScanResult& result, const ByteSink& sink) {
     requireFiniteTimings(result.timings);
-    ChunkedOutput output{sink};
-    RecordWriter<IndentCappedBuffer, PrettyWriter>{output}.result(result);
+    ChunkedOutput<SnapshotBuffer> output{sink};
+    SnapshotWriter{output}.result(result);
     output.flush();
 }
 

@@ -3,6 +3,8 @@
 #include <sorvane/core/ScanFilterMatcher.h>
 #include <sorvane/core/Text.h>
 
+#include <algorithm>
+
 namespace sorvane {
 namespace {
 
@@ -35,7 +37,7 @@ bool isHiddenPath(std::string_view path) {
 // an instant near the clock's limits cannot overflow.
 std::uint64_t cutoffMilliseconds(ModifiedDateFilter filter, Date now) {
     const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count() -
-                           static_cast<double>(window(filter).count());
+                           static_cast<double>(lookBackWindow(filter).count());
     const double milliseconds = seconds * 1000;
     return milliseconds < 0 ? 0 : static_cast<std::uint64_t>(milliseconds);
 }
@@ -44,6 +46,7 @@ std::uint64_t cutoffMilliseconds(ModifiedDateFilter filter, Date now) {
 
 ScanFilterMatcher::ScanFilterMatcher(const ScanFilter& filter, Date now)
     : query_(text::lowercased(text::trimmed(filter.query)))
+    , querySearcher_(query_.cbegin(), query_.cend())
     , extension_(text::lowercased(withoutSurroundingDots(text::trimmed(filter.extensionQuery))))
     , minimumSize_(filter.minimumSizeBytes)
     , maximumSize_(filter.maximumSizeBytes)
@@ -71,12 +74,13 @@ bool ScanFilterMatcher::matchesCommon(std::string_view name, std::string_view pa
                                       std::uint64_t mtimeMs) const {
     if (!query_.empty()) {
         // Name and path searched as one text, so a query naming a folder matches everything below it.
-        std::string searched;
-        searched.reserve(name.size() + 1 + path.size());
-        searched += name;
-        searched += '\n';
-        searched += path;
-        if (text::lowercased(searched).find(query_) == std::string::npos) {
+        // Lower-casing them apart gives the same text: the one context-sensitive mapping (final sigma)
+        // treats the line feed between them like the end or the start of a text.
+        searched_.clear();
+        text::appendLowercased(name, searched_);
+        searched_ += '\n';
+        text::appendLowercased(path, searched_);
+        if (std::search(searched_.cbegin(), searched_.cend(), querySearcher_) == searched_.cend()) {
             return false;
         }
     }

@@ -1,6 +1,10 @@
-#include <optional>
 #include <sorvane/core/ScanFilterMatcher.h>
 #include <sorvane/core/ScanSearchIndex.h>
+
+#include <algorithm>
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace sorvane::ScanSearchIndex {
 namespace {
@@ -23,11 +27,43 @@ TreeNode resized(const TreeNode& node, std::uint64_t size, std::uint64_t allocat
                     node.isAggregate, node.itemCount};
 }
 
-// The pruned copy of one node, given its filtered children; absent when neither passes.
-std::optional<TreeNode> pruned(const TreeNode& node, bool passes, std::vector<TreeNode> kept) {
+// What became of one node that stays: the node itself, unchanged, or a pruned copy. Unchanged nodes
+// are not copied, so a folder whose children all stay unchanged keeps sharing its list: a query that
+// names a folder then costs a walk of its subtree, not a copy of it.
+using Kept = std::variant<const TreeNode*, TreeNode>;
+
+const TreeNode& nodeOf(const Kept& kept) {
+    return std::holds_alternative<const TreeNode*>(kept) ? *std::get<const TreeNode*>(kept)
+                                                         : std::get<TreeNode>(kept);
+}
+
+TreeNodeList listOf(std::vector<Kept> kept) {
+    std::vector<TreeNode> nodes;
+    nodes.reserve(kept.size());
+    for (Kept& child : kept) {
+        if (auto* unchanged = std::get_if<const TreeNode*>(&child)) {
+            nodes.push_back(**unchanged);
+        } else {
+            nodes.push_back(std::move(std::get<TreeNode>(child)));
+        }
+    }
+    return TreeNodeList{std::move(nodes)};
+}
+
+// Whether the node's child count is the number of children it lists, as every pruned node's is.
+bool countsWhatItLists(const TreeNode& node) {
+    return node.children ? node.childCount == static_cast<std::int64_t>(node.children->size())
+                         : !node.childCount;
+}
+
+// The pruned node, given what stays of its children; absent when neither it nor any of them passes.
+std::optional<Kept> pruned(const TreeNode& node, bool passes, std::vector<Kept> kept) {
     if (kept.empty()) {
         if (!passes) {
             return std::nullopt;
+        }
+        if (countsWhatItLists(node)) {
+            return Kept{&node};
         }
         return resized(node, node.size, node.allocated, node.children);
     }
@@ -36,12 +72,19 @@ std::optional<TreeNode> pruned(const TreeNode& node, bool passes, std::vector<Tr
     if (!passes) {
         size = 0;
         allocated = 0;
-        for (const TreeNode& child : kept) {
-            size += child.size;
-            allocated += child.allocated;
+        for (const Kept& child : kept) {
+            size += nodeOf(child).size;
+            allocated += nodeOf(child).allocated;
         }
     }
-    return resized(node, size, allocated, TreeNodeList{std::move(kept)});
+    const bool wholeList =
+        kept.size() == node.childSpan().size() && std::ranges::all_of(kept, [](const Kept& child) {
+            return std::holds_alternative<const TreeNode*>(child);
+        });
+    if (wholeList && size == node.size && allocated == node.allocated && countsWhatItLists(node)) {
+        return Kept{&node};
+    }
+    return resized(node, size, allocated, wholeList ? *node.children : listOf(std::move(kept)));
 }
 
 // Depth first, children before their parent, with an explicit stack: trees may be thousands of
@@ -50,11 +93,11 @@ std::optional<TreeNode> filterNode(const TreeNode& root, const ScanFilterMatcher
     struct Frame {
         const TreeNode* node;
         std::size_t nextChild = 0;
-        std::vector<TreeNode> kept;
+        std::vector<Kept> kept;
     };
     std::vector<Frame> stack;
     stack.push_back(Frame{&root, 0, {}});
-    std::optional<TreeNode> result;
+    std::optional<Kept> result;
     while (!stack.empty()) {
         Frame& frame = stack.back();
         const auto children = frame.node->childSpan();
@@ -63,16 +106,25 @@ std::optional<TreeNode> filterNode(const TreeNode& root, const ScanFilterMatcher
             stack.push_back(Frame{child, 0, {}}); // invalidates `frame`
             continue;
         }
-        std::optional<TreeNode> done =
-            pruned(*frame.node, matcher.matches(*frame.node), std::move(frame.kept));
+        std::optional<Kept> done = pruned(*frame.node, matcher.matches(*frame.node), std::move(frame.kept));
         stack.pop_back();
         if (stack.empty()) {
             result = std::move(done);
         } else if (done) {
-            stack.back().kept.push_back(std::move(*done));
+            Frame& parent = stack.back();
+            if (parent.kept.empty()) {
+                parent.kept.reserve(parent.node->childSpan().size());
+            }
+            parent.kept.push_back(std::move(*done));
         }
     }
-    return result;
+    if (!result) {
+        return std::nullopt;
+    }
+    if (auto* unchanged = std::get_if<const TreeNode*>(&*result)) {
+        return **unchanged;
+    }
+    return std::move(std::get<TreeNode>(*result));
 }
 
 // The root itself counts; `matches` counts every non-empty node.

@@ -1,7 +1,8 @@
-#include <array>
-#include <charconv>
 #include <sorvane/core/HashCombine.h>
 #include <sorvane/core/SunburstSegment.h>
+
+#include <array>
+#include <charconv>
 
 namespace sorvane {
 

@@ -11,6 +11,8 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -113,22 +115,8 @@ std::size_t canonicalHash(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text) {
-    if (isAscii(text)) {
-        std::string out{text};
-        for (char& c : out) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-        return out;
-    }
     std::string out;
-    icu::StringByteSink<std::string> sink{&out, static_cast<int32_t>(text.size())};
-    UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8ToLower("", 0, piece(text), sink, nullptr, status);
-    if (U_FAILURE(status)) {
-        return std::string{text};
-    }
+    appendLowercased(text, out);
     return out;
 }
 
@@ -267,6 +255,43 @@ std::vector<std::string_view> characters(std::string_view text) {
         out.push_back(text.substr(start));
     }
     return out;
+}
+
+void appendLowercased(std::string_view text, std::string& out) {
+    // Eight bytes at a time, checking for non-ASCII and lower-casing in the same pass: this runs on
+    // every node of large trees. ASCII bytes never carry into their neighbours in these sums.
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    constexpr std::uint64_t highBits = 0x80 * ones;
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* written = out.data() + start;
+    std::size_t index = 0;
+    bool ascii = true;
+    for (; ascii && index + 8 <= text.size(); index += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + index, 8);
+        ascii = (word & highBits) == 0;
+        const std::uint64_t fromA = word + (0x80 - 'A') * ones;     // high bit where the byte is >= 'A'
+        const std::uint64_t pastZ = word + (0x80 - 'Z' - 1) * ones; // high bit where the byte is > 'Z'
+        word |= (fromA & ~pastZ & highBits) >> 2;                   // 0x80 >> 2 is the case bit 0x20
+        std::memcpy(written + index, &word, 8);
+    }
+    for (; ascii && index < text.size(); ++index) {
+        const char c = text[index];
+        ascii = static_cast<unsigned char>(c) < 0x80;
+        written[index] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (ascii) {
+        return;
+    }
+    out.resize(start);
+    icu::StringByteSink<std::string> sink{&out, static_cast<int32_t>(text.size())};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, piece(text), sink, nullptr, status);
+    if (U_FAILURE(status)) {
+        out.resize(start);
+        out += text;
+    }
 }
 
 } // namespace sorvane::text

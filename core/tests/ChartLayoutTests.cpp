@@ -1,8 +1,9 @@
 #include "TestNodes.h"
+#include <sorvane/core/ChartLayout.h>
 
 #include <gtest/gtest.h>
+
 #include <numbers>
-#include <sorvane/core/ChartLayout.h>
 
 namespace sorvane {
 namespace {

@@ -1,8 +1,9 @@
 #include "TestNodes.h"
+#include <sorvane/core/CleanupEngine.h>
 
 #include <gtest/gtest.h>
+
 #include <optional>
-#include <sorvane/core/CleanupEngine.h>
 
 namespace sorvane {
 namespace {

@@ -1,6 +1,8 @@
-#include <gtest/gtest.h>
-#include <set>
 #include <sorvane/core/CleanupRule.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
 
 namespace sorvane {
 namespace {

@@ -1,11 +1,14 @@
+#include <sorvane/core/DeleteRiskAnalyzer.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <sorvane/core/DeleteRiskAnalyzer.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvane {
 namespace {

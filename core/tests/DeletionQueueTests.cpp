@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include <sorvane/core/DeletionQueue.h>
+
+#include <gtest/gtest.h>
 
 namespace sorvane {
 namespace {

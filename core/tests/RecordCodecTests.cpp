@@ -628,9 +628,12 @@ TEST(RecordCodec, DeepTreesAreWrittenAndReadWithoutRecursion) {
     EXPECT_EQ(decoded.result->root, result.root);
     EXPECT_EQ(depthOf(decoded.result->root), 10'000U);
 
-    // Pretty output grows with the square of the depth (indentation), so a shallower chain shows it.
-    result.root = chain(300);
-    EXPECT_EQ(json::decodeScanResult(json::encodeSnapshot(result)), result);
+    // Pretty output drops its layout deep down, so it stays in proportion to the tree, not to the
+    // square of its depth, and the shallow levels are still indented.
+    const std::string pretty = json::encodeSnapshot(result);
+    EXPECT_LT(pretty.size(), 2 * line.size());
+    EXPECT_NE(pretty.find("\n        \"children\": [\n"), std::string::npos);
+    EXPECT_EQ(json::decodeScanResult(pretty), result);
 }
 
 TEST(RecordCodec, HundredThousandLevelsLoadAndDeeperNestingFailsCleanly) {

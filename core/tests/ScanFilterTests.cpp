@@ -1,7 +1,7 @@
 #include "TestNodes.h"
+#include <sorvane/core/ScanFilter.h>
 
 #include <gtest/gtest.h>
-#include <sorvane/core/ScanFilter.h>
 
 namespace sorvane {
 namespace {
@@ -59,6 +59,11 @@ TEST(ScanFilter, QuerySearchesNameAndPathWithoutCase) {
     EXPECT_TRUE(passes(ScanFilter{"\u00c9COLE"}, "/u/\u00e9cole.txt"));
     // No diacritic folding: the query is a plain substring of the lower-cased text.
     EXPECT_FALSE(passes(ScanFilter{"ecole"}, "/u/\u00e9cole.txt"));
+    // Final sigma: a capital sigma ending the name lower-cases as it would ending the joined text.
+    TreeNode greek = fileNode("/u/x");
+    greek.name = "\u039F\u03A3";
+    EXPECT_TRUE((ScanFilter{"\u03bf\u03c2\n/u"}.matches(greek, now)));
+    EXPECT_FALSE((ScanFilter{"\u03bf\u03c3\n"}.matches(greek, now)));
     // Name and path are joined by a line feed, so a query may span the two.
     TreeNode node = fileNode("/u/b.txt");
     node.name = "a";
@@ -140,7 +145,7 @@ TEST(ScanFilterChoices, RawValuesAndTitles) {
     EXPECT_EQ(title(PackageFilter::excludePackages), "No Packages");
     EXPECT_EQ(title(ModifiedDateFilter::all), "Any Time");
     EXPECT_EQ(allCases<ModifiedDateFilter>().back(), ModifiedDateFilter::last30Days);
-    EXPECT_EQ(window(ModifiedDateFilter::last30Days), std::chrono::seconds{2592000});
+    EXPECT_EQ(lookBackWindow(ModifiedDateFilter::last30Days), std::chrono::seconds{2592000});
 }
 
 } // namespace

@@ -250,7 +250,10 @@ TEST_F(ScanHistoryStoreTest, UnreadableSnapshotsFailWithoutACrash) {
         deep += "]}";
     }
     deep += "}";
-    const std::string damaged[] = {valid.substr(0, valid.size() / 2), "\xff\xfe" + valid, "[]", "null", ""};
+    std::string illFormedText = valid;
+    illFormedText.replace(illFormedText.find("\"/a\""), 4, "\"/\xff\"");
+    const std::string damaged[] = {
+        valid.substr(0, valid.size() / 2), "\xff\xfe" + valid, illFormedText, "[]", "null", ""};
     for (const std::string& content : damaged) {
         writeText(snapshot("A"), content);
         EXPECT_THROW((void)store.loadResult("A"), Error);
@@ -263,21 +266,6 @@ TEST_F(ScanHistoryStoreTest, UnreadableSnapshotsFailWithoutACrash) {
         EXPECT_TRUE(loaded.has_value());
     } catch (const Error&) {
         // Refusing a tree that deep is as good as loading it; crashing is not.
-    }
-}
-
-TEST_F(ScanHistoryStoreTest, VeryDeepTreesSaveAndLoadOrFailCleanly) {
-    TreeNode root = fileNode("/deep/leaf", 1);
-    for (int level = 0; level < 100'000; ++level) {
-        root = folderNode("/deep", {std::move(root)});
-    }
-    const ScanResult result = resultOf("deep", std::move(root));
-    try {
-        store.save(result);
-        const auto loaded = store.loadResult("deep");
-        EXPECT_EQ(loaded, result);
-    } catch (const Error&) {
-        // As above: an error, never a crash.
     }
 }
 

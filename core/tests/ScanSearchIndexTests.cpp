@@ -1,7 +1,7 @@
 #include "TestNodes.h"
+#include <sorvane/core/ScanSearchIndex.h>
 
 #include <gtest/gtest.h>
-#include <sorvane/core/ScanSearchIndex.h>
 
 namespace sorvane {
 namespace {
@@ -99,6 +99,34 @@ TEST(ScanSearchIndex, APassingFolderWithNoPassingDescendantKeepsItsWholeSubtree)
     EXPECT_TRUE(whole.root.children->sharesStorageWith(*big.children));
     EXPECT_EQ(whole.totalFiles, 4U);
     EXPECT_EQ(whole.matchCount, 5);
+}
+
+TEST(ScanSearchIndex, WhatStaysUnchangedKeepsSharingItsStorage) {
+    const TreeNode match = folderNode(
+        "/a/Match", {fileNode("/a/Match/x", 1), folderNode("/a/Match/y", {fileNode("/a/Match/y/z", 2)})});
+    const TreeNode root = folderNode("/a", {match, fileNode("/a/other", 5)});
+    const FilteredScanResult filtered = ScanSearchIndex::filter(resultOf(root), ScanFilter{"match"}, now);
+    ASSERT_EQ(filtered.root.children->size(), 1U);
+    const TreeNode& kept = (*filtered.root.children)[0];
+    EXPECT_EQ(kept, match);
+    EXPECT_TRUE(kept.children->sharesStorageWith(*match.children));
+    EXPECT_EQ(filtered.root.size, 3U);
+    EXPECT_EQ(filtered.totalFiles, 2U);
+    EXPECT_EQ(filtered.totalDirs, 3U);
+}
+
+TEST(ScanSearchIndex, AStayingNodeCountsTheChildrenItLists) {
+    // The scanner may count more entries than it lists; what stays reports what it lists.
+    TreeNode folder = folderNode("/f", {fileNode("/f/a", 1), fileNode("/f/b", 2)});
+    folder.childCount = 50;
+    const TreeNode root = folderNode("/r", {folder});
+    const FilteredScanResult whole = ScanSearchIndex::filter(resultOf(root), ScanFilter{"/f"}, now);
+    EXPECT_EQ((*whole.root.children)[0].childCount, 2);
+    TreeNode file = fileNode("/r/x", 1);
+    file.childCount = 3;
+    const FilteredScanResult single =
+        ScanSearchIndex::filter(resultOf(folderNode("/r", {file})), ScanFilter{"", "", 1}, now);
+    EXPECT_FALSE((*single.root.children)[0].childCount);
 }
 
 TEST(ScanSearchIndex, APassingFolderKeepsItsSizeButListsOnlyPassingDescendants) {

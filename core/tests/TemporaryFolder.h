@@ -33,8 +33,9 @@ private:
 };
 
 inline std::string readText(const std::filesystem::path& path) {
-    std::ifstream in{path, std::ios::binary};
-    return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
+    std::string content(std::filesystem::file_size(path), '\0');
+    std::ifstream{path, std::ios::binary}.read(content.data(), static_cast<std::streamsize>(content.size()));
+    return content;
 }
 
 inline void writeText(const std::filesystem::path& path, const std::string& content) {

@@ -1,10 +1,11 @@
 #pragma once
 // Small scanned trees built from code, for the engine tests.
 
-#include <cstdint>
-#include <optional>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/TreeNode.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 

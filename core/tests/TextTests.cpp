@@ -108,5 +108,20 @@ TEST(Text, IllFormedUtf8IsReplacedPerMaximalSubpart) {
     }
 }
 
+TEST(Text, AppendingLowercasedKeepsWhatIsThere) {
+    std::string out = "Kept:";
+    text::appendLowercased("ABC", out);
+    text::appendLowercased("\u00c9T\u00c9", out);
+    text::appendLowercased("\xff\xfeX", out);
+    EXPECT_EQ(out, "Kept:abc\u00e9t\u00e9\xff\xfex");
+    // Long enough for the word-at-a-time pass, with the neighbours of both letter ranges.
+    out.clear();
+    text::appendLowercased("@AZ[`az{ ABCDEFGHIJKLMNOPQRSTUVWXYZ~", out);
+    EXPECT_EQ(out, "@az[`az{ abcdefghijklmnopqrstuvwxyz~");
+    out.clear();
+    text::appendLowercased("ABCDEFGHIJ\u00c9", out);
+    EXPECT_EQ(out, "abcdefghij\u00e9");
+}
+
 } // namespace
 } // namespace sorvane

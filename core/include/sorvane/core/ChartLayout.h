@@ -2,11 +2,12 @@
 // Lays out one level of a scanned tree as treemap tiles and a subtree as sunburst ring segments. Pure
 // functions of their arguments, callable from any thread; the charts call them while drawing.
 
-#include <cstdint>
 #include <sorvane/core/ChartRect.h>
 #include <sorvane/core/SunburstSegment.h>
 #include <sorvane/core/TreeNode.h>
 #include <sorvane/core/TreemapTile.h>
+
+#include <cstdint>
 #include <vector>
 
 namespace sorvane::ChartLayout {

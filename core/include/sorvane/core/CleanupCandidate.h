@@ -2,11 +2,12 @@
 // One scanned file or folder proposed for cleanup, taken whole. Its identity is its path, exactly as
 // the scan gave it.
 
+#include <sorvane/core/FileCategory.h>
+#include <sorvane/core/NodeKind.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <sorvane/core/FileCategory.h>
-#include <sorvane/core/NodeKind.h>
 #include <string>
 
 namespace sorvane {

@@ -7,6 +7,7 @@
 #include <sorvane/core/CleanupRule.h>
 #include <sorvane/core/ScanResult.h>
 #include <sorvane/core/TreeNode.h>
+
 #include <vector>
 
 namespace sorvane {

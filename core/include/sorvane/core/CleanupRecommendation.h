@@ -2,11 +2,12 @@
 // One cleanup rule with what it found: its candidates, largest first, and what removing them would
 // reclaim. The sums are always computed from the candidates, never supplied.
 
+#include <sorvane/core/CleanupCandidate.h>
+#include <sorvane/core/CleanupRule.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <sorvane/core/CleanupCandidate.h>
-#include <sorvane/core/CleanupRule.h>
 #include <vector>
 
 namespace sorvane {

@@ -2,10 +2,11 @@
 // One kind of reclaimable space with the words shown for it. Which paths belong to a rule is decided
 // by CleanupEngine; the rules themselves carry no patterns.
 
-#include <cstddef>
-#include <functional>
 #include <sorvane/core/CleanupRiskLevel.h>
 #include <sorvane/core/CleanupRuleID.h>
+
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -3,10 +3,11 @@
 // an application or package bundle, a path gone from disk, an item the user cannot modify. Reads the
 // file system, changes nothing; callable from any thread.
 
-#include <array>
 #include <sorvane/core/CleanupCandidate.h>
 #include <sorvane/core/DeleteRiskFinding.h>
 #include <sorvane/core/NodeKind.h>
+
+#include <array>
 #include <string_view>
 #include <vector>
 

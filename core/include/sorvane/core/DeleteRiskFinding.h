@@ -1,10 +1,11 @@
 #pragma once
 // One risk of moving one path to the Trash, with the sentence shown to the user.
 
-#include <cstddef>
-#include <functional>
 #include <sorvane/core/DeleteRiskKind.h>
 #include <sorvane/core/DeleteRiskSeverity.h>
+
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace sorvane {

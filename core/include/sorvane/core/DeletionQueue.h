@@ -2,10 +2,11 @@
 // The files and folders the user chose to move to the Trash: one item per path (exact, case-sensitive),
 // largest first, equal sizes by path. A blocking finding on any item stops the whole queue.
 
+#include <sorvane/core/DeletionQueueItem.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <sorvane/core/DeletionQueueItem.h>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace sorvane {
 
 class DeletionQueue {
 public:
+    DeletionQueue() = default;
     // Adds each item in turn: of two items with one path the first wins.
-    explicit DeletionQueue(std::vector<DeletionQueueItem> items = {});
+    explicit DeletionQueue(std::vector<DeletionQueueItem> items);
 
     [[nodiscard]] const std::vector<DeletionQueueItem>& items() const noexcept { return items_; }
 

@@ -2,13 +2,14 @@
 // One file or folder queued for the Trash, with the risks found when it was queued. Its identity is
 // its path, compared exactly.
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
 #include <sorvane/core/CleanupCandidate.h>
 #include <sorvane/core/DeleteRiskFinding.h>
 #include <sorvane/core/FileCategory.h>
 #include <sorvane/core/NodeKind.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 

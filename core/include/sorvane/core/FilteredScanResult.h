@@ -2,9 +2,10 @@
 // A scan result seen through a filter: the tree pruned to what passes and the folders leading to it,
 // the largest files that pass, and totals recounted over the pruned tree.
 
-#include <cstdint>
 #include <sorvane/core/FileEntry.h>
 #include <sorvane/core/TreeNode.h>
+
+#include <cstdint>
 #include <vector>
 
 namespace sorvane {

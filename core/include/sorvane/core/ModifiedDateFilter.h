@@ -2,8 +2,9 @@
 // The modification-date condition of a scan filter: a rolling look-back window ending now (Today is
 // the last 24 hours, not since midnight).
 
-#include <chrono>
 #include <sorvane/core/RawValueEnum.h>
+
+#include <chrono>
 
 namespace sorvane {
 
@@ -34,7 +35,7 @@ template <> struct RawValues<ModifiedDateFilter> {
 }
 
 // The look-back window; zero for `all`, which sets no condition.
-[[nodiscard]] constexpr std::chrono::seconds window(ModifiedDateFilter filter) {
+[[nodiscard]] constexpr std::chrono::seconds lookBackWindow(ModifiedDateFilter filter) {
     switch (filter) {
     case ModifiedDateFilter::all:
         return std::chrono::seconds{0};

@@ -2,16 +2,17 @@
 // The value behind the search and filter bar: free text, one extension, size bounds, an owner and
 // three choices. The neutral filter (the default value) lets everything through.
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileEntry.h>
 #include <sorvane/core/HiddenFileFilter.h>
 #include <sorvane/core/ModifiedDateFilter.h>
 #include <sorvane/core/PackageFilter.h>
 #include <sorvane/core/TreeNode.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace sorvane {
@@ -26,8 +27,10 @@ struct ScanFilter {
     PackageFilter packages = PackageFilter::all;
     ModifiedDateFilter modified = ModifiedDateFilter::all;
 
-    // Every field in declared order; with no arguments, the neutral filter.
-    explicit ScanFilter(std::string query = {}, std::string extensionQuery = {},
+    // The neutral filter.
+    ScanFilter() = default;
+    // Every field in declared order.
+    explicit ScanFilter(std::string query, std::string extensionQuery = {},
                         std::optional<std::uint64_t> minimumSizeBytes = std::nullopt,
                         std::optional<std::uint64_t> maximumSizeBytes = std::nullopt,
                         std::optional<std::uint32_t> ownerUID = std::nullopt,

@@ -1,13 +1,16 @@
 #pragma once
 // The conditions of one ScanFilter prepared once for a filtering pass: the query trimmed and
-// lower-cased, the extension query stripped, the date cutoff fixed at the pass's `now`.
+// lower-cased, the extension query stripped, the date cutoff fixed at the pass's `now`. It reuses its
+// own buffers from one item to the next, so one matcher serves one thread at a time.
 
-#include <cstdint>
-#include <optional>
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileEntry.h>
 #include <sorvane/core/ScanFilter.h>
 #include <sorvane/core/TreeNode.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,9 @@ namespace sorvane {
 class ScanFilterMatcher {
 public:
     ScanFilterMatcher(const ScanFilter& filter, Date now);
+    // The query's searcher points into the matcher itself.
+    ScanFilterMatcher(const ScanFilterMatcher&) = delete;
+    ScanFilterMatcher& operator=(const ScanFilterMatcher&) = delete;
 
     // Every condition, the owner included.
     [[nodiscard]] bool matches(const TreeNode& node) const;
@@ -27,7 +33,8 @@ private:
     [[nodiscard]] bool matchesCommon(std::string_view name, std::string_view path, std::uint64_t size,
                                      std::uint64_t mtimeMs) const;
 
-    std::string query_;     // trimmed and lower-cased; empty sets no condition
+    std::string query_; // trimmed and lower-cased; empty sets no condition
+    std::boyer_moore_horspool_searcher<std::string::const_iterator> querySearcher_; // skips through paths
     std::string extension_; // trimmed, without leading and trailing dots, lower-cased; empty sets none
     std::optional<std::uint64_t> minimumSize_;
     std::optional<std::uint64_t> maximumSize_;
@@ -35,6 +42,7 @@ private:
     HiddenFileFilter hidden_;
     PackageFilter packages_;
     std::optional<std::uint64_t> modifiedCutoffMs_; // the oldest modification time that passes
+    mutable std::string searched_;                  // name, line feed, path, lower-cased
 };
 
 } // namespace sorvane

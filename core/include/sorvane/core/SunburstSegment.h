@@ -2,10 +2,11 @@
 // One ring segment of a sunburst: the node it stands for, its ring (1 for the root) and its angles in
 // radians, the end greater than the start.
 
+#include <sorvane/core/TreeNode.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <sorvane/core/TreeNode.h>
 #include <string>
 
 namespace sorvane {

@@ -40,4 +40,7 @@ namespace sorvane::text {
 // bytes come out inside characters of their own; the pieces always join back to `text`.
 [[nodiscard]] std::vector<std::string_view> characters(std::string_view text);
 
+// `lowercased(text)` appended to `out`, reusing its storage: for loops that lower-case every node.
+void appendLowercased(std::string_view text, std::string& out);
+
 } // namespace sorvane::text

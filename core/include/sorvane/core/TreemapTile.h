@@ -1,11 +1,12 @@
 #pragma once
 // One tile of a treemap: the child it stands for and where it is drawn.
 
+#include <sorvane/core/ChartRect.h>
+#include <sorvane/core/TreeNode.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <sorvane/core/ChartRect.h>
-#include <sorvane/core/TreeNode.h>
 #include <string>
 
 namespace sorvane {
