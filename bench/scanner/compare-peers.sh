@@ -66,3 +66,9 @@ for name in sorvane du gdu ncdu; do
 done
 result_bytes="$(tail -n 1 "$work/result.jsonl" | wc -c)"
 echo "Result line: $result_bytes bytes ($(awk -v b="$result_bytes" 'BEGIN { printf "%.2f", b / 1e6 }') MB)"
+# Memory per entry beyond what a scan of an empty folder takes (program, libraries, threads).
+mkdir "$work/empty"
+/usr/bin/time -f "%M" -o "$work/time" "$helper" --scan-id bench --target "$work/empty" --max-depth 1 >/dev/null
+empty_kb="$(cat "$work/time")"
+echo "Peak memory beyond an empty scan: $(awk -v r="$(column_median sorvane 3)" -v e="$empty_kb" -v n="$counted" \
+    'BEGIN { printf "%.1f", (r - e) * 1024 / n }') bytes per entry (the listed tree and the result line included)"
