@@ -308,6 +308,21 @@ TEST_F(RustScannerClientTest, CancellationEndsTheScanAndTheHelper) {
     }
 }
 
+TEST_F(RustScannerClientTest, AStopWhileWaitingForTheExitTearsTheHelperDown) {
+    // The helper closes its output but goes on running (and ignores the polite request), so the scan is
+    // waiting for its exit when the stop comes.
+    fake.writeScript("trap '' TERM\n" + printProgress("closing") + "exec sleep 30 >&-");
+    std::stop_source source;
+    std::jthread stopper;
+    onProgress = [&](const ScanProgress&) {
+        stopper = std::jthread{[&] {
+            std::this_thread::sleep_for(50ms);
+            source.request_stop();
+        }};
+    };
+    EXPECT_THROW((void)scan(ScanOptions::defaults(), source.get_token()), CancellationError);
+}
+
 TEST_F(RustScannerClientTest, AnAlreadyCancelledCallerLaunchesNothingLasting) {
     fake.writeScript(printProgress("running") + "exec sleep 30");
     std::stop_source source;
