@@ -1,14 +1,12 @@
 // Throughput of the scanner helper client: a fake helper prints 100,000 progress records and one result
 // record of about 200 MB; the client reads them through the pipe, cuts the lines and decodes them. The
 // decoder alone on the same lines in memory is the bound to compare with.
-#include <sorvane/core/RecordCodec.h>
-#include <sorvane/services/RustScannerClient.h>
-
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sorvane/core/RecordCodec.h>
+#include <sorvane/services/RustScannerClient.h>
 #include <string>
 
 namespace sorvane {
@@ -20,9 +18,23 @@ constexpr int filesPerFolder = 800;
 
 TreeNode node(std::string name, std::string path, NodeKind kind, std::uint64_t size,
               std::optional<TreeNodeList> children = std::nullopt) {
-    return TreeNode{std::move(name), std::move(path), kind, size, size, FileCategory::documents, 1700000000000,
-                    1690000000000, 1700000500000, 0100644, 501, true, false, std::nullopt, std::move(children),
-                    std::nullopt, std::nullopt};
+    return TreeNode{std::move(name),
+                    std::move(path),
+                    kind,
+                    size,
+                    size,
+                    FileCategory::documents,
+                    1700000000000,
+                    1690000000000,
+                    1700000500000,
+                    0100644,
+                    501,
+                    true,
+                    false,
+                    std::nullopt,
+                    std::move(children),
+                    std::nullopt,
+                    std::nullopt};
 }
 
 ScanResult largeResult() {
@@ -35,7 +47,8 @@ ScanResult largeResult() {
         for (int i = 0; i < filesPerFolder; ++i) {
             std::string name = "document-" + std::to_string(i) + "-with-a-realistic-name.pdf";
             std::string path = folderPath + "/" + name;
-            files.push_back(node(std::move(name), std::move(path), NodeKind::file, 4096 + static_cast<std::uint64_t>(i)));
+            files.push_back(
+                node(std::move(name), std::move(path), NodeKind::file, 4096 + static_cast<std::uint64_t>(i)));
         }
         folderNodes.push_back(node("folder-" + std::to_string(f), folderPath, NodeKind::dir, 1,
                                    TreeNodeList{std::move(files)}));
@@ -58,12 +71,12 @@ struct Fixture {
         folder = std::filesystem::temp_directory_path() / "sorvane-bench-scanner-client";
         std::filesystem::create_directories(folder);
         for (int i = 0; i < progressRecords; ++i) {
-            json::appendScannerRecord({ScannerRecord::RecordKind::progress,
-                                       ScanProgress{"BENCH", static_cast<std::uint64_t>(i), 10, 1 << 20,
-                                                    "/bench/target/Projects/folder-" + std::to_string(i % folders),
-                                                    false, false},
-                                       std::nullopt},
-                                      output);
+            json::appendScannerRecord(
+                {ScannerRecord::RecordKind::progress,
+                 ScanProgress{"BENCH", static_cast<std::uint64_t>(i), 10, 1 << 20,
+                              "/bench/target/Projects/folder-" + std::to_string(i % folders), false, false},
+                 std::nullopt},
+                output);
             output.push_back('\n');
         }
         json::appendScannerRecord({ScannerRecord::RecordKind::result, std::nullopt, largeResult()}, output);
@@ -117,7 +130,8 @@ void BM_DecoderAlone(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(result);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(all.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(all.size()));
 }
 
 BENCHMARK(BM_ClientScan)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

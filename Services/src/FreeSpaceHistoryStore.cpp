@@ -1,19 +1,17 @@
-#include <sorvane/services/FreeSpaceHistoryStore.h>
-
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <simdjson.h>
 #include <sorvane/core/AtomicFile.h>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
 #include <sorvane/core/UserFolders.h>
+#include <sorvane/services/FreeSpaceHistoryStore.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-#include <simdjson.h>
-
-#include <algorithm>
-#include <array>
-#include <ctime>
-#include <filesystem>
+// The project's one RapidJSON set-up (its namespace, SIMD and sanitizer settings), shared with the core.
+#include "../../core/src/RapidJson.h"
 
 namespace sorvane {
 namespace {
@@ -42,9 +40,11 @@ FreeSpaceHistoryStore::History decodeHistory(const simdjson::padded_string& json
 }
 
 std::string encodeHistory(const FreeSpaceHistoryStore::History& history) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer{buffer};
-    const auto key = [&](std::string_view text) { writer.Key(text.data(), static_cast<rapidjson::SizeType>(text.size())); };
+    sorvane_rapidjson::StringBuffer buffer;
+    sorvane_rapidjson::Writer<sorvane_rapidjson::StringBuffer> writer{buffer};
+    const auto key = [&](std::string_view text) {
+        writer.Key(text.data(), static_cast<sorvane_rapidjson::SizeType>(text.size()));
+    };
     writer.StartObject();
     for (const auto& [path, readings] : history) {
         key(path);
@@ -52,7 +52,7 @@ std::string encodeHistory(const FreeSpaceHistoryStore::History& history) {
         for (const auto& reading : readings) {
             writer.StartObject();
             key("date");
-            writer.String(reading.date.data(), static_cast<rapidjson::SizeType>(reading.date.size()));
+            writer.String(reading.date.data(), static_cast<sorvane_rapidjson::SizeType>(reading.date.size()));
             key("free");
             writer.Uint64(reading.free);
             key("total");
@@ -68,10 +68,12 @@ std::string encodeHistory(const FreeSpaceHistoryStore::History& history) {
 } // namespace
 
 FreeSpaceHistoryStore::FreeSpaceHistoryStore(std::string filePath, std::size_t historyDays)
-    : filePath_(std::move(filePath)), historyDays_(historyDays) {}
+    : filePath_(std::move(filePath))
+    , historyDays_(historyDays) {}
 
 std::string FreeSpaceHistoryStore::defaultFilePath() {
-    return paths::appending(paths::appending(userfolders::applicationSupport(), "Sorvane"), "free-space-history.json");
+    return paths::appending(paths::appending(userfolders::applicationSupport(), "Sorvane"),
+                            "free-space-history.json");
 }
 
 std::string FreeSpaceHistoryStore::dayKey(Date moment) {
@@ -84,7 +86,9 @@ std::string FreeSpaceHistoryStore::dayKey(Date moment) {
     return {text.data(), length};
 }
 
-std::string FreeSpaceHistoryStore::todayKey() { return dayKey(std::chrono::system_clock::now()); }
+std::string FreeSpaceHistoryStore::todayKey() {
+    return dayKey(std::chrono::system_clock::now());
+}
 
 FreeSpaceHistoryStore::History FreeSpaceHistoryStore::load() const {
     try {
@@ -115,9 +119,11 @@ FreeSpaceHistoryStore::History FreeSpaceHistoryStore::record(const std::vector<M
         }
         auto& readings = history[volume.path];
         std::erase_if(readings, [&](const FreeSpaceSnapshot& reading) { return reading.date == today; });
-        readings.push_back({.date = today, .free = *volume.availableCapacity, .total = *volume.totalCapacity});
-        std::stable_sort(readings.begin(), readings.end(),
-                         [](const FreeSpaceSnapshot& a, const FreeSpaceSnapshot& b) { return a.date < b.date; });
+        readings.push_back(
+            {.date = today, .free = *volume.availableCapacity, .total = *volume.totalCapacity});
+        std::stable_sort(
+            readings.begin(), readings.end(),
+            [](const FreeSpaceSnapshot& a, const FreeSpaceSnapshot& b) { return a.date < b.date; });
         if (readings.size() > historyDays_) {
             readings.erase(readings.begin(), readings.end() - static_cast<std::ptrdiff_t>(historyDays_));
         }

@@ -1,15 +1,14 @@
-#include <sorvane/services/LiveMountedVolumeProvider.h>
-
+#include <algorithm>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
-
-#include <algorithm>
+#include <sorvane/services/LiveMountedVolumeProvider.h>
 
 namespace sorvane {
 namespace {
 
 std::string displayName(const platform::VolumeResourceValues& reported) {
-    const std::string fallback = reported.path == "/" ? "Startup Disk" : std::string{paths::lastComponent(reported.path)};
+    const std::string fallback =
+        reported.path == "/" ? "Startup Disk" : std::string{paths::lastComponent(reported.path)};
     const std::string& chosen = reported.localizedName ? *reported.localizedName
                                 : reported.name        ? *reported.name
                                                        : fallback;
@@ -29,7 +28,8 @@ std::vector<MountedVolume> LiveMountedVolumeProvider::mountedVolumes() const {
     return volumes(platform::VolumeTable::mountedVolumes());
 }
 
-std::vector<MountedVolume> LiveMountedVolumeProvider::volumes(const std::vector<platform::VolumeResourceValues>& reported) {
+std::vector<MountedVolume>
+LiveMountedVolumeProvider::volumes(const std::vector<platform::VolumeResourceValues>& reported) {
     std::vector<MountedVolume> result;
     result.reserve(reported.size());
     for (const auto& values : reported) {

@@ -14,8 +14,12 @@ void QuickLookPreviewer::preview(const std::string& path) {
     }
 }
 
-std::size_t QuickLookPreviewer::numberOfPreviewItems() const { return previewURL_ ? 1 : 0; }
+std::size_t QuickLookPreviewer::numberOfPreviewItems() const {
+    return previewURL_ ? 1 : 0;
+}
 
-std::optional<std::string> QuickLookPreviewer::previewItem(std::size_t) const { return previewURL_; }
+std::optional<std::string> QuickLookPreviewer::previewItem(std::size_t) const {
+    return previewURL_;
+}
 
 } // namespace sorvane

@@ -1,13 +1,11 @@
-#include <sorvane/services/RustScannerClient.h>
-
 #include "RustScannerRun.h"
-
-#include <sorvane/core/Paths.h>
-#include <sorvane/services/RustScannerError.h>
-#include <sorvane/services/platform/UserDefaults.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sorvane/core/Paths.h>
+#include <sorvane/services/RustScannerClient.h>
+#include <sorvane/services/RustScannerError.h>
+#include <sorvane/services/platform/UserDefaults.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,9 +31,10 @@ std::vector<std::string> ignoredPaths() {
 }
 
 std::vector<std::string> scannerArguments(const std::string& scanId, const std::string& targetPath,
-                                          const ScanOptions& options, const std::vector<std::string>& ignored) {
-    std::vector<std::string> arguments{"--scan-id", scanId, "--target", targetPath, "--max-depth",
-                                       std::to_string(options.maxDepth)};
+                                          const ScanOptions& options,
+                                          const std::vector<std::string>& ignored) {
+    std::vector<std::string> arguments{"--scan-id", scanId,        "--target",
+                                       targetPath,  "--max-depth", std::to_string(options.maxDepth)};
     if (options.continueAfterInitialDepth) {
         arguments.emplace_back("--continue-after-depth");
     }
@@ -61,7 +60,8 @@ std::vector<std::string> scannerEnvironment(const ScanOptions& options) {
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view text{*entry};
         const std::string_view name = text.substr(0, text.find('='));
-        if (std::none_of(overrides.begin(), overrides.end(), [&](const auto& item) { return item.first == name; })) {
+        if (std::none_of(overrides.begin(), overrides.end(),
+                         [&](const auto& item) { return item.first == name; })) {
             environment.emplace_back(text);
         }
     }
@@ -79,8 +79,9 @@ RustScannerClient::Locations RustScannerClient::Locations::standard() {
         paths::deletingLastComponent(std::filesystem::read_symlink("/proc/self/exe", error).string())};
     Locations locations;
     if (!error && !executableFolder.empty()) {
-        locations.bundle = {paths::appending(executableFolder, helperName),
-                            paths::standardized(paths::appending(executableFolder, "../libexec/sorvane/sorvane-scanner"))};
+        locations.bundle = {
+            paths::appending(executableFolder, helperName),
+            paths::standardized(paths::appending(executableFolder, "../libexec/sorvane/sorvane-scanner"))};
     }
 #ifdef SORVANE_DEVELOPMENT_SCANNER
     locations.development = SORVANE_DEVELOPMENT_SCANNER;
@@ -88,14 +89,16 @@ RustScannerClient::Locations RustScannerClient::Locations::standard() {
     return locations;
 }
 
-RustScannerClient::RustScannerClient(std::shared_ptr<ScannerProcessController> controller, Locations locations,
-                                     std::chrono::milliseconds terminationGracePeriod)
-    : controller_(std::move(controller)), locations_(std::move(locations)),
-      terminationGracePeriod_(terminationGracePeriod) {}
+RustScannerClient::RustScannerClient(std::shared_ptr<ScannerProcessController> controller,
+                                     Locations locations, std::chrono::milliseconds terminationGracePeriod)
+    : controller_(std::move(controller))
+    , locations_(std::move(locations))
+    , terminationGracePeriod_(terminationGracePeriod) {}
 
 std::vector<std::string> RustScannerClient::scannerCandidates() const {
     std::vector<std::string> candidates = locations_.bundle;
-    if (const char* override = std::getenv("DISK_SCANNER_RUST_BIN"); override != nullptr && *override != '\0') {
+    if (const char* override = std::getenv("DISK_SCANNER_RUST_BIN");
+        override != nullptr && *override != '\0') {
         candidates.emplace_back(override);
     }
     if (locations_.development) {
@@ -125,14 +128,21 @@ ScanResult RustScannerClient::scan(const std::string& scanId, const std::string&
     request.launch.environment = scannerEnvironment(options);
     request.terminationGracePeriod = terminationGracePeriod_;
     // The cancellation handler: runs at once when the caller is already cancelled.
-    const std::stop_callback terminateOnStop{stop, [this, token = request.token] { controller_->terminate(token); }};
+    const std::stop_callback terminateOnStop{
+        stop, [this, token = request.token] { controller_->terminate(token); }};
     return runScanner(*controller_, request, onProgress, onSnapshot, stop);
 }
 
-void RustScannerClient::pauseScan() { controller_->send("pause"); }
+void RustScannerClient::pauseScan() {
+    controller_->send("pause");
+}
 
-void RustScannerClient::resumeScan() { controller_->send("resume"); }
+void RustScannerClient::resumeScan() {
+    controller_->send("resume");
+}
 
-void RustScannerClient::cancelScan() { controller_->terminate(std::nullopt); }
+void RustScannerClient::cancelScan() {
+    controller_->terminate(std::nullopt);
+}
 
 } // namespace sorvane

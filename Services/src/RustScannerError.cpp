@@ -19,7 +19,8 @@ RustScannerError RustScannerError::failedToStart(std::string message) {
 }
 
 RustScannerError RustScannerError::exited(std::int32_t code, std::string standardError) {
-    RustScannerError error{Kind::exited, "Rust scanner exited with code " + std::to_string(code) + ". " + standardError};
+    RustScannerError error{Kind::exited,
+                           "Rust scanner exited with code " + std::to_string(code) + ". " + standardError};
     error.exitCode_ = code;
     error.standardError_ = std::move(standardError);
     return error;

@@ -3,12 +3,11 @@
 // straight into it, and every line it hands out is followed in memory by at least
 // json::decodePadding readable bytes, so lines can be decoded in place.
 
-#include <sorvane/core/RecordCodec.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sorvane/core/RecordCodec.h>
 #include <span>
 #include <string_view>
 
@@ -21,8 +20,7 @@ public:
     void commit(std::size_t count) noexcept { end_ += count; }
 
     // Hands each complete line (without its line feed) to `line`, in order, and drops it.
-    template <class LineHandler>
-    void takeLines(LineHandler&& line) {
+    template <class LineHandler> void takeLines(LineHandler&& line) {
         while (true) {
             char* const data = storage_.get();
             void* const found = std::memchr(data + searchFrom_, '\n', end_ - searchFrom_);

@@ -2,17 +2,16 @@
 
 #include "RustScannerLineBuffer.h"
 
-#include <sorvane/core/RecordCodec.h>
-#include <sorvane/core/ScopeGuard.h>
-#include <sorvane/core/Text.h>
-#include <sorvane/services/RustScannerError.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <functional>
 #include <optional>
 #include <poll.h>
+#include <sorvane/core/RecordCodec.h>
+#include <sorvane/core/ScopeGuard.h>
+#include <sorvane/core/Text.h>
+#include <sorvane/services/RustScannerError.h>
 #include <sys/eventfd.h>
 #include <system_error>
 #include <unistd.h>
@@ -51,12 +50,16 @@ class HelperSession {
 public:
     HelperSession(platform::ChildProcess::Launched& launched, const std::stop_token& stop,
                   std::chrono::milliseconds gracePeriod)
-        : process_(*launched.process), output_(std::move(launched.output)), error_(std::move(launched.error)),
-          wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), stop_(stop), gracePeriod_(gracePeriod),
-          wakeOnStop_(stop, [this] {
-              const std::uint64_t one = 1;
-              (void)::write(wake_.get(), &one, sizeof one);
-          }) {
+        : process_(*launched.process)
+        , output_(std::move(launched.output))
+        , error_(std::move(launched.error))
+        , wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+        , stop_(stop)
+        , gracePeriod_(gracePeriod)
+        , wakeOnStop_(stop, [this] {
+            const std::uint64_t one = 1;
+            (void)::write(wake_.get(), &one, sizeof one);
+        }) {
         if (!wake_) {
             throw std::system_error(errno, std::generic_category());
         }
@@ -108,8 +111,10 @@ public:
                 return count++;
             };
             const std::size_t exited = watch(process_.exitDescriptor());
-            const std::optional<std::size_t> error = error_ ? std::optional{watch(error_.get())} : std::nullopt;
-            const std::optional<std::size_t> output = output_ ? std::optional{watch(output_.get())} : std::nullopt;
+            const std::optional<std::size_t> error =
+                error_ ? std::optional{watch(error_.get())} : std::nullopt;
+            const std::optional<std::size_t> output =
+                output_ ? std::optional{watch(output_.get())} : std::nullopt;
             if (!killDeadline_) {
                 watch(wake_.get()); // once torn down, the signalled descriptor would only spin the loop
             }
@@ -163,7 +168,8 @@ private:
             const std::size_t size = standardError_.size();
             standardError_.resize(size + errorChunk);
             std::size_t count = 0;
-            const ReadOutcome outcome = readSome(error_.get(), {standardError_.data() + size, errorChunk}, count);
+            const ReadOutcome outcome =
+                readSome(error_.get(), {standardError_.data() + size, errorChunk}, count);
             standardError_.resize(size + (outcome == ReadOutcome::bytes ? count : 0));
             if (outcome == ReadOutcome::ended) {
                 error_.reset();
@@ -202,8 +208,10 @@ private:
 // Decodes lines into records and hands their payloads on; remembers the last result record's result.
 class RecordDispatcher {
 public:
-    RecordDispatcher(const ScannerService::ProgressCallback& onProgress, const ScannerService::SnapshotCallback& onSnapshot)
-        : onProgress_(onProgress), onSnapshot_(onSnapshot) {}
+    RecordDispatcher(const ScannerService::ProgressCallback& onProgress,
+                     const ScannerService::SnapshotCallback& onSnapshot)
+        : onProgress_(onProgress)
+        , onSnapshot_(onSnapshot) {}
 
     // `line` must be followed in memory by json::decodePadding readable bytes.
     void handle(std::string_view line) {

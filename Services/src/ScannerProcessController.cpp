@@ -1,6 +1,5 @@
-#include <sorvane/services/ScannerProcessController.h>
-
 #include <atomic>
+#include <sorvane/services/ScannerProcessController.h>
 #include <string>
 
 namespace sorvane {

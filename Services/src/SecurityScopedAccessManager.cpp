@@ -1,13 +1,10 @@
-#include <sorvane/services/SecurityScopedAccessManager.h>
-
-#include <sorvane/core/Paths.h>
-#include <sorvane/services/platform/UserDefaults.h>
-
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
-
 #include <cstdlib>
+#include <sorvane/core/Paths.h>
+#include <sorvane/services/SecurityScopedAccessManager.h>
+#include <sorvane/services/platform/UserDefaults.h>
 
 namespace sorvane {
 namespace {
@@ -55,9 +52,13 @@ SecurityScopedAccessManager::~SecurityScopedAccessManager() {
     }
 }
 
-bool SecurityScopedAccessManager::isSandboxed() { return std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr; }
+bool SecurityScopedAccessManager::isSandboxed() {
+    return std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
+}
 
-std::string SecurityScopedAccessManager::canonicalPath(std::string_view path) { return paths::standardized(path); }
+std::string SecurityScopedAccessManager::canonicalPath(std::string_view path) {
+    return paths::standardized(path);
+}
 
 bool SecurityScopedAccessManager::hasAccess(std::string_view path) const {
     if (!isSandboxed()) {

@@ -1,16 +1,16 @@
-#include <sorvane/services/platform/ChildProcess.h>
-
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <sorvane/services/platform/ChildProcess.h>
 #include <sys/wait.h>
 #include <system_error>
 
 namespace sorvane::platform {
 namespace {
 
-ChildProcess::Launched shell(const std::string& command) { return ChildProcess::launch({"/bin/sh", {"-c", command}, {}}); }
+ChildProcess::Launched shell(const std::string& command) {
+    return ChildProcess::launch({"/bin/sh", {"-c", command}, {}});
+}
 
 bool hasExited(const ChildProcess& process) {
     pollfd exit{process.exitDescriptor(), POLLIN, 0};
@@ -56,8 +56,8 @@ TEST(ChildProcess, AChildNeverWaitedForIsKilledAndReapedWithItsLastOwner) {
 }
 
 TEST(ChildProcess, TheChildGetsExactlyTheArgumentsAndEnvironmentGiven) {
-    auto launched = ChildProcess::launch({"/bin/sh", {"-c", "printf '%s|%s|%s' \"$0\" \"$1\" \"$ONLY\"", "a b", "*"},
-                                          {"ONLY=this"}});
+    auto launched = ChildProcess::launch(
+        {"/bin/sh", {"-c", "printf '%s|%s|%s' \"$0\" \"$1\" \"$ONLY\"", "a b", "*"}, {"ONLY=this"}});
     ASSERT_EQ(launched.process->wait(), 0);
     char text[64] = {};
     const ssize_t count = ::read(launched.output.get(), text, sizeof text - 1);

@@ -1,11 +1,9 @@
 #include "support/FakeScanner.h"
 
-#include <sorvane/core/Error.h>
-#include <sorvane/services/FileActions.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
+#include <sorvane/core/Error.h>
+#include <sorvane/services/FileActions.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,7 +97,8 @@ bool moveFailsUnprivileged(const fs::path& item) {
         ::_exit(::setgid(nobody) == 0 && ::setuid(nobody) == 0 && tryMove() ? 0 : 1);
     }
     int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 TEST_F(FileActionsTest, AnItemThatMayNotMoveStaysWhereItWas) {

@@ -1,10 +1,9 @@
 #include "support/FakeScanner.h"
 #include "support/ScopedEnvironment.h"
 
-#include <sorvane/services/FreeSpaceHistoryStore.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sorvane/services/FreeSpaceHistoryStore.h>
 
 namespace sorvane {
 namespace {
@@ -12,13 +11,16 @@ namespace {
 using History = FreeSpaceHistoryStore::History;
 using ::testing::ElementsAre;
 
-MountedVolume volume(std::string path, std::optional<std::uint64_t> total, std::optional<std::uint64_t> available) {
+MountedVolume volume(std::string path, std::optional<std::uint64_t> total,
+                     std::optional<std::uint64_t> available) {
     return {"v", std::move(path), total, available, VolumeFileSystem::unknown, true, false};
 }
 
 class FreeSpaceHistoryStoreTest : public ::testing::Test {
 protected:
-    [[nodiscard]] std::string file() const { return (folder.path() / "Sorvane" / "free-space-history.json").string(); }
+    [[nodiscard]] std::string file() const {
+        return (folder.path() / "Sorvane" / "free-space-history.json").string();
+    }
     [[nodiscard]] History reopened() { return FreeSpaceHistoryStore{file()}.record({}); }
 
     testfolders::TemporaryFolder folder;
@@ -29,7 +31,8 @@ protected:
 TEST_F(FreeSpaceHistoryStoreTest, TheFirstReadingCreatesTheFile) {
     const History history = store.record({volume("/", 1000, 300)});
     EXPECT_EQ(history, (History{{"/", {{today, 300, 1000}}}}));
-    EXPECT_EQ(testsupport::readFile(file()), R"({"/":[{"date":")" + today + R"(","free":300,"total":1000}]})");
+    EXPECT_EQ(testsupport::readFile(file()),
+              R"({"/":[{"date":")" + today + R"(","free":300,"total":1000}]})");
     EXPECT_EQ(reopened(), history);
 }
 
@@ -56,7 +59,8 @@ TEST_F(FreeSpaceHistoryStoreTest, KeepsTheNewestThirtyDaysInDateOrder) {
 
 TEST_F(FreeSpaceHistoryStoreTest, VolumesWithUnknownCapacitiesKeepTheirOldReadings) {
     (void)store.record({volume("/", 1000, 300), volume("/media/stick", 64, 8)});
-    const History history = store.record({volume("/", std::nullopt, 100), volume("/media/stick", 64, std::nullopt)});
+    const History history =
+        store.record({volume("/", std::nullopt, 100), volume("/media/stick", 64, std::nullopt)});
     EXPECT_EQ(history.at("/"), (std::vector<FreeSpaceSnapshot>{{today, 300, 1000}}));
     EXPECT_EQ(history.at("/media/stick"), (std::vector<FreeSpaceSnapshot>{{today, 8, 64}}));
 }

@@ -1,11 +1,9 @@
+#include <atomic>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sorvane/services/LiveMountedVolumeProvider.h>
 #include <sorvane/services/platform/MountEventSource.h>
 #include <sorvane/services/platform/MountInfo.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace sorvane {
 namespace {
@@ -55,10 +53,11 @@ std::vector<VolumeResourceValues> visibleLaptopVolumes() {
 TEST(MountInfo, ParsesFieldsAndDecodesOctalEscapes) {
     const auto entries = platform::parseMountInfo(laptop);
     ASSERT_EQ(entries.size(), 17U) << "the malformed line is skipped";
-    EXPECT_EQ(entries[10], (MountInfoEntry{"8:17", "/", "/media/me/My Stick", "rw,nosuid,nodev", "exfat", "/dev/sdb1",
-                                           "rw,uid=1000"}));
+    EXPECT_EQ(entries[10], (MountInfoEntry{"8:17", "/", "/media/me/My Stick", "rw,nosuid,nodev", "exfat",
+                                           "/dev/sdb1", "rw,uid=1000"}));
     EXPECT_EQ(entries[16].mountPoint, "/run/media/me/Backup\\Disk");
-    EXPECT_EQ(platform::parseMountInfo("1 0 8:1 /a\\011b /x\\040\\0412 rw - ext4 /dev/x rw\n")[0].mountPoint, "/x !2");
+    EXPECT_EQ(platform::parseMountInfo("1 0 8:1 /a\\011b /x\\040\\0412 rw - ext4 /dev/x rw\n")[0].mountPoint,
+              "/x !2");
     EXPECT_EQ(platform::parseMountInfo("1 0 8:1 /a\\011b /x rw - ext4 /dev/x rw\n")[0].root, "/a\tb");
 }
 
@@ -67,8 +66,8 @@ TEST(MountInfo, OnlyVolumesTheUserKeepsFilesOnAreVisible) {
     for (const auto& volume : visibleLaptopVolumes()) {
         paths.push_back(volume.path);
     }
-    EXPECT_THAT(paths, ElementsAre("/", "/media/me/My Stick", "/mnt/nas", "/media/me/OLDCAM", "/home", "/mnt/over",
-                                   "/run/media/me/Backup\\Disk"));
+    EXPECT_THAT(paths, ElementsAre("/", "/media/me/My Stick", "/mnt/nas", "/media/me/OLDCAM", "/home",
+                                   "/mnt/over", "/run/media/me/Backup\\Disk"));
 }
 
 TEST(MountInfo, DescribesNameCapacityLocalityAndAccess) {
@@ -94,10 +93,12 @@ TEST(MountInfo, DescribesNameCapacityLocalityAndAccess) {
 
 TEST(MountInfo, FormatDescriptionsNameTheKindTheVolumeRuleReads) {
     const std::vector<std::pair<std::string_view, VolumeFileSystem>> cases{
-        {"vfat", VolumeFileSystem::fat},      {"exfat", VolumeFileSystem::exfat},   {"ntfs", VolumeFileSystem::ntfs},
-        {"ntfs3", VolumeFileSystem::ntfs},    {"hfsplus", VolumeFileSystem::hfs},   {"apfs", VolumeFileSystem::apfs},
-        {"nfs", VolumeFileSystem::network},   {"nfs4", VolumeFileSystem::network},  {"cifs", VolumeFileSystem::network},
-        {"smb3", VolumeFileSystem::network},  {"ext4", VolumeFileSystem::unknown},  {"btrfs", VolumeFileSystem::unknown},
+        {"vfat", VolumeFileSystem::fat},        {"exfat", VolumeFileSystem::exfat},
+        {"ntfs", VolumeFileSystem::ntfs},       {"ntfs3", VolumeFileSystem::ntfs},
+        {"hfsplus", VolumeFileSystem::hfs},     {"apfs", VolumeFileSystem::apfs},
+        {"nfs", VolumeFileSystem::network},     {"nfs4", VolumeFileSystem::network},
+        {"cifs", VolumeFileSystem::network},    {"smb3", VolumeFileSystem::network},
+        {"ext4", VolumeFileSystem::unknown},    {"btrfs", VolumeFileSystem::unknown},
         {"fuseblk", VolumeFileSystem::unknown},
     };
     for (const auto& [type, kind] : cases) {
@@ -119,7 +120,8 @@ TEST(LiveMountedVolumeProvider, NamesFallBackToStartupDiskOrTheLastComponent) {
     localized.localizedName = "Localized";
     auto emptyName = reported("/media/c");
     emptyName.localizedName = "";
-    const auto volumes = LiveMountedVolumeProvider::volumes({reported("/"), reported("/media/a"), localized, emptyName});
+    const auto volumes =
+        LiveMountedVolumeProvider::volumes({reported("/"), reported("/media/a"), localized, emptyName});
     std::vector<std::string> names;
     for (const auto& volume : volumes) {
         names.push_back(volume.name);
@@ -134,7 +136,8 @@ TEST(LiveMountedVolumeProvider, UnknownValuesGetTheirDefaults) {
     negative.localizedFormatDescription = "MS-DOS (FAT32)";
     const auto volumes = LiveMountedVolumeProvider::volumes({negative});
     ASSERT_EQ(volumes.size(), 1U);
-    EXPECT_EQ(volumes[0], (MountedVolume{"x", "/media/x", std::nullopt, 5, VolumeFileSystem::fat, true, false}));
+    EXPECT_EQ(volumes[0],
+              (MountedVolume{"x", "/media/x", std::nullopt, 5, VolumeFileSystem::fat, true, false}));
 }
 
 TEST(LiveMountedVolumeProvider, OrdersRootFirstThenLocalThenByNameNumbersByValue) {
@@ -151,7 +154,8 @@ TEST(LiveMountedVolumeProvider, OrdersRootFirstThenLocalThenByNameNumbersByValue
     for (const auto& volume : volumes) {
         paths.push_back(volume.path);
     }
-    EXPECT_THAT(paths, ElementsAre("/", "/media/d9", "/media/d10", "/media/twin2", "/media/twin1", "/mnt/share"));
+    EXPECT_THAT(paths,
+                ElementsAre("/", "/media/d9", "/media/d10", "/media/twin2", "/media/twin1", "/mnt/share"));
 }
 
 TEST(LiveMountedVolumeProvider, ListsThisMachinesStartupVolumeFirst) {
@@ -168,7 +172,9 @@ TEST(MountEventSource, StopsAndJoinsWithoutAnEvent) {
         source.stop();
         source.stop();
     }
-    { const platform::MountEventSource destroyedWhileWatching{[&] { ++changes; }}; }
+    {
+        const platform::MountEventSource destroyedWhileWatching{[&] { ++changes; }};
+    }
     EXPECT_EQ(changes.load(), 0);
 }
 

@@ -1,7 +1,6 @@
-#include <sorvane/services/QuickLookPreviewer.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sorvane/services/QuickLookPreviewer.h>
 
 namespace sorvane {
 namespace {

@@ -1,30 +1,27 @@
 #include "support/FakeScanner.h"
 #include "support/ScopedEnvironment.h"
 
-#include <sorvane/services/RustScannerClient.h>
-#include <sorvane/services/RustScannerError.h>
-
 #include <QSettings>
 #include <QStringList>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <limits>
+#include <sorvane/services/RustScannerClient.h>
+#include <sorvane/services/RustScannerError.h>
 #include <sstream>
 #include <thread>
 
 namespace sorvane {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using testsupport::FakeScannerFolder;
 using testsupport::progressLine;
 using testsupport::resultLine;
 using testsupport::resultOf;
 using testsupport::snapshotLine;
-using ::testing::ElementsAre;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
 
 using namespace std::chrono_literals;
 
@@ -35,8 +32,8 @@ protected:
     // The bundle locations are the test's own; there is no development location.
     [[nodiscard]] std::unique_ptr<RustScannerClient> makeClient() const {
         return std::make_unique<RustScannerClient>(
-            controller, RustScannerClient::Locations{{fake.bundleHelper(), fake.installedHelper()}, std::nullopt},
-            200ms);
+            controller,
+            RustScannerClient::Locations{{fake.bundleHelper(), fake.installedHelper()}, std::nullopt}, 200ms);
     }
 
     // Runs one scan and collects what reaches the callbacks.
@@ -90,18 +87,29 @@ TEST_F(RustScannerClientTest, OutputLinesAndExitStatusDecideTheOutcome) {
     const ScanResult last = resultOf("S", 200);
     const std::vector<OutputCase> cases{
         {"blank and garbage lines are skipped; the last line needs no line feed",
-         "\n\n" + progressLine("S", "/target/a") + "\nnot json at all\n" + resultLine(last), "exit 0", "", last, "",
+         "\n\n" + progressLine("S", "/target/a") + "\nnot json at all\n" + resultLine(last),
+         "exit 0",
+         "",
+         last,
+         "",
          {"/target/a"}},
-        {"the last result record wins", resultLine(first) + "\n" + resultLine(last) + "\n", "exit 0", "", last, ""},
+        {"the last result record wins", resultLine(first) + "\n" + resultLine(last) + "\n", "exit 0", "",
+         last, ""},
         {"a result record without a result forgets the earlier one",
          resultLine(first) + "\n" + R"({"type":"result"})" + "\n", "exit 0", "", std::nullopt,
          "Rust scanner finished without a result record."},
-        {"no output at all", "", "exit 0", "", std::nullopt, "Rust scanner finished without a result record."},
+        {"no output at all", "", "exit 0", "", std::nullopt,
+         "Rust scanner finished without a result record."},
         {"a snapshot without a result calls nothing; one with a result is handed on",
-         snapshotLine(std::nullopt) + "\n" + snapshotLine(first) + "\n" + resultLine(last) + "\n", "exit 0", "", last,
-         "", {}, 1},
-        {"a carriage return stays in the line, where JSON takes it for white space", resultLine(last) + "\r\n",
-         "exit 0", "", last, ""},
+         snapshotLine(std::nullopt) + "\n" + snapshotLine(first) + "\n" + resultLine(last) + "\n",
+         "exit 0",
+         "",
+         last,
+         "",
+         {},
+         1},
+        {"a carriage return stays in the line, where JSON takes it for white space",
+         resultLine(last) + "\r\n", "exit 0", "", last, ""},
         {"a non-zero exit after a result fails with the standard error", resultLine(last) + "\n", "exit 3",
          "disk on fire", std::nullopt, "Rust scanner exited with code 3. disk on fire"},
         {"an empty standard error leaves the message ending in '. '", resultLine(last) + "\n", "exit 4", "",
@@ -130,12 +138,14 @@ TEST_F(RustScannerClientTest, OutputLinesAndExitStatusDecideTheOutcome) {
 
 TEST_F(RustScannerClientTest, HugeLinesAndMegabytesOfStandardErrorNeverBlock) {
     const std::string longPath = "/target/" + std::string(4'000'000, 'p');
-    const std::string output = fake.writeData("output", progressLine("S", longPath) + "\n" + resultLine(resultOf("S")));
+    const std::string output =
+        fake.writeData("output", progressLine("S", longPath) + "\n" + resultLine(resultOf("S")));
     // 12 MB of garbage on one line first, and 6 MB on standard error before anything on standard output:
     // a client that read one stream only would wait forever.
     fake.writeScript("head -c 6000000 /dev/zero | tr '\\0' e >&2\n"
                      "head -c 12000000 /dev/zero | tr '\\0' x\necho\n"
-                     "cat '" + output + "'\nexit 2");
+                     "cat '" +
+                     output + "'\nexit 2");
     const RustScannerError error = scanError();
     EXPECT_EQ(error.kind(), RustScannerError::Kind::exited);
     EXPECT_EQ(error.exitCode(), 2);
@@ -147,8 +157,9 @@ TEST_F(RustScannerClientTest, HugeLinesAndMegabytesOfStandardErrorNeverBlock) {
 TEST_F(RustScannerClientTest, NotFoundListsEveryCandidateInLookupOrder) {
     environment.set("DISK_SCANNER_RUST_BIN", "/nowhere/scanner");
     fake.writeData("bundle/sorvane-scanner", "not executable"); // a file that cannot run is passed over
-    EXPECT_EQ(std::string{scanError().what()}, "Rust scanner binary was not found. Checked: " + fake.bundleHelper() +
-                                                   ", " + fake.installedHelper() + ", /nowhere/scanner");
+    EXPECT_EQ(std::string{scanError().what()},
+              "Rust scanner binary was not found. Checked: " + fake.bundleHelper() + ", " +
+                  fake.installedHelper() + ", /nowhere/scanner");
 
     environment.set("DISK_SCANNER_RUST_BIN", "");
     const RustScannerError error = scanError();
@@ -167,7 +178,8 @@ TEST_F(RustScannerClientTest, NotFoundListsEveryCandidateInLookupOrder) {
 TEST_F(RustScannerClientTest, EnvironmentOverrideIsUsedOnlyWithoutABundledHelper) {
     const std::string bundled = fake.writeData("bundled", resultLine(resultOf("bundled")));
     const std::string overriding = fake.writeData("override", resultLine(resultOf("override")));
-    const std::string overrideHelper = fake.writeScript("cat '" + overriding + "'", (fake.root() / "other").string());
+    const std::string overrideHelper =
+        fake.writeScript("cat '" + overriding + "'", (fake.root() / "other").string());
     environment.set("DISK_SCANNER_RUST_BIN", overrideHelper.c_str());
 
     fake.writeScript("cat '" + bundled + "'", fake.installedHelper());
@@ -198,8 +210,8 @@ TEST_F(RustScannerClientTest, ArgumentsAndEnvironmentFollowTheOptions) {
     const std::string arguments = (fake.root() / "arguments").string();
     const std::string variables = (fake.root() / "variables").string();
     fake.writeScript("printf '%s\\n' \"$@\" > '" + arguments + "'\n" +
-                     "printf '%s|%s' \"${RUST_SCANNER_THREADS--}\" \"${DISK_SCANNER_PROFILE--}\" > '" + variables +
-                     "'\ncat '" + result + "'");
+                     "printf '%s|%s' \"${RUST_SCANNER_THREADS--}\" \"${DISK_SCANNER_PROFILE--}\" > '" +
+                     variables + "'\ncat '" + result + "'");
     QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.setValue(
         "ignoredPaths", QStringList{"", "/target/skip me", ""});
 
@@ -212,14 +224,21 @@ TEST_F(RustScannerClientTest, ArgumentsAndEnvironmentFollowTheOptions) {
     const std::vector<LaunchCase> cases{
         {"defaults", ScanOptions::defaults(), nullptr,
          with({"6", "--continue-after-depth", "--ignore", "/target/skip me"}), "-|-"},
-        {"threads and profile", {10, "apfs-ssd", 6, true}, nullptr,
-         with({"6", "--continue-after-depth", "--ignore", "/target/skip me"}), "10|apfs-ssd"},
-        {"no threads at zero, no empty profile; the inherited profile passes", {0, "", 2, false}, "inherited",
-         with({"2", "--ignore", "/target/skip me"}), "-|inherited"},
-        {"the options' profile replaces the inherited one; unlimited depth", {-1, "external-fat-hdd",
-                                                                              std::numeric_limits<std::int64_t>::max(),
-                                                                              false},
-         "inherited", with({"9223372036854775807", "--ignore", "/target/skip me"}), "-|external-fat-hdd"},
+        {"threads and profile",
+         {10, "apfs-ssd", 6, true},
+         nullptr,
+         with({"6", "--continue-after-depth", "--ignore", "/target/skip me"}),
+         "10|apfs-ssd"},
+        {"no threads at zero, no empty profile; the inherited profile passes",
+         {0, "", 2, false},
+         "inherited",
+         with({"2", "--ignore", "/target/skip me"}),
+         "-|inherited"},
+        {"the options' profile replaces the inherited one; unlimited depth",
+         {-1, "external-fat-hdd", std::numeric_limits<std::int64_t>::max(), false},
+         "inherited",
+         with({"9223372036854775807", "--ignore", "/target/skip me"}),
+         "-|external-fat-hdd"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -235,7 +254,8 @@ TEST_F(RustScannerClientTest, ArgumentsAndEnvironmentFollowTheOptions) {
     }
 
     // A list of one path comes back from the settings file as a plain string.
-    testfolders::writeText(fake.root() / "settings" / "Sorvane" / "Sorvane.conf", "[General]\nignoredPaths=/only\n");
+    testfolders::writeText(fake.root() / "settings" / "Sorvane" / "Sorvane.conf",
+                           "[General]\nignoredPaths=/only\n");
     QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.sync();
     (void)scan();
     EXPECT_THAT(testsupport::readFile(arguments), EndsWith("--ignore\n/only\n"));
@@ -274,8 +294,10 @@ TEST_F(RustScannerClientTest, CancellationEndsTheScanAndTheHelper) {
     };
     const std::vector<CancelCase> cases{
         {"a helper that stops when asked", printProgress("running") + "exec sleep 30"},
-        {"a result already received is dropped", "cat '" + result + "'\necho\n" + printProgress("running") + "exec sleep 30"},
-        {"a helper that ignores the request is killed", "trap '' TERM\n" + printProgress("running") + "exec sleep 30"},
+        {"a result already received is dropped",
+         "cat '" + result + "'\necho\n" + printProgress("running") + "exec sleep 30"},
+        {"a helper that ignores the request is killed",
+         "trap '' TERM\n" + printProgress("running") + "exec sleep 30"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -284,6 +306,21 @@ TEST_F(RustScannerClientTest, CancellationEndsTheScanAndTheHelper) {
         onProgress = [&](const ScanProgress&) { source.request_stop(); };
         EXPECT_THROW((void)scan(ScanOptions::defaults(), source.get_token()), CancellationError);
     }
+}
+
+TEST_F(RustScannerClientTest, AStopWhileWaitingForTheExitTearsTheHelperDown) {
+    // The helper closes its output but goes on running (and ignores the polite request), so the scan is
+    // waiting for its exit when the stop comes.
+    fake.writeScript("trap '' TERM\n" + printProgress("closing") + "exec sleep 30 >&-");
+    std::stop_source source;
+    std::jthread stopper;
+    onProgress = [&](const ScanProgress&) {
+        stopper = std::jthread{[&] {
+            std::this_thread::sleep_for(50ms);
+            source.request_stop();
+        }};
+    };
+    EXPECT_THROW((void)scan(ScanOptions::defaults(), source.get_token()), CancellationError);
 }
 
 TEST_F(RustScannerClientTest, AnAlreadyCancelledCallerLaunchesNothingLasting) {
@@ -303,7 +340,8 @@ TEST_F(RustScannerClientTest, CancelScanWithoutCancellingTheCallerReportsTheSign
 TEST_F(RustScannerClientTest, ANewerScanOwnsTheController) {
     // The first helper acknowledges what it reads; a newer scan claims the controller before it has a
     // helper of its own, so commands still reach the first helper.
-    fake.writeScript(printProgress("ready") + "read command\n" + printProgress("got $command") + "exec sleep 30");
+    fake.writeScript(printProgress("ready") + "read command\n" + printProgress("got $command") +
+                     "exec sleep 30");
     std::stop_source first;
     const ScannerProcessController::Token newer = ScannerProcessController::makeToken();
     onProgress = [&](const ScanProgress& progress) {
@@ -329,8 +367,8 @@ TEST_F(RustScannerClientTest, ASecondScanTakesOverFromARunningOne) {
     const std::string result = fake.writeData("result", resultLine(resultOf("B")));
     // The scan identifier is the helper's second argument.
     fake.writeScript("if [ \"$2\" = A ]; then\n" + printProgress("A ready") + "exec sleep 30\nfi\n" +
-                     printProgress("B ready") + "read command\n" + printProgress("B got $command") + "cat '" + result +
-                     "'");
+                     printProgress("B ready") + "read command\n" + printProgress("B got $command") + "cat '" +
+                     result + "'");
     std::stop_source first;
     std::optional<ScanResult> second;
     std::vector<std::string> secondProgress;

@@ -1,9 +1,7 @@
-#include <sorvane/services/ScannerProcessController.h>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <sorvane/services/ScannerProcessController.h>
 
 namespace sorvane {
 namespace {
@@ -11,7 +9,9 @@ namespace {
 using platform::ChildProcess;
 
 // A helper stand-in that runs until it is signalled; killed and reaped with its last owner.
-ChildProcess::Launched sleeper() { return ChildProcess::launch({"/bin/sh", {"-c", "exec sleep 30"}, {}}); }
+ChildProcess::Launched sleeper() {
+    return ChildProcess::launch({"/bin/sh", {"-c", "exec sleep 30"}, {}});
+}
 
 bool isRunning(const ChildProcess& process) {
     pollfd exit{process.exitDescriptor(), POLLIN, 0};

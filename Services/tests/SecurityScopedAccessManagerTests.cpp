@@ -1,16 +1,13 @@
 #include "support/FakeScanner.h"
 #include "support/ScopedEnvironment.h"
 
-#include <sorvane/services/SecurityScopedAccessManager.h>
-
 #include <QByteArray>
 #include <QSettings>
 #include <QVariantMap>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <set>
+#include <sorvane/services/SecurityScopedAccessManager.h>
 
 namespace sorvane {
 namespace {
@@ -30,7 +27,8 @@ struct ScopeLog {
 
 class RecordingScope final : public platform::SecurityScope {
 public:
-    explicit RecordingScope(ScopeLog& log) : log_(log) {}
+    explicit RecordingScope(ScopeLog& log)
+        : log_(log) {}
 
     bool startAccessing(const std::string& path) override {
         log_.calls.push_back("start " + path);
@@ -82,7 +80,7 @@ protected:
         settings().setValue("securityScopedFolderBookmarks", map);
     }
 
-    testsupport::FakeScannerFolder folder; // a settings folder of this test's own
+    testsupport::SettingsFolder folder;
     testsupport::ScopedEnvironment environment;
     ScopeLog log;
     std::unique_ptr<SecurityScopedAccessManager> manager = makeManager();
@@ -105,9 +103,15 @@ TEST_F(SecurityScopedAccessManagerTest, OutsideTheSandboxEveryPathIsAccessibleAn
 TEST_F(SecurityScopedAccessManagerTest, AccessCoversTheFolderAndWhatLiesBelowIt) {
     manager->registerFolder("/Users/me/Work/");
     const std::vector<std::pair<std::string, bool>> cases{
-        {"/Users/me/Work", true},          {"/Users/me/Work/", true},       {"/Users/me/Work/a/b.txt", true},
-        {"/Users/me/Work/x/../y", true},   {"/Users/me/Work/../Work/z", true}, {"/Users/me/Workshop", false},
-        {"/Users/me", false},              {"/Users/me/Work/..", false},     {"/", false},
+        {"/Users/me/Work", true},
+        {"/Users/me/Work/", true},
+        {"/Users/me/Work/a/b.txt", true},
+        {"/Users/me/Work/x/../y", true},
+        {"/Users/me/Work/../Work/z", true},
+        {"/Users/me/Workshop", false},
+        {"/Users/me", false},
+        {"/Users/me/Work/..", false},
+        {"/", false},
     };
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(manager->hasAccess(path), expected) << path;
@@ -124,7 +128,8 @@ TEST_F(SecurityScopedAccessManagerTest, TheRootFolderGrantsOnlyItself) {
 TEST_F(SecurityScopedAccessManagerTest, RegisteringAgainReplacesTheAccessAfterTheNewOneIsOpen) {
     manager->registerFolder("/Users/me/Work");
     manager->registerFolder("/Users/me/./Work");
-    EXPECT_THAT(log.calls, ElementsAre("start /Users/me/Work", "start /Users/me/Work", "stop /Users/me/Work"));
+    EXPECT_THAT(log.calls,
+                ElementsAre("start /Users/me/Work", "start /Users/me/Work", "stop /Users/me/Work"));
     EXPECT_EQ(manager->activeURLs().size(), 1U);
     EXPECT_EQ(stored().size(), 1U);
 }
@@ -150,7 +155,8 @@ TEST_F(SecurityScopedAccessManagerTest, RestoreReopensSurvivorsAndDropsTheRest) 
            {"/refused", "bookmark:/refused"},
            {"/moved/old", "bookmark:/moved/old"}});
     manager->restoreBookmarks();
-    EXPECT_THAT(stored(), ElementsAre(Pair("/kept", "bookmark:/kept"), Pair("/moved/new", "bookmark:/moved/new")));
+    EXPECT_THAT(stored(),
+                ElementsAre(Pair("/kept", "bookmark:/kept"), Pair("/moved/new", "bookmark:/moved/new")));
     EXPECT_TRUE(manager->hasAccess("/kept/a"));
     EXPECT_TRUE(manager->hasAccess("/moved/new"));
     EXPECT_FALSE(manager->hasAccess("/refused"));
@@ -179,7 +185,7 @@ TEST_F(SecurityScopedAccessManagerTest, AStoredValueOfAnotherShapeCountsAsEmpty)
 
 // The platform's own scope on Linux: a bookmark is the path, and a folder that is gone does not resolve.
 TEST(PathSecurityScope, ADeletedFolderIsDroppedAtTheNextLaunch) {
-    testsupport::FakeScannerFolder folder;
+    testsupport::SettingsFolder folder;
     testsupport::ScopedEnvironment environment;
     environment.set("APP_SANDBOX_CONTAINER_ID", "org.sorvane");
     const auto kept = folder.root() / "kept";

@@ -1,10 +1,8 @@
-#include <sorvane/services/platform/ChildProcess.h>
-
-#include <sorvane/core/ScopeGuard.h>
-
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sorvane/core/ScopeGuard.h>
+#include <sorvane/services/platform/ChildProcess.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -22,7 +20,9 @@ namespace {
 // Big enough that a helper printing a large tree rarely waits for us; the kernel may refuse it.
 constexpr int preferredPipeCapacity = 1 << 20;
 
-[[noreturn]] void throwErrno(int error) { throw std::system_error(error, std::generic_category()); }
+[[noreturn]] void throwErrno(int error) {
+    throw std::system_error(error, std::generic_category());
+}
 
 void check(int result) {
     if (result != 0) {
@@ -64,7 +64,8 @@ std::vector<char*> nullTerminated(std::vector<std::string>& texts) {
 
 bool ProcessInput::write(std::string_view bytes) noexcept {
     while (!bytes.empty()) {
-        const ssize_t written = ::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t written =
+            ::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -138,8 +139,8 @@ ChildProcess::Launched ChildProcess::launch(const LaunchRequest& request) {
     makeNonBlocking(output.readEnd.get());
     makeNonBlocking(error.readEnd.get());
     ::fcntl(output.readEnd.get(), F_SETPIPE_SZ, preferredPipeCapacity);
-    return {std::move(process), std::make_shared<ProcessInput>(std::move(inputOurs)), std::move(output.readEnd),
-            std::move(error.readEnd)};
+    return {std::move(process), std::make_shared<ProcessInput>(std::move(inputOurs)),
+            std::move(output.readEnd), std::move(error.readEnd)};
 }
 
 ChildProcess::~ChildProcess() {
@@ -160,9 +161,13 @@ void ChildProcess::signal(int number) const noexcept {
     }
 }
 
-void ChildProcess::terminate() noexcept { signal(SIGTERM); }
+void ChildProcess::terminate() noexcept {
+    signal(SIGTERM);
+}
 
-void ChildProcess::kill() noexcept { signal(SIGKILL); }
+void ChildProcess::kill() noexcept {
+    signal(SIGKILL);
+}
 
 int ChildProcess::wait() {
     siginfo_t info{};

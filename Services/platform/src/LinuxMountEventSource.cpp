@@ -1,13 +1,11 @@
 // Mount events on Linux: the mount table file reports POLLPRI (with POLLERR) whenever the namespace's
 // mounts change; an eventfd wakes the watcher when it is asked to stop.
-#include <sorvane/services/platform/MountEventSource.h>
-
-#include <sorvane/core/UniqueFd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
+#include <sorvane/core/UniqueFd.h>
+#include <sorvane/services/platform/MountEventSource.h>
 #include <stop_token>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -47,7 +45,9 @@ void watch(const std::stop_token& stop, const std::function<void()>& onChange) {
 MountEventSource::MountEventSource(std::function<void()> onChange)
     : watcher_([callback = std::move(onChange)](const std::stop_token& stop) { watch(stop, callback); }) {}
 
-MountEventSource::~MountEventSource() { stop(); }
+MountEventSource::~MountEventSource() {
+    stop();
+}
 
 void MountEventSource::stop() {
     if (watcher_.joinable()) {

@@ -1,7 +1,6 @@
 // Linux has no security scope: access is always open, and a bookmark is the folder's path.
-#include <sorvane/services/platform/SecurityScope.h>
-
 #include <filesystem>
+#include <sorvane/services/platform/SecurityScope.h>
 
 namespace sorvane::platform {
 namespace {
@@ -22,6 +21,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<SecurityScope> SecurityScope::platformDefault() { return std::make_unique<PathSecurityScope>(); }
+std::unique_ptr<SecurityScope> SecurityScope::platformDefault() {
+    return std::make_unique<PathSecurityScope>();
+}
 
 } // namespace sorvane::platform

@@ -1,15 +1,12 @@
 // The Trash on Linux through GIO. GIO does not say where it put the item; for the user's own Trash the
 // place is found again from the info file GIO wrote for it.
-#include <sorvane/services/platform/Trash.h>
-
-#include <sorvane/core/Error.h>
-#include <sorvane/core/Paths.h>
-
-#include <gio/gio.h>
-
 #include <filesystem>
+#include <gio/gio.h>
 #include <memory>
 #include <set>
+#include <sorvane/core/Error.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/services/platform/Trash.h>
 
 namespace sorvane::platform::Trash {
 namespace {
@@ -45,7 +42,9 @@ std::optional<std::string> originalPathIn(const std::filesystem::path& file) {
     return std::string{path.get()};
 }
 
-std::filesystem::path homeTrash() { return std::filesystem::path{g_get_user_data_dir()} / "Trash"; }
+std::filesystem::path homeTrash() {
+    return std::filesystem::path{g_get_user_data_dir()} / "Trash";
+}
 
 constexpr std::string_view infoSuffix = ".trashinfo";
 
@@ -67,7 +66,8 @@ std::set<std::string> infoFilesNamedLike(const std::string& originalPath) {
 
 // The entry GIO just made for the item: an info file that was not there before and names its path.
 // Dates have whole seconds only, so they cannot tell two moves of one path apart.
-std::optional<std::string> locationInHomeTrash(const std::string& originalPath, const std::set<std::string>& before) {
+std::optional<std::string> locationInHomeTrash(const std::string& originalPath,
+                                               const std::set<std::string>& before) {
     for (const auto& infoName : infoFilesNamedLike(originalPath)) {
         if (before.contains(infoName)) {
             continue;
@@ -75,8 +75,8 @@ std::optional<std::string> locationInHomeTrash(const std::string& originalPath, 
         const auto recorded = originalPathIn(homeTrash() / "info" / infoName);
         const auto location = homeTrash() / "files" / infoName.substr(0, infoName.size() - infoSuffix.size());
         std::error_code error;
-        if (recorded == originalPath &&
-            std::filesystem::symlink_status(location, error).type() != std::filesystem::file_type::not_found) {
+        if (recorded == originalPath && std::filesystem::symlink_status(location, error).type() !=
+                                            std::filesystem::file_type::not_found) {
             return location.string();
         }
     }

@@ -1,10 +1,9 @@
 // The volume table on Linux: /proc/self/mountinfo, device labels from /dev/disk/by-label, statvfs.
-#include <sorvane/services/platform/MountInfo.h>
-#include <sorvane/services/platform/VolumeTable.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sorvane/services/platform/MountInfo.h>
+#include <sorvane/services/platform/VolumeTable.h>
 #include <sstream>
 #include <sys/statvfs.h>
 
@@ -35,8 +34,8 @@ int hexValue(char c) {
 std::string decodedLabel(std::string_view linkName) {
     std::string label;
     for (std::size_t i = 0; i < linkName.size(); ++i) {
-        if (linkName[i] == '\\' && i + 3 < linkName.size() && linkName[i + 1] == 'x' && hexValue(linkName[i + 2]) >= 0 &&
-            hexValue(linkName[i + 3]) >= 0) {
+        if (linkName[i] == '\\' && i + 3 < linkName.size() && linkName[i + 1] == 'x' &&
+            hexValue(linkName[i + 2]) >= 0 && hexValue(linkName[i + 3]) >= 0) {
             label.push_back(static_cast<char>(hexValue(linkName[i + 2]) * 16 + hexValue(linkName[i + 3])));
             i += 3;
             continue;

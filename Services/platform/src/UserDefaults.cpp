@@ -1,17 +1,22 @@
-#include <sorvane/services/platform/UserDefaults.h>
-
 #include <QSettings>
+#include <sorvane/services/platform/UserDefaults.h>
 
 namespace sorvane::platform::UserDefaults {
 namespace {
 
-QSettings settings() { return QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}; }
+QSettings settings() {
+    return QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")};
+}
 
 } // namespace
 
-QVariant value(QAnyStringView key) { return settings().value(key); }
+QVariant value(QAnyStringView key) {
+    return settings().value(key);
+}
 
-void setValue(QAnyStringView key, const QVariant& value) { settings().setValue(key, value); }
+void setValue(QAnyStringView key, const QVariant& value) {
+    settings().setValue(key, value);
+}
 
 QStringList stringList(QAnyStringView key) {
     const QVariant stored = value(key);

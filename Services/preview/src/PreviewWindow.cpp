@@ -1,5 +1,3 @@
-#include <sorvane/services/preview/PreviewWindow.h>
-
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +9,7 @@
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <sorvane/services/preview/PreviewWindow.h>
 
 namespace sorvane {
 namespace {
@@ -36,8 +35,12 @@ QImage readImage(const QString& path) {
 } // namespace
 
 PreviewWindow::PreviewWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool), pages_(new QStackedWidget), image_(new QLabel), text_(new QPlainTextEdit),
-      description_(new QLabel), open_(new QPushButton(tr("Open"))) {
+    : QWidget(parent, Qt::Tool)
+    , pages_(new QStackedWidget)
+    , image_(new QLabel)
+    , text_(new QPlainTextEdit)
+    , description_(new QLabel)
+    , open_(new QPushButton(tr("Open"))) {
     image_->setAlignment(Qt::AlignCenter);
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -59,7 +62,8 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     layout->addWidget(pages_);
     resize(720, 540);
 
-    connect(open_, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path_)); });
+    connect(open_, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path_)); });
 }
 
 void PreviewWindow::present(const PreviewDataSource& source) {

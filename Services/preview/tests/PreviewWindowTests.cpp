@@ -1,12 +1,10 @@
 #include "../../../core/tests/TemporaryFolder.h"
 
-#include <sorvane/services/QuickLookPreviewer.h>
-#include <sorvane/services/preview/PreviewWindow.h>
-
 #include <QApplication>
 #include <QImage>
-
 #include <gtest/gtest.h>
+#include <sorvane/services/QuickLookPreviewer.h>
+#include <sorvane/services/preview/PreviewWindow.h>
 
 namespace sorvane {
 namespace {

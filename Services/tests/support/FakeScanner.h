@@ -4,14 +4,12 @@
 
 #include "../../../core/tests/TemporaryFolder.h"
 
-#include <sorvane/core/RecordCodec.h>
-#include <sorvane/core/ScannerRecord.h>
-
 #include <QSettings>
 #include <QString>
-
 #include <filesystem>
 #include <fstream>
+#include <sorvane/core/RecordCodec.h>
+#include <sorvane/core/ScannerRecord.h>
 #include <sstream>
 #include <string>
 
@@ -25,9 +23,23 @@ inline ScanResult resultOf(const std::string& scanId, std::uint64_t totalSize = 
     ScanResult result;
     result.scanId = scanId;
     result.targetPath = "/target";
-    result.root = TreeNode{"target", "/target", NodeKind::dir, totalSize, totalSize,
-                           FileCategory::other, 1700000000000, std::nullopt, std::nullopt, 0, 501,
-                           true, false, 0, TreeNodeList{}, std::nullopt, std::nullopt};
+    result.root = TreeNode{"target",
+                           "/target",
+                           NodeKind::dir,
+                           totalSize,
+                           totalSize,
+                           FileCategory::other,
+                           1700000000000,
+                           std::nullopt,
+                           std::nullopt,
+                           0,
+                           501,
+                           true,
+                           false,
+                           0,
+                           TreeNodeList{},
+                           std::nullopt,
+                           std::nullopt};
     result.totalSize = totalSize;
     result.totalAllocated = totalSize;
     result.scannedAt = 1700000000000;
@@ -35,7 +47,8 @@ inline ScanResult resultOf(const std::string& scanId, std::uint64_t totalSize = 
 }
 
 inline std::string progressLine(const std::string& scanId, const std::string& currentPath) {
-    return json::encodeScannerRecord({ScannerRecord::RecordKind::progress, progressOf(scanId, currentPath), std::nullopt});
+    return json::encodeScannerRecord(
+        {ScannerRecord::RecordKind::progress, progressOf(scanId, currentPath), std::nullopt});
 }
 
 inline std::string resultLine(const ScanResult& result) {
@@ -54,18 +67,31 @@ inline std::string readFile(const std::filesystem::path& path) {
     return std::move(content).str();
 }
 
-// A temporary folder holding fake helpers, their data files and the test's settings.
-class FakeScannerFolder {
+// A temporary folder that holds this test's settings (QSettings write below it, not to the user's).
+class SettingsFolder {
 public:
-    FakeScannerFolder() {
-        std::filesystem::create_directories(root() / "bundle");
+    SettingsFolder() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString((root() / "settings").string()));
     }
 
     [[nodiscard]] std::filesystem::path root() const { return folder_.path(); }
-    [[nodiscard]] std::string bundleHelper() const { return (root() / "bundle" / "sorvane-scanner").string(); }
-    [[nodiscard]] std::string installedHelper() const { return (root() / "libexec" / "sorvane-scanner").string(); }
+
+private:
+    testfolders::TemporaryFolder folder_;
+};
+
+// A settings folder that also holds fake helpers and their data files.
+class FakeScannerFolder : public SettingsFolder {
+public:
+    FakeScannerFolder() { std::filesystem::create_directories(root() / "bundle"); }
+
+    [[nodiscard]] std::string bundleHelper() const {
+        return (root() / "bundle" / "sorvane-scanner").string();
+    }
+    [[nodiscard]] std::string installedHelper() const {
+        return (root() / "libexec" / "sorvane-scanner").string();
+    }
 
     // Writes a data file and returns its path.
     std::string writeData(const std::string& name, const std::string& content) const {
@@ -81,13 +107,11 @@ public:
         }
         std::filesystem::create_directories(std::filesystem::path{path}.parent_path());
         testfolders::writeText(path, "#!/bin/sh\n" + body + "\n");
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all |
+                                               std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
         return path;
     }
-
-private:
-    testfolders::TemporaryFolder folder_;
 };
 
 } // namespace sorvane::testsupport

@@ -2,13 +2,12 @@
 // The daily free-space history of every volume, kept in one JSON file: per volume path, at most one
 // reading per local calendar day, the newest `historyDays` of them. Operations run one at a time.
 
-#include <sorvane/core/Date.h>
-#include <sorvane/core/MountedVolume.h>
-#include <sorvane/services/FreeSpaceSnapshot.h>
-
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <sorvane/core/Date.h>
+#include <sorvane/core/MountedVolume.h>
+#include <sorvane/services/FreeSpaceSnapshot.h>
 #include <string>
 #include <vector>
 

@@ -15,7 +15,8 @@ public:
     // else "Startup Disk" for "/" and the last path component elsewhere); unknown or negative capacities
     // become absent; unknown locality counts as local and unknown read-only as writable. Ordered "/"
     // first, then local before network, then by name in the Finder's order (stable).
-    [[nodiscard]] static std::vector<MountedVolume> volumes(const std::vector<platform::VolumeResourceValues>& reported);
+    [[nodiscard]] static std::vector<MountedVolume>
+    volumes(const std::vector<platform::VolumeResourceValues>& reported);
 };
 
 } // namespace sorvane

@@ -2,7 +2,6 @@
 // Lists the volumes mounted now, in the order the application shows them.
 
 #include <sorvane/core/MountedVolume.h>
-
 #include <vector>
 
 namespace sorvane {

@@ -2,10 +2,9 @@
 // The one shared file preview: remembers the file to show (a new preview replaces the old one) and
 // serves it as the preview window's data source. Main thread only.
 
+#include <optional>
 #include <sorvane/services/PreviewDataSource.h>
 #include <sorvane/services/PreviewPresenter.h>
-
-#include <optional>
 #include <string>
 
 namespace sorvane {

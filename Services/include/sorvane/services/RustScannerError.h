@@ -1,9 +1,8 @@
 #pragma once
 // The failures of a scanner helper run; what() is the sentence the store shows.
 
-#include <sorvane/core/Error.h>
-
 #include <cstdint>
+#include <sorvane/core/Error.h>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,9 @@ public:
     [[nodiscard]] const std::string& standardError() const noexcept { return standardError_; }
 
 private:
-    RustScannerError(Kind kind, const std::string& description) : Error(description), kind_(kind) {}
+    RustScannerError(Kind kind, const std::string& description)
+        : Error(description)
+        , kind_(kind) {}
 
     Kind kind_;
     std::vector<std::string> checkedPaths_;

@@ -4,12 +4,11 @@
 // helper, and a cancellation with an older token does nothing. Safe from any thread; the lock is held
 // only while the fields are read or written, never across a write or a signal.
 
-#include <sorvane/services/platform/ChildProcess.h>
-
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sorvane/services/platform/ChildProcess.h>
 #include <string_view>
 
 namespace sorvane {

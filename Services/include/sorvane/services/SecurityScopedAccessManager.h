@@ -3,10 +3,9 @@
 // and answers whether a path lies inside one of them. Outside a sandbox every path is accessible and
 // nothing is stored. Main thread only.
 
-#include <sorvane/services/platform/SecurityScope.h>
-
 #include <map>
 #include <memory>
+#include <sorvane/services/platform/SecurityScope.h>
 #include <string>
 #include <string_view>
 
@@ -17,8 +16,8 @@ public:
     // The settings key of the saved bookmarks: canonical folder path to bookmark data.
     static constexpr std::string_view defaultsKey = "securityScopedFolderBookmarks";
 
-    explicit SecurityScopedAccessManager(std::unique_ptr<platform::SecurityScope> scope =
-                                             platform::SecurityScope::platformDefault());
+    explicit SecurityScopedAccessManager(
+        std::unique_ptr<platform::SecurityScope> scope = platform::SecurityScope::platformDefault());
     SecurityScopedAccessManager(const SecurityScopedAccessManager&) = delete;
     SecurityScopedAccessManager& operator=(const SecurityScopedAccessManager&) = delete;
     // Stops the access of every active folder.
@@ -41,7 +40,9 @@ public:
     void restoreBookmarks();
 
     // Canonical path to the folder whose access is open in this process.
-    [[nodiscard]] const std::map<std::string, std::string>& activeURLs() const noexcept { return activeURLs_; }
+    [[nodiscard]] const std::map<std::string, std::string>& activeURLs() const noexcept {
+        return activeURLs_;
+    }
 
 private:
     std::unique_ptr<platform::SecurityScope> scope_;

@@ -3,10 +3,9 @@
 // standard streams connected to this process. The child is always reaped: by `wait()`, or, when it was
 // never waited for, killed and reaped when its last owner lets go.
 
-#include <sorvane/core/UniqueFd.h>
-
 #include <atomic>
 #include <memory>
+#include <sorvane/core/UniqueFd.h>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -18,7 +17,8 @@ namespace sorvane::platform {
 // after the child has gone fails with EPIPE instead of raising SIGPIPE, and a write never blocks.
 class ProcessInput {
 public:
-    explicit ProcessInput(UniqueFd socket) noexcept : socket_(std::move(socket)) {}
+    explicit ProcessInput(UniqueFd socket) noexcept
+        : socket_(std::move(socket)) {}
 
     // True when every byte was accepted; a closed or full channel drops the bytes and gives false.
     bool write(std::string_view bytes) noexcept;
@@ -58,7 +58,9 @@ public:
     [[nodiscard]] int wait();
 
 private:
-    ChildProcess(pid_t pid, UniqueFd pidfd) noexcept : pid_(pid), pidfd_(std::move(pidfd)) {}
+    ChildProcess(pid_t pid, UniqueFd pidfd) noexcept
+        : pid_(pid)
+        , pidfd_(std::move(pidfd)) {}
     void signal(int number) const noexcept;
 
     pid_t pid_;

@@ -3,11 +3,10 @@
 // pseudo and kernel file systems, system trees, bind duplicates and snap images are hidden; names come
 // from device labels; Linux type names become the format descriptions the volume-kind rule reads.
 
-#include <sorvane/services/platform/VolumeTable.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <sorvane/services/platform/VolumeTable.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +45,7 @@ struct VolumeLookups {
 };
 
 // The visible volumes among `entries`, in their order.
-[[nodiscard]] std::vector<VolumeResourceValues> describeVisibleVolumes(const std::vector<MountInfoEntry>& entries,
-                                                                       const VolumeLookups& lookups);
+[[nodiscard]] std::vector<VolumeResourceValues>
+describeVisibleVolumes(const std::vector<MountInfoEntry>& entries, const VolumeLookups& lookups);
 
 } // namespace sorvane::platform

@@ -2,9 +2,8 @@
 // The one shared preview window: an image through QImageReader, a text file as text, anything else its
 // type's description and an "Open" button. The application installs it as the previewer's presenter.
 
-#include <sorvane/services/PreviewPresenter.h>
-
 #include <QWidget>
+#include <sorvane/services/PreviewPresenter.h>
 
 class QLabel;
 class QPlainTextEdit;
