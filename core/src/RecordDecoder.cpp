@@ -3,6 +3,7 @@
 #include "RecordKeys.h"
 
 #include <bit>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -270,14 +271,27 @@ error_code keyOf(od::field& field, std::string_view& key) {
     return simdjson::SUCCESS;
 }
 
-// Finds a key in its table, trying the one after the last match first: our writers emit keys in
-// table order, so their output costs one comparison per key.
+// Finds a field's key in its table. Our writers emit keys in table order, so the keys from the one
+// after the last match onwards are compared first, in place in the input: their bytes, then the
+// closing quote, which cannot match a longer or an escaped key. Reading that far is safe: a key is
+// followed by at least `":x}`.
 template <class Key> class KeyMatcher {
 public:
-    [[nodiscard]] std::optional<Key> match(std::string_view key) {
+    // The key, or nothing for a key the format does not know; fails only for a malformed key.
+    [[nodiscard]] std::optional<Key> match(od::field& field, Where where) {
         constexpr const auto& table = keys::tableOf<Key>();
-        if (next_ < table.size() && table[next_] == key) {
-            return take(next_);
+        const char* const raw = field.key().raw();
+        for (std::size_t index = next_; index < table.size(); ++index) {
+            const std::string_view expected = table[index];
+            if (raw[0] == expected[0] && std::memcmp(raw, expected.data(), expected.size()) == 0 &&
+                raw[expected.size()] == '"') {
+                return take(index);
+            }
+        }
+        // Out of order, escaped or unknown.
+        std::string_view key;
+        if (const error_code error = keyOf(field, key)) {
+            failSyntax(where, error);
         }
         for (std::size_t index = 0; index < table.size(); ++index) {
             if (table[index] == key) {
@@ -424,15 +438,10 @@ std::uint32_t forEachField(od::object& object, Where where, OnField&& onField) {
     std::uint32_t seen = 0;
     for (auto entry : object) {
         od::field field;
-        std::string_view key;
-        error_code error = std::move(entry).get(field);
-        if (!error) {
-            error = keyOf(field, key);
-        }
-        if (error) {
+        if (const error_code error = std::move(entry).get(field)) {
             failSyntax(where, error);
         }
-        if (const std::optional<Key> known = matcher.match(key)) {
+        if (const std::optional<Key> known = matcher.match(field, where)) {
             onField(*known, field.value());
             seen |= bit(*known);
         } else {
@@ -592,15 +601,10 @@ public:
                 continue;
             }
             od::field entry;
-            std::string_view key;
-            error_code error = (*frame.field).get(entry);
-            if (!error) {
-                error = keyOf(entry, key);
-            }
-            if (error) {
+            if (const error_code error = (*frame.field).get(entry)) {
                 failSyntax(Where::node, error);
             }
-            const std::optional<keys::Node> known = frame.matcher.match(key);
+            const std::optional<keys::Node> known = frame.matcher.match(entry, Where::node);
             if (!known) {
                 consumeUnknown(entry.value(), Where::node);
             } else {

@@ -3,6 +3,7 @@
 #include "RapidJson.h"
 #include "RecordKeys.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -93,6 +94,30 @@ private:
     Buffer buffer_;
 };
 
+// JSON string literals, quotes included, of texts that need no escaping (our keys and the raw values
+// of enumerations), written raw so they skip the writer's escaping loop: keys are most of the strings
+// of a record.
+template <std::size_t N> std::array<std::string, N> quoteAll(const std::array<std::string_view, N>& texts) {
+    std::array<std::string, N> quoted;
+    for (std::size_t i = 0; i < N; ++i) {
+        quoted[i] = '"' + std::string{texts[i]} + '"';
+    }
+    return quoted;
+}
+
+template <class Key> const auto quotedKeys = quoteAll(keys::tableOf<Key>());
+
+// Indexed by the enumeration's value.
+template <RawValueEnum E>
+const auto quotedRawValues = [] {
+    constexpr auto& table = RawValues<E>::table;
+    std::array<std::string_view, table.size()> texts;
+    for (const auto& [value, text] : table) {
+        texts[static_cast<std::size_t>(value)] = text;
+    }
+    return quoteAll(texts);
+}();
+
 // JSON has no form for NaN or infinity; checked before anything is written, so a failed encoding
 // leaves no partial output behind.
 void requireFiniteTimings(const std::optional<ScanTimings>& timings) {
@@ -124,7 +149,7 @@ public:
             result(*record.result);
         }
         key(Record::type);
-        string(rawValue(record.type));
+        enumeration(record.type);
         writer_.EndObject();
     }
 
@@ -176,10 +201,13 @@ public:
     }
 
 private:
-    template <class Key> void key(Key which) {
-        const std::string_view name = keys::name(which);
-        writer_.Key(name.data(), static_cast<rj::SizeType>(name.size()));
+    template <class Key> void key(Key which) { raw(quotedKeys<Key>[static_cast<std::size_t>(which)]); }
+
+    template <RawValueEnum E> void enumeration(E value) {
+        raw(quotedRawValues<E>[static_cast<std::size_t>(value)]);
     }
+
+    void raw(const std::string& quoted) { writer_.RawValue(quoted.data(), quoted.size(), rj::kStringType); }
 
     void string(std::string_view value) {
         if (value.size() > std::numeric_limits<rj::SizeType>::max()) {
@@ -242,7 +270,7 @@ private:
         key(Entry::birthtimeMs);
         writer_.Uint64(entry.birthtimeMs);
         key(Entry::category);
-        string(rawValue(entry.category));
+        enumeration(entry.category);
         key(Entry::mode);
         writer_.Uint(entry.mode);
         key(Entry::mtimeMs);
@@ -269,7 +297,7 @@ private:
         key(Node::birthtimeMs);
         writer_.Uint64(node.birthtimeMs);
         key(Node::category);
-        string(rawValue(node.category));
+        enumeration(node.category);
         if (node.childCount) {
             key(Node::childCount);
             writer_.Int64(*node.childCount);
@@ -309,7 +337,7 @@ private:
         key(Node::size);
         writer_.Uint64(node.size);
         key(Node::type);
-        string(rawValue(node.kind));
+        enumeration(node.kind);
         key(Node::uid);
         writer_.Uint(node.uid);
         writer_.EndObject();

@@ -61,10 +61,25 @@ icu::Collator& standardCollator() {
 } // namespace
 
 bool isAscii(std::string_view text) noexcept {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: this guards the fast path of every text rule, on every node of big trees.
+    constexpr std::uint64_t highBits = 0x8080808080808080U;
+    std::uint64_t seen = 0;
+    std::size_t index = 0;
+    for (; index + 8 <= text.size(); index += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + index, 8);
+        seen |= word;
+    }
+    for (; index < text.size(); ++index) {
+        seen |= static_cast<unsigned char>(text[index]);
+    }
+    return (seen & highBits) == 0;
 }
 
 bool isValidUtf8(std::string_view text) noexcept {
+    if (isAscii(text)) {
+        return true;
+    }
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t offset = 0;

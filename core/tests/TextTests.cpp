@@ -45,6 +45,11 @@ TEST(Text, CharacterCountCountsGraphemeClusters) {
 TEST(Text, Utf8Validity) {
     EXPECT_TRUE(text::isValidUtf8("caf\u00e9"));
     EXPECT_FALSE(text::isValidUtf8("caf\xe9"));
+    // A non-ASCII byte is found whether it falls in a whole eight-byte word or in the tail.
+    EXPECT_TRUE(text::isAscii("/Users/someone/Documents/x"));
+    EXPECT_FALSE(text::isAscii("/Users/some\xC3\xA9ne/Documents/x"));
+    EXPECT_FALSE(text::isAscii("/Users/someone/Documents/\xC3\xA9"));
+    EXPECT_FALSE(text::isValidUtf8("/Users/someone/Documents\xFF"));
 }
 
 TEST(Paths, Standardized) {
