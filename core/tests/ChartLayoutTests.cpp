@@ -1,4 +1,4 @@
-#include "TestNodes.h"
+#include "TestTrees.h"
 #include <sorvane/core/ChartLayout.h>
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 namespace sorvane {
 namespace {
 
-using testing::fileNode;
-using testing::folderNode;
+using testtrees::fileNode;
+using testtrees::folderNode;
 
 TreeNode incompleteFolder(const std::string& path, std::uint64_t size) {
     TreeNode node = folderNode(path, {});

@@ -1,4 +1,4 @@
-#include "TestNodes.h"
+#include "TestTrees.h"
 #include <sorvane/core/CleanupEngine.h>
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 namespace sorvane {
 namespace {
 
-using testing::fileNode;
-using testing::folderNode;
+using testtrees::fileNode;
+using testtrees::folderNode;
 
 const CleanupEngine& engine() {
     static const CleanupEngine standard{CleanupRule::defaults(), CleanupRule::developerDefaults()};

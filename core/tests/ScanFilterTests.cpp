@@ -1,4 +1,4 @@
-#include "TestNodes.h"
+#include "TestTrees.h"
 #include <sorvane/core/ScanFilter.h>
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@ namespace sorvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::fileNode;
+using testtrees::fileNode;
 
 const Date now = dateFromMilliseconds(1'700'000'000'000);
 

@@ -1,4 +1,4 @@
-#include "TestNodes.h"
+#include "TestTrees.h"
 #include <sorvane/core/ScanSearchIndex.h>
 
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 namespace sorvane {
 namespace {
 
-using testing::fileNode;
-using testing::folderNode;
+using testtrees::fileNode;
+using testtrees::folderNode;
 
 const Date now = dateFromMilliseconds(1'700'000'000'000);
 

@@ -11,18 +11,20 @@
 
 namespace sorvane::testtrees {
 
-inline TreeNode fileNode(const std::string& path, std::uint64_t size) {
+// A complete file, named after the last component of its path.
+inline TreeNode fileNode(const std::string& path, std::uint64_t size = 1, std::uint64_t mtimeMs = 1000,
+                         std::uint32_t uid = unknownUid) {
     return TreeNode{std::string{paths::lastComponent(path)},
                     path,
                     NodeKind::file,
                     size,
                     size,
                     FileCategory::other,
-                    1000,
+                    mtimeMs,
                     std::nullopt,
                     std::nullopt,
                     0,
-                    unknownUid,
+                    uid,
                     true,
                     false,
                     std::nullopt,
@@ -31,13 +33,14 @@ inline TreeNode fileNode(const std::string& path, std::uint64_t size) {
                     std::nullopt};
 }
 
-// A folder whose size is the sum of its children's unless given.
+// A complete folder listing its children, whose size is the sum of theirs unless given.
 inline TreeNode folderNode(const std::string& path, std::vector<TreeNode> children,
                            std::optional<std::uint64_t> size = std::nullopt) {
     std::uint64_t sum = 0;
     for (const TreeNode& child : children) {
         sum += child.size;
     }
+    const auto count = static_cast<std::int64_t>(children.size());
     return TreeNode{std::string{paths::lastComponent(path)},
                     path,
                     NodeKind::dir,
@@ -51,7 +54,7 @@ inline TreeNode folderNode(const std::string& path, std::vector<TreeNode> childr
                     unknownUid,
                     true,
                     false,
-                    std::nullopt,
+                    count,
                     TreeNodeList{std::move(children)},
                     std::nullopt,
                     std::nullopt};
