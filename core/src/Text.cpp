@@ -1,5 +1,7 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <sorvane/core/Text.h>
-
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
@@ -8,10 +10,6 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
-
-#include <algorithm>
-#include <functional>
-#include <memory>
 
 namespace sorvane::text {
 namespace {
@@ -38,7 +36,8 @@ icu::Collator& standardCollator() {
     thread_local std::unique_ptr<icu::Collator> collator = [] {
         // The POSIX locale's collation orders by code point; the Finder's order wants the root one there.
         const icu::Locale& current = icu::Locale::getDefault();
-        const bool posix = std::string_view{current.getVariant()} == "POSIX" || current.getLanguage()[0] == '\0';
+        const bool posix =
+            std::string_view{current.getVariant()} == "POSIX" || current.getLanguage()[0] == '\0';
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> made{
             icu::Collator::createInstance(posix ? icu::Locale::getRoot() : current, status)};
@@ -208,6 +207,13 @@ std::size_t characterCount(std::string_view text) {
         ++count;
     }
     return count;
+}
+
+int canonicalCompare(std::string_view a, std::string_view b) {
+    // Byte order of UTF-8 is scalar order, so comparing the composed forms' bytes is enough.
+    const int order =
+        isAscii(a) && isAscii(b) ? a.compare(b) : canonicalComposition(a).compare(canonicalComposition(b));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 } // namespace sorvane::text

@@ -1,9 +1,7 @@
+#include <gtest/gtest.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
-
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace sorvane {
@@ -11,11 +9,8 @@ namespace {
 
 TEST(Text, LowercasingIsFullUnicode) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"ABC/Def", "abc/def"},
-        {"\u00c9COLE", "\u00e9cole"},
-        {"STRASSE \u1e9e", "strasse \u00df"},
-        {"\u0130", "i\u0307"},
-        {"\xff\xfe", "\xff\xfe"},
+        {"ABC/Def", "abc/def"}, {"\u00c9COLE", "\u00e9cole"}, {"STRASSE \u1e9e", "strasse \u00df"},
+        {"\u0130", "i\u0307"},  {"\xff\xfe", "\xff\xfe"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(text::lowercased(input), expected) << input;
@@ -42,6 +37,13 @@ TEST(Text, CharacterCountCountsGraphemeClusters) {
     EXPECT_EQ(text::characterCount("a\r\nb"), 3U);
 }
 
+TEST(Text, CanonicalCompareIgnoresCompositionAndOrdersByScalar) {
+    EXPECT_EQ(text::canonicalCompare("caf\u00e9", "cafe\u0301"), 0);
+    EXPECT_LT(text::canonicalCompare("B", "a"), 0);
+    EXPECT_LT(text::canonicalCompare("z", "\u00e9"), 0);
+    EXPECT_GT(text::canonicalCompare("/a/b", "/a"), 0);
+}
+
 TEST(Text, Utf8Validity) {
     EXPECT_TRUE(text::isValidUtf8("caf\u00e9"));
     EXPECT_FALSE(text::isValidUtf8("caf\xe9"));
@@ -49,8 +51,8 @@ TEST(Text, Utf8Validity) {
 
 TEST(Paths, Standardized) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"/", "/"},           {"/a/b/", "/a/b"},      {"//a///b", "/a/b"}, {"/a/./b/../c", "/a/c"},
-        {"/..", "/"},         {"/a/../../b", "/b"},   {"/a/b/.", "/a/b"},  {"/a b/\u00e9", "/a b/\u00e9"},
+        {"/", "/"},   {"/a/b/", "/a/b"},    {"//a///b", "/a/b"}, {"/a/./b/../c", "/a/c"},
+        {"/..", "/"}, {"/a/../../b", "/b"}, {"/a/b/.", "/a/b"},  {"/a b/\u00e9", "/a b/\u00e9"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(paths::standardized(input), expected) << input;
@@ -67,8 +69,8 @@ TEST(Paths, ComponentsAndExtensions) {
     EXPECT_EQ(paths::deletingLastComponent("/a/b"), "/a");
     EXPECT_EQ(paths::deletingLastComponent("/a"), "/");
     const std::pair<std::string_view, std::string_view> extensions[] = {
-        {"/a/b.TXT", "TXT"}, {"/a/archive.tar.gz", "gz"}, {"/a/.bashrc", ""},
-        {"/a/b", ""},        {"/a.b/c", ""},              {"/a/My.app/", "app"},
+        {"/a/b.TXT", "TXT"}, {"/a/archive.tar.gz", "gz"}, {"/a/.bashrc", ""}, {"/a/b", ""},
+        {"/a.b/c", ""},      {"/a/My.app/", "app"},
     };
     for (const auto& [input, expected] : extensions) {
         EXPECT_EQ(paths::extension(input), expected) << input;
@@ -81,9 +83,18 @@ TEST(Paths, ComponentsAndExtensions) {
 
 TEST(Format, ByteCounts) {
     const std::pair<std::uint64_t, std::string_view> cases[] = {
-        {0, "Zero KB"},         {1, "1 byte"},           {999, "999 bytes"},      {1000, "1 KB"},
-        {1499, "1 KB"},         {1500, "2 KB"},          {999'499, "999 KB"},     {999'999, "1 MB"},
-        {1'500'000, "1.5 MB"},  {2'000'000, "2 MB"},     {1'234'567'890, "1.23 GB"}, {1'500'000'000, "1.5 GB"},
+        {0, "Zero KB"},
+        {1, "1 byte"},
+        {999, "999 bytes"},
+        {1000, "1 KB"},
+        {1499, "1 KB"},
+        {1500, "2 KB"},
+        {999'499, "999 KB"},
+        {999'999, "1 MB"},
+        {1'500'000, "1.5 MB"},
+        {2'000'000, "2 MB"},
+        {1'234'567'890, "1.23 GB"},
+        {1'500'000'000, "1.5 GB"},
         {3'000'000'000'000, "3 TB"},
     };
     for (const auto& [bytes, expected] : cases) {

@@ -31,4 +31,8 @@ namespace sorvane::text {
 // Number of user-perceived characters (grapheme clusters).
 [[nodiscard]] std::size_t characterCount(std::string_view text);
 
+// Order by Unicode scalar values after canonical composition, so canonically equal texts compare equal.
+// Negative, zero or positive like strcmp.
+[[nodiscard]] int canonicalCompare(std::string_view a, std::string_view b);
+
 } // namespace sorvane::text
