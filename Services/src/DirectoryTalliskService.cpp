@@ -1,14 +1,16 @@
+#include <sorvane/core/Paths.h>
+#include <sorvane/services/DirectoryTalliskService.h>
+#include <sorvane/services/platform/StandardFolders.h>
+
 #include "FolderWalker.h"
 #include "PathCategory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fcntl.h>
-#include <sorvane/core/Paths.h>
-#include <sorvane/services/DirectoryTalliskService.h>
-#include <sorvane/services/platform/StandardFolders.h>
-#include <sys/stat.h>
 #include <thread>
 
 namespace sorvane {

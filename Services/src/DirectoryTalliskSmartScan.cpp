@@ -1,17 +1,19 @@
-#include "FileTimestamps.h"
-#include "FolderWalker.h"
-
-#include <algorithm>
-#include <array>
-#include <chrono>
-#include <fcntl.h>
-#include <optional>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
 #include <sorvane/services/DirectoryTalliskService.h>
 #include <sorvane/services/platform/StandardFolders.h>
+
+#include "FileTimestamps.h"
+#include "FolderWalker.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
 
 namespace sorvane {
 namespace {

@@ -1,6 +1,7 @@
 #include "DuplicateDigest.h"
 
 #include <openssl/evp.h>
+
 #include <stdexcept>
 
 namespace sorvane {

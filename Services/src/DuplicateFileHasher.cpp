@@ -1,12 +1,14 @@
+#include <sorvane/core/UniqueFd.h>
+
 #include "DuplicateFileHasher.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sorvane/core/UniqueFd.h>
 #include <span>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvane {
 namespace {

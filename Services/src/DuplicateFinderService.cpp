@@ -1,20 +1,22 @@
+#include <sorvane/core/Error.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/core/Text.h>
+#include <sorvane/services/DuplicateFinderService.h>
+
 #include "DuplicateFileHasher.h"
 #include "FileTimestamps.h"
 #include "FolderWalker.h"
 #include "PathCategory.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <fcntl.h>
 #include <mutex>
 #include <set>
-#include <sorvane/core/Error.h>
-#include <sorvane/core/Paths.h>
-#include <sorvane/core/Text.h>
-#include <sorvane/services/DuplicateFinderService.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <thread>
 #include <tuple>
 #include <unordered_map>

@@ -1,10 +1,12 @@
-#include <algorithm>
-#include <memory>
 #include <sorvane/core/Text.h>
 #include <sorvane/services/DuplicateSelectionPolicy.h>
-#include <stdexcept>
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 namespace sorvane {
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 // Dates from the kernel's file timestamps, clamped to what a Date can hold (a file may claim any year).
 
+#include <sorvane/core/Date.h>
+
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
-#include <sorvane/core/Date.h>
-#include <sys/stat.h>
 
 namespace sorvane {
 

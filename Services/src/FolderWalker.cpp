@@ -1,15 +1,17 @@
-#include "FolderWalker.h"
-
-#include <cerrno>
-#include <cstddef>
-#include <dirent.h>
-#include <fcntl.h>
-#include <memory>
 #include <sorvane/core/PackageExtensions.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
 #include <sorvane/core/UniqueFd.h>
+
+#include "FolderWalker.h"
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace sorvane::folderwalk {

@@ -5,6 +5,7 @@
 #include <sorvane/core/FileCategory.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
+
 #include <string_view>
 
 namespace sorvane {

@@ -1,7 +1,5 @@
-#include <algorithm>
-#include <functional>
-#include <memory>
 #include <sorvane/core/Text.h>
+
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
@@ -10,6 +8,10 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace sorvane::text {
 namespace {
@@ -36,8 +38,7 @@ icu::Collator& standardCollator() {
     thread_local std::unique_ptr<icu::Collator> collator = [] {
         // The POSIX locale's collation orders by code point; the Finder's order wants the root one there.
         const icu::Locale& current = icu::Locale::getDefault();
-        const bool posix =
-            std::string_view{current.getVariant()} == "POSIX" || current.getLanguage()[0] == '\0';
+        const bool posix = std::string_view{current.getVariant()} == "POSIX" || current.getLanguage()[0] == '\0';
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> made{
             icu::Collator::createInstance(posix ? icu::Locale::getRoot() : current, status)};

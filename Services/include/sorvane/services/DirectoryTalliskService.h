@@ -3,13 +3,14 @@
 // puts on the service's serial executor (a Smart Scan, the start and the end of a quick overview) run
 // one at a time; folder sizing itself runs on any thread.
 
-#include <cstdint>
-#include <functional>
-#include <mutex>
 #include <sorvane/core/FileCategory.h>
 #include <sorvane/services/QuickCategory.h>
 #include <sorvane/services/SmartScanProgress.h>
 #include <sorvane/services/SmartScanResult.h>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
 #include <stop_token>
 #include <string>
 #include <string_view>

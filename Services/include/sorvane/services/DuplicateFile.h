@@ -1,9 +1,10 @@
 #pragma once
 // One file of a set of byte-for-byte identical files.
 
-#include <cstdint>
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileCategory.h>
+
+#include <cstdint>
 #include <string>
 
 namespace sorvane {

@@ -2,15 +2,16 @@
 // Finds files whose contents are byte-for-byte identical under one or more folders: files of equal
 // size, then of equal quick hash (SHA-1 of head and tail), then of equal full hash (SHA-256).
 
+#include <sorvane/core/Date.h>
+#include <sorvane/core/FileCategory.h>
+#include <sorvane/services/DuplicateScanProgress.h>
+#include <sorvane/services/DuplicateScanResult.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <sorvane/core/Date.h>
-#include <sorvane/core/FileCategory.h>
-#include <sorvane/services/DuplicateScanProgress.h>
-#include <sorvane/services/DuplicateScanResult.h>
 #include <stop_token>
 #include <string>
 #include <string_view>

@@ -1,8 +1,9 @@
 #pragma once
 // One set of byte-for-byte identical files: the keeper first, then the other copies.
 
-#include <cstdint>
 #include <sorvane/services/DuplicateFile.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,9 @@
 #pragma once
 // How far a duplicate scan has come; handed to the caller's progress callback as a copy.
 
-#include <cstdint>
 #include <sorvane/services/DuplicateScanPhase.h>
+
+#include <cstdint>
 #include <string>
 
 namespace sorvane {

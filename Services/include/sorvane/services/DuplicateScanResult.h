@@ -1,9 +1,10 @@
 #pragma once
 // The outcome of one duplicate scan: the folders walked and the sets found, most wasted bytes first.
 
-#include <cstdint>
 #include <sorvane/core/Date.h>
 #include <sorvane/services/DuplicateGroup.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,9 +1,10 @@
 #pragma once
 // The rules by which the user re-chooses the keeper of every duplicate set at once.
 
-#include <optional>
 #include <sorvane/core/RawValueEnum.h>
 #include <sorvane/services/DuplicateFile.h>
+
+#include <optional>
 #include <string_view>
 #include <vector>
 

@@ -1,8 +1,9 @@
 #pragma once
 // One of the dashboard's quick cleanup categories (junk, Trash, Downloads) with its size and file count.
 
-#include <cstdint>
 #include <sorvane/core/Date.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 

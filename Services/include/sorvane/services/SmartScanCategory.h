@@ -1,8 +1,9 @@
 #pragma once
 // One Smart Scan place with what was found there, largest item first.
 
-#include <cstdint>
 #include <sorvane/services/SmartScanItem.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,9 +1,10 @@
 #pragma once
 // One entry found at the top level of a Smart Scan place, offered for moving to the Trash.
 
-#include <cstdint>
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileCategory.h>
+
+#include <cstdint>
 #include <string>
 
 namespace sorvane {

@@ -1,9 +1,10 @@
 #pragma once
 // The places a Smart Scan found something in, largest total first.
 
-#include <cstdint>
 #include <sorvane/core/Date.h>
 #include <sorvane/services/SmartScanCategory.h>
+
+#include <cstdint>
 #include <vector>
 
 namespace sorvane {
