@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -50,19 +51,26 @@ std::vector<QuickCategory> DirectoryTalliskService::quickOverview(std::stop_toke
 
 DirectoryTalliskService::DirectoryStat DirectoryTalliskService::directoryStat(const std::string& path,
                                                                               std::stop_token stop) {
-    DirectoryStat stat;
+    std::atomic<std::uint64_t> bytes{0};
+    std::atomic<std::uint64_t> files{0};
+    // Nothing is kept per file: the totals are all that is wanted, in no particular order.
+    folderwalk::OrderedTreeWalk<std::uint64_t> walk{
+        [&](const folderwalk::Entry& entry) -> std::optional<std::uint64_t> {
+            struct statx status {};
+            if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                        STATX_TYPE | STATX_SIZE, &status) == 0 &&
+                S_ISREG(status.stx_mode)) {
+                bytes.fetch_add((status.stx_mask & STATX_SIZE) != 0 ? status.stx_size : 0,
+                                std::memory_order_relaxed);
+                files.fetch_add(1, std::memory_order_relaxed);
+            }
+            return std::nullopt;
+        },
+        std::move(stop), folderwalk::workerThreads()};
+    std::vector<std::uint64_t> unused;
     // A stopped walk keeps its partial totals: the caller shows what was counted.
-    static_cast<void>(folderwalk::walkRegularFiles(path, stop, [&](const folderwalk::Entry& entry) {
-        struct statx status {};
-        if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                    STATX_TYPE | STATX_SIZE, &status) != 0 ||
-            !S_ISREG(status.stx_mode)) {
-            return;
-        }
-        stat.bytes += (status.stx_mask & STATX_SIZE) != 0 ? status.stx_size : 0;
-        ++stat.files;
-    }));
-    return stat;
+    static_cast<void>(walk.walk(path, unused));
+    return {bytes.load(), files.load()};
 }
 
 FileCategory DirectoryTalliskService::category(std::string_view path) {

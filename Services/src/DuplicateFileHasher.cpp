@@ -79,12 +79,14 @@ std::optional<Sha256Digest> DuplicateFileHasher::fullHash(const std::string& pat
         if (count < 0) {
             return std::nullopt;
         }
-        if (count == 0) {
-            break;
-        }
         offset += static_cast<std::uint64_t>(count);
         if (offset > size || !sha256_.update(std::span{buffer_.get(), static_cast<std::size_t>(count)})) {
             return std::nullopt;
+        }
+        // A short read of a regular file is its end; a read that fell short early leaves `offset`
+        // below `size`, and the file is given no hash.
+        if (static_cast<std::size_t>(count) < wanted) {
+            break;
         }
     }
     Sha256Digest digest{};

@@ -34,6 +34,37 @@ constexpr std::int64_t hashProgressEvery = 8;
 constexpr unsigned int candidateStatMask =
     STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME | STATX_INO;
 
+// Files no larger than the head and tail windows together are read whole by the quick stage.
+bool coveredByQuickWindows(std::uint64_t size) {
+    return size <= 2 * DuplicateFileHasher::quickWindow;
+}
+
+// Counts the files of the full stage and reports on the first, every eighth and the last, under one
+// lock so that the caller sees `hashed` rise steadily whichever thread finishes a file.
+class HashingProgress {
+public:
+    HashingProgress(const DuplicateFinderService::ProgressCallback& progress, std::int64_t walked,
+                    std::int64_t toHash)
+        : progress_(progress)
+        , walked_(walked)
+        , toHash_(toHash) {}
+
+    void hashed(const std::string& path) {
+        const std::scoped_lock lock{mutex_};
+        ++hashed_;
+        if (progress_ && (hashed_ == 1 || hashed_ % hashProgressEvery == 0 || hashed_ == toHash_)) {
+            progress_({DuplicateScanPhase::hashing, walked_, hashed_, toHash_, path});
+        }
+    }
+
+private:
+    const DuplicateFinderService::ProgressCallback& progress_;
+    std::int64_t walked_;
+    std::int64_t toHash_;
+    std::int64_t hashed_ = 0;
+    std::mutex mutex_;
+};
+
 std::size_t componentCount(std::string_view path) {
     std::size_t count = 0;
     bool inComponent = false;
@@ -53,8 +84,8 @@ std::size_t componentCount(std::string_view path) {
 template <class Body>
 void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_token& stop, const Body& body) {
     constexpr std::size_t indicesPerThread = 4;
-    const std::size_t threadCount = std::clamp<std::size_t>(
-        order.size() / indicesPerThread, 1, std::max(1U, std::thread::hardware_concurrency()));
+    const std::size_t threadCount =
+        std::clamp<std::size_t>(order.size() / indicesPerThread, 1, folderwalk::workerThreads());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;
@@ -162,12 +193,15 @@ DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucke
         group.files.push_back({std::move(member.name), std::move(member.path), member.size, category,
                                member.modifiedAt, member.createdAt, index == keeperAt});
     }
-    std::ranges::stable_sort(group.files, [](const DuplicateFile& a, const DuplicateFile& b) {
-        if (a.isKeeper != b.isKeeper) {
-            return a.isKeeper;
-        }
-        return text::localizedStandardCompare(a.path, b.path) < 0;
-    });
+    // The keeper first, the others by path in the Finder's order (stable, so equal paths keep walk order).
+    std::rotate(group.files.begin(), group.files.begin() + static_cast<std::ptrdiff_t>(keeperAt),
+                group.files.begin() + static_cast<std::ptrdiff_t>(keeperAt) + 1);
+    if (group.files.size() > 2) {
+        std::stable_sort(group.files.begin() + 1, group.files.end(),
+                         [](const DuplicateFile& a, const DuplicateFile& b) {
+                             return text::localizedStandardCompare(a.path, b.path) < 0;
+                         });
+    }
     return group;
 }
 
@@ -208,18 +242,21 @@ std::vector<std::string> DuplicateFinderService::topLevelRoots(const std::vector
 std::vector<Candidate> DuplicateFinderService::collectCandidates(const std::vector<std::string>& roots,
                                                                  const ProgressCallback& progress,
                                                                  std::stop_token stop) {
-    std::vector<Candidate> candidates;
-    const auto collect = [&](const folderwalk::Entry& entry) {
+    // Folders are walked on several threads; the reports still count up steadily in steps of 250.
+    std::atomic<std::int64_t> collected{0};
+    std::mutex progressMutex;
+    std::int64_t reported = 0;
+    const auto collect = [&](const folderwalk::Entry& entry) -> std::optional<Candidate> {
         struct statx status {};
         if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                     candidateStatMask, &status) != 0 ||
             !S_ISREG(status.stx_mode)) {
-            return;
+            return std::nullopt;
         }
         // A file without allocated blocks (empty, or all hole) is never a candidate.
         const bool allocated = (status.stx_mask & STATX_BLOCKS) != 0 && status.stx_blocks > 0;
         if (status.stx_size == 0 || !allocated) {
-            return;
+            return std::nullopt;
         }
         Candidate candidate;
         candidate.name = std::string{entry.name};
@@ -233,15 +270,21 @@ std::vector<Candidate> DuplicateFinderService::collectCandidates(const std::vect
         }
         candidate.device = makedev(status.stx_dev_major, status.stx_dev_minor);
         candidate.inode = status.stx_ino;
-        candidates.push_back(std::move(candidate));
-        const auto count = static_cast<std::int64_t>(candidates.size());
+        const std::int64_t count = ++collected;
         if (progress && (count == 1 || count % walkProgressEvery == 0)) {
-            progress({DuplicateScanPhase::walking, count, 0, 0, candidates.back().path});
+            const std::scoped_lock lock{progressMutex};
+            if (count > reported) {
+                reported = count;
+                progress({DuplicateScanPhase::walking, count, 0, 0, candidate.path});
+            }
         }
+        return candidate;
     };
+    std::vector<Candidate> candidates;
+    folderwalk::OrderedTreeWalk<Candidate> walk{collect, stop, folderwalk::workerThreads()};
     for (const std::string& root : roots) {
         throwIfStopRequested(stop);
-        if (folderwalk::walkRegularFiles(root, stop, collect) == folderwalk::Outcome::stopped) {
+        if (walk.walk(root, candidates) == folderwalk::Outcome::stopped) {
             throw CancellationError{};
         }
     }
@@ -307,20 +350,35 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     throwIfStopRequested(stop);
     const std::vector<Bucket> sameSize = bucketsBySize(candidates);
 
-    // Quick hashes, read in inode order, which follows the disk layout on most file systems.
+    // Quick stage, read in inode order, which follows the disk layout on most file systems. A file the
+    // two windows cover whole is read whole and given its full hash at once: the groups come out as
+    // the quick and full hashes in turn would make them (equal content passes both), without reading
+    // the file a second time.
     std::vector<std::size_t> quickOrder = flattened(sameSize);
     std::ranges::sort(quickOrder, {}, [&](std::size_t index) {
         return std::pair{candidates[index].device, candidates[index].inode};
     });
     std::vector<std::optional<Sha1Digest>> quickDigests(candidates.size());
+    std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());
     forEachInParallel(quickOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
-        quickDigests[index] = hasher.quickHash(candidates[index].path, candidates[index].size);
+        const Candidate& candidate = candidates[index];
+        if (coveredByQuickWindows(candidate.size)) {
+            fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop);
+        } else {
+            quickDigests[index] = hasher.quickHash(candidate.path, candidate.size);
+        }
     });
     throwIfStopRequested(stop);
-    const std::vector<Bucket> sameQuickHash = splitByDigest(sameSize, quickDigests);
+    std::vector<Bucket> wholeReadBuckets;
+    std::vector<Bucket> windowsReadBuckets;
+    std::ranges::partition_copy(
+        sameSize, std::back_inserter(wholeReadBuckets), std::back_inserter(windowsReadBuckets),
+        [&](const Bucket& bucket) { return coveredByQuickWindows(candidates[bucket.front()].size); });
+    std::vector<Bucket> groups = splitByDigest(wholeReadBuckets, fullDigests);
+    const std::vector<Bucket> sameQuickHash = splitByDigest(windowsReadBuckets, quickDigests);
     quickDigests = {};
 
-    // Full hashes, largest files first so that no thread is left with a long file at the end.
+    // Full stage, largest files first so that no thread is left with a long file at the end.
     std::vector<std::size_t> fullOrder = flattened(sameQuickHash);
     std::ranges::sort(fullOrder, [&](std::size_t a, std::size_t b) {
         const Candidate& first = candidates[a];
@@ -328,23 +386,21 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
         return std::tuple{second.size, first.device, first.inode} <
                std::tuple{first.size, second.device, second.inode};
     });
-    const auto toHash = static_cast<std::int64_t>(fullOrder.size());
-    const auto walked = static_cast<std::int64_t>(candidates.size());
-    std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());
-    std::mutex progressMutex;
-    std::int64_t hashed = 0;
+    const std::vector<std::size_t> hashedWhole = flattened(groups);
+    HashingProgress reporter{progress, static_cast<std::int64_t>(candidates.size()),
+                             static_cast<std::int64_t>(hashedWhole.size() + fullOrder.size())};
+    for (const std::size_t index : hashedWhole) {
+        throwIfStopRequested(stop);
+        reporter.hashed(candidates[index].path);
+    }
     forEachInParallel(fullOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
         fullDigests[index] = hasher.fullHash(candidates[index].path, candidates[index].size, stop);
-        // Counted and reported under one lock, so the caller sees `hashed` rise steadily.
-        const std::scoped_lock lock{progressMutex};
-        ++hashed;
-        if (progress && (hashed == 1 || hashed % hashProgressEvery == 0 || hashed == toHash)) {
-            progress({DuplicateScanPhase::hashing, walked, hashed, toHash, candidates[index].path});
-        }
+        reporter.hashed(candidates[index].path);
     });
     throwIfStopRequested(stop);
+    std::ranges::move(splitByDigest(sameQuickHash, fullDigests), std::back_inserter(groups));
 
-    for (const Bucket& bucket : splitByDigest(sameQuickHash, fullDigests)) {
+    for (const Bucket& bucket : groups) {
         result.groups.push_back(makeGroup(candidates, bucket, *fullDigests[bucket.front()]));
     }
     // Equal waste has no order of its own; the content hash makes it the same on every run.

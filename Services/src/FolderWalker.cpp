@@ -1,9 +1,8 @@
+#include "FolderWalker.h"
+
 #include <sorvane/core/PackageExtensions.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
-#include <sorvane/core/UniqueFd.h>
-
-#include "FolderWalker.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,72 +10,14 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <memory>
-#include <vector>
 
 namespace sorvane::folderwalk {
 namespace {
 
-// Folders deeper than this are read and closed at once, so a tree thousands of levels deep never runs
-// out of descriptors; their entries are then reached by full path.
-constexpr std::size_t maximumOpenFolders = 64;
 constexpr std::size_t direntBufferSize = 64 * 1024;
-constexpr int folderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
-
-struct ListedEntry {
-    std::uint32_t nameOffset = 0;
-    std::uint32_t nameLength = 0;
-    unsigned char direntType = DT_UNKNOWN;
-};
-
-// One folder of the walk: its names, read in full when it is opened.
-struct Folder {
-    UniqueFd fd;
-    std::string path;
-    std::string names; // each name followed by its NUL
-    std::vector<ListedEntry> entries;
-    std::size_t next = 0;
-
-    void reset(UniqueFd descriptor, std::string_view folderPath) {
-        fd = std::move(descriptor);
-        path.assign(folderPath);
-        names.clear();
-        entries.clear();
-        next = 0;
-    }
-};
-
-class DirentBuffer {
-public:
-    [[nodiscard]] char* data() noexcept { return storage_.get(); }
-
-private:
-    std::unique_ptr<char[]> storage_ = std::make_unique<char[]>(direntBufferSize);
-};
-
-void readEntries(Folder& folder, DirentBuffer& buffer) {
-    for (;;) {
-        const ssize_t length = ::getdents64(folder.fd.get(), buffer.data(), direntBufferSize);
-        if (length < 0 && errno == EINTR) {
-            continue;
-        }
-        if (length <= 0) {
-            return; // end of folder, or an error: keep what was read
-        }
-        for (ssize_t offset = 0; offset < length;) {
-            const auto* record = reinterpret_cast<const dirent64*>(buffer.data() + offset);
-            offset += record->d_reclen;
-            const std::string_view name{record->d_name};
-            if (name == "." || name == "..") {
-                continue;
-            }
-            folder.entries.push_back({static_cast<std::uint32_t>(folder.names.size()),
-                                      static_cast<std::uint32_t>(name.size()), record->d_type});
-            folder.names.append(name);
-            folder.names.push_back('\0');
-        }
-    }
-}
+// Hashing and walking from page cache scale to about this many threads; beyond, the kernel's
+// per-process locks (the descriptor table) take back what more threads would gain.
+constexpr std::size_t maximumWorkerThreads = 16;
 
 EntryType typeFromMode(mode_t mode) {
     if (S_ISDIR(mode)) {
@@ -92,7 +33,7 @@ EntryType typeFromMode(mode_t mode) {
 }
 
 // The entry's type from the listing, or from the file system when the listing does not say.
-EntryType resolveType(unsigned char direntType, int directoryFd, const char* relativeName) {
+EntryType resolveType(unsigned char direntType, int directoryFd, const char* name) {
     switch (direntType) {
     case DT_DIR:
         return EntryType::directory;
@@ -102,7 +43,7 @@ EntryType resolveType(unsigned char direntType, int directoryFd, const char* rel
         return EntryType::symbolicLink;
     case DT_UNKNOWN: {
         struct stat status {};
-        if (::fstatat(directoryFd, relativeName, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(directoryFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             return EntryType::other;
         }
         return typeFromMode(status.st_mode);
@@ -112,33 +53,58 @@ EntryType resolveType(unsigned char direntType, int directoryFd, const char* rel
     }
 }
 
-// Names the entries of one folder for *at() calls, whether its descriptor is still open or not.
-class EntryNamer {
-public:
-    Entry name(const Folder& folder, const ListedEntry& listed) {
-        Entry entry;
-        entry.folderPath = folder.path;
-        entry.name = std::string_view{folder.names}.substr(listed.nameOffset, listed.nameLength);
-        if (folder.fd) {
-            entry.directoryFd = folder.fd.get();
-            entry.relativeName = folder.names.c_str() + listed.nameOffset;
-        } else {
-            fullPath_ = paths::appending(folder.path, entry.name);
-            entry.directoryFd = AT_FDCWD;
-            entry.relativeName = fullPath_.c_str();
-        }
-        entry.type = resolveType(listed.direntType, entry.directoryFd, entry.relativeName);
-        return entry;
-    }
-
-private:
-    std::string fullPath_;
-};
-
 } // namespace
 
 std::string Entry::path() const {
     return paths::appending(folderPath, name);
+}
+
+bool FolderListing::read(const std::string& path, bool isRoot) {
+    // O_NOFOLLOW below the root: a folder swapped for a link since it was listed is not entered.
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW);
+    fd_.reset(::open(path.c_str(), flags));
+    path_ = path;
+    names_.clear();
+    entries_.clear();
+    if (!fd_) {
+        return false;
+    }
+    if (!buffer_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(direntBufferSize);
+    }
+    for (;;) {
+        const ssize_t length = ::getdents64(fd_.get(), buffer_.get(), direntBufferSize);
+        if (length < 0 && errno == EINTR) {
+            continue;
+        }
+        if (length <= 0) {
+            return true; // the end of the folder, or an error: what was read is listed
+        }
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* record = reinterpret_cast<const dirent64*>(buffer_.get() + offset);
+            offset += record->d_reclen;
+            const std::string_view name{record->d_name};
+            if (name == "." || name == "..") {
+                continue;
+            }
+            entries_.push_back({static_cast<std::uint32_t>(names_.size()),
+                                static_cast<std::uint32_t>(name.size()), record->d_type});
+            names_.append(name);
+            names_.push_back('\0');
+        }
+    }
+}
+
+void FolderListing::forEach(const std::function<void(const Entry&)>& visitor) const {
+    for (const Listed& listed : entries_) {
+        Entry entry;
+        entry.directoryFd = fd_.get();
+        entry.relativeName = names_.c_str() + listed.nameOffset;
+        entry.folderPath = path_;
+        entry.name = std::string_view{names_}.substr(listed.nameOffset, listed.nameLength);
+        entry.type = resolveType(listed.direntType, entry.directoryFd, entry.relativeName);
+        visitor(entry);
+    }
 }
 
 bool isPackageName(std::string_view name) {
@@ -146,69 +112,17 @@ bool isPackageName(std::string_view name) {
     return !extension.empty() && isPackageExtension(text::lowercased(extension));
 }
 
-Outcome walkRegularFiles(const std::string& root, const std::stop_token& stop, const Visitor& visitor) {
-    UniqueFd rootFd{::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (!rootFd) {
-        return Outcome::unopenedRoot;
-    }
-    DirentBuffer buffer;
-    EntryNamer namer;
-    // Folders are reused as the walk goes up and down, so their buffers are allocated once per depth.
-    std::vector<Folder> stack(1);
-    std::size_t depth = 1;
-    stack[0].reset(std::move(rootFd), root);
-    readEntries(stack[0], buffer);
-
-    while (depth > 0) {
-        Folder& folder = stack[depth - 1];
-        if (folder.next == folder.entries.size()) {
-            folder.fd.reset();
-            --depth;
-            continue;
-        }
-        if (stop.stop_requested()) {
-            return Outcome::stopped;
-        }
-        const ListedEntry listed = folder.entries[folder.next++];
-        const Entry entry = namer.name(folder, listed);
-        if (entry.type == EntryType::regularFile) {
-            visitor(entry);
-            continue;
-        }
-        if (entry.type != EntryType::directory || isPackageName(entry.name)) {
-            continue;
-        }
-        UniqueFd child{::openat(entry.directoryFd, entry.relativeName, folderOpenFlags)};
-        if (!child) {
-            continue;
-        }
-        std::string childPath = entry.path();
-        if (depth == stack.size()) {
-            stack.emplace_back(); // invalidates `folder` and `entry`; neither is used below
-        }
-        Folder& opened = stack[depth++];
-        opened.reset(std::move(child), childPath);
-        readEntries(opened, buffer);
-        if (depth > maximumOpenFolders) {
-            opened.fd.reset();
-        }
-    }
-    return Outcome::finished;
-}
-
-bool listFolder(const std::string& folderPath, const Visitor& visitor) {
-    Folder folder;
-    folder.reset(UniqueFd{::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)}, folderPath);
-    if (!folder.fd) {
+bool listFolder(const std::string& folder, const std::function<void(const Entry&)>& visitor) {
+    FolderListing listing;
+    if (!listing.read(folder, true)) {
         return false;
     }
-    DirentBuffer buffer;
-    readEntries(folder, buffer);
-    EntryNamer namer;
-    for (const ListedEntry& listed : folder.entries) {
-        visitor(namer.name(folder, listed));
-    }
+    listing.forEach(visitor);
     return true;
+}
+
+std::size_t workerThreads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, maximumWorkerThreads);
 }
 
 } // namespace sorvane::folderwalk

@@ -288,8 +288,10 @@ TEST_F(DuplicateFinderFiles, HashProgressOnFirstEveryEighthAndLast) {
 }
 
 TEST_F(DuplicateFinderFiles, CancellationDuringTheWalkAndDuringHashing) {
-    for (int index = 0; index < 40; ++index) {
-        write("copies/" + std::to_string(index), bytes(100, 16));
+    // Small copies are hashed whole in the quick stage, large ones in the full stage: both are stopped.
+    for (int index = 0; index < 20; ++index) {
+        write("small/" + std::to_string(index), bytes(100, 16));
+        write("large/" + std::to_string(index), bytes(200'000, 17));
     }
     for (const DuplicateScanPhase phase : {DuplicateScanPhase::walking, DuplicateScanPhase::hashing}) {
         DuplicateFinderService finder;
