@@ -215,6 +215,11 @@ private:
             std::size_t file = 0;
             std::size_t subfolder = 0;
         };
+        std::size_t total = out.size();
+        for (const Folder& folder : folders_) {
+            total += folder.files.size();
+        }
+        out.reserve(total);
         std::vector<Cursor> stack{{0}};
         while (!stack.empty()) {
             Cursor& cursor = stack.back();

@@ -34,9 +34,9 @@ def copies(rng):
 
 def content_size(rng):
     roll = rng.random()
-    if roll < 0.9192:
+    if roll < 0.9396:
         return log_uniform(rng, 1, 16 * 1024)
-    if roll < 0.9992:
+    if roll < 0.9996:
         return log_uniform(rng, 16 * 1024, 256 * 1024)
     return log_uniform(rng, 1024 * 1024, 16 * 1024 * 1024)
 
