@@ -256,6 +256,51 @@ TEST_F(DuplicateFinderFiles, GroupsByWastedBytesWithKeeperFirst) {
     EXPECT_EQ(result.totalFiles(), 9);
 }
 
+// The walk runs on several threads but hands back its files as one depth-first walk in listing order
+// would: the order that decides which of two equally named copies comes first in a group.
+TEST_F(DuplicateFinderFiles, CandidatesComeInDepthFirstListingOrder) {
+    for (int top = 0; top < 6; ++top) {
+        for (int sub = 0; sub < 6; ++sub) {
+            const std::string folder = "t" + std::to_string(top) + "/s" + std::to_string(sub);
+            for (int file = 0; file < 5; ++file) {
+                write(folder + "/f" + std::to_string(file), bytes(10, 18));
+            }
+            makeFolder(folder + "/empty");
+        }
+        write("t" + std::to_string(top) + "/direct", bytes(10, 18));
+    }
+    std::vector<std::string> expected;
+    std::vector<std::filesystem::directory_iterator> stack{std::filesystem::directory_iterator{path()}};
+    while (!stack.empty()) {
+        auto& iterator = stack.back();
+        if (iterator == std::filesystem::directory_iterator{}) {
+            stack.pop_back();
+            continue;
+        }
+        const std::filesystem::directory_entry entry = *iterator++;
+        if (entry.is_directory()) {
+            stack.emplace_back(entry.path());
+        } else {
+            expected.push_back(entry.path().string());
+        }
+    }
+    std::vector<std::string> walked;
+    for (const Candidate& candidate : DuplicateFinderService::collectCandidates({path()}, {}, {})) {
+        walked.push_back(candidate.path);
+    }
+    EXPECT_EQ(walked, expected);
+}
+
+TEST_F(DuplicateFinderFiles, VeryDeepTreesAreWalked) {
+    std::string deep;
+    for (int level = 0; level < 300; ++level) {
+        deep += "d/";
+    }
+    write(deep + "a", bytes(50, 19));
+    write("b", bytes(50, 19));
+    EXPECT_EQ(scanWithoutProgress({path()}).totalFiles(), 2);
+}
+
 TEST_F(DuplicateFinderFiles, WalkProgressIsThinned) {
     for (int index = 0; index < 600; ++index) {
         write("many/" + std::to_string(index), bytes(static_cast<std::size_t>(index) + 1, 14));
