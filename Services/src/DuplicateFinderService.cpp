@@ -16,10 +16,9 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <set>
+#include <numeric>
 #include <thread>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace sorvane {
@@ -79,9 +78,9 @@ std::size_t componentCount(std::string_view path) {
     return count;
 }
 
-// Runs `body(hasher, index)` for every index in `order`, on as many threads as help, each thread with
-// its own hasher. Indices are taken in the order given; results go wherever the body puts them.
-template <class Body>
+// Runs `body(state, index)` for every index in `order`, on as many threads as help, each thread with
+// a `State` of its own. Indices are taken in the order given; results go wherever the body puts them.
+template <class State, class Body>
 void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_token& stop, const Body& body) {
     constexpr std::size_t indicesPerThread = 4;
     const std::size_t threadCount =
@@ -91,10 +90,10 @@ void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_to
     std::mutex failureMutex;
     const auto work = [&] {
         try {
-            DuplicateFileHasher hasher;
+            State state;
             for (std::size_t position = next++; position < order.size() && !stop.stop_requested();
                  position = next++) {
-                body(hasher, order[position]);
+                body(state, order[position]);
             }
         } catch (...) {
             const std::scoped_lock lock{failureMutex};
@@ -145,25 +144,41 @@ std::vector<Bucket> splitByDigest(const std::vector<Bucket>& buckets,
 
 // Candidates that share their size with another file, one bucket per size. A later path of a file
 // already in the bucket (a hard link, or a folder reachable twice) is not a second copy.
+// Calls `visit(first, last)` for each run of equal keys in `indices`, sorted by (key, index) so that
+// each run keeps walk order.
+template <class Key, class Visit>
+void forEachRunOfEqualKeys(std::vector<std::size_t>& indices, const Key& key, const Visit& visit) {
+    std::ranges::sort(indices, {}, [&](std::size_t index) { return std::pair{key(index), index}; });
+    for (auto first = indices.begin(); first != indices.end();) {
+        const auto last =
+            std::find_if(first, indices.end(), [&](std::size_t index) { return key(index) != key(*first); });
+        visit(first, last);
+        first = last;
+    }
+}
+
+// Candidates that share their size with another file, one bucket per size. A later path of a file
+// met before (a hard link, or a folder reachable twice) is not a second copy: one path per device
+// and inode stays, the first in walk order.
 std::vector<Bucket> bucketsBySize(const std::vector<Candidate>& candidates) {
-    std::unordered_map<std::uint64_t, Bucket> bySize;
-    for (std::size_t index = 0; index < candidates.size(); ++index) {
-        bySize[candidates[index].size].push_back(index);
-    }
+    std::vector<std::size_t> indices(candidates.size());
+    std::iota(indices.begin(), indices.end(), std::size_t{0});
+    std::vector<std::size_t> distinct;
+    distinct.reserve(candidates.size());
+    forEachRunOfEqualKeys(
+        indices,
+        [&](std::size_t index) {
+            return std::pair{candidates[index].device, candidates[index].inode};
+        },
+        [&](auto first, auto) { distinct.push_back(*first); });
     std::vector<Bucket> buckets;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> seenFiles;
-    for (auto& [size, bucket] : bySize) {
-        if (bucket.size() < 2) {
-            continue;
-        }
-        seenFiles.clear();
-        std::erase_if(bucket, [&](std::size_t index) {
-            return !seenFiles.emplace(candidates[index].device, candidates[index].inode).second;
+    forEachRunOfEqualKeys(
+        distinct, [&](std::size_t index) { return candidates[index].size; },
+        [&](auto first, auto last) {
+            if (last - first >= 2) {
+                buckets.emplace_back(first, last);
+            }
         });
-        if (bucket.size() >= 2) {
-            buckets.push_back(std::move(bucket));
-        }
-    }
     return buckets;
 }
 
@@ -360,14 +375,15 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     });
     std::vector<std::optional<Sha1Digest>> quickDigests(candidates.size());
     std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());
-    forEachInParallel(quickOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
-        const Candidate& candidate = candidates[index];
-        if (coveredByQuickWindows(candidate.size)) {
-            fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop);
-        } else {
-            quickDigests[index] = hasher.quickHash(candidate.path, candidate.size);
-        }
-    });
+    forEachInParallel<DuplicateFileHasher>(
+        quickOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
+            const Candidate& candidate = candidates[index];
+            if (coveredByQuickWindows(candidate.size)) {
+                fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop);
+            } else {
+                quickDigests[index] = hasher.quickHash(candidate.path, candidate.size);
+            }
+        });
     throwIfStopRequested(stop);
     std::vector<Bucket> wholeReadBuckets;
     std::vector<Bucket> windowsReadBuckets;
@@ -393,16 +409,22 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
         throwIfStopRequested(stop);
         reporter.hashed(candidates[index].path);
     }
-    forEachInParallel(fullOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
-        fullDigests[index] = hasher.fullHash(candidates[index].path, candidates[index].size, stop);
-        reporter.hashed(candidates[index].path);
-    });
+    forEachInParallel<DuplicateFileHasher>(
+        fullOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
+            fullDigests[index] = hasher.fullHash(candidates[index].path, candidates[index].size, stop);
+            reporter.hashed(candidates[index].path);
+        });
     throwIfStopRequested(stop);
     std::ranges::move(splitByDigest(sameQuickHash, fullDigests), std::back_inserter(groups));
 
-    for (const Bucket& bucket : groups) {
-        result.groups.push_back(makeGroup(candidates, bucket, *fullDigests[bucket.front()]));
-    }
+    // Each group takes its own candidates, so groups are built side by side.
+    result.groups.resize(groups.size());
+    std::vector<std::size_t> groupOrder(groups.size());
+    std::iota(groupOrder.begin(), groupOrder.end(), std::size_t{0});
+    struct NoState {};
+    forEachInParallel<NoState>(groupOrder, {}, [&](NoState&, std::size_t index) {
+        result.groups[index] = makeGroup(candidates, groups[index], *fullDigests[groups[index].front()]);
+    });
     // Equal waste has no order of its own; the content hash makes it the same on every run.
     std::ranges::sort(result.groups, [](const DuplicateGroup& a, const DuplicateGroup& b) {
         const auto wastedA = a.wastedBytes();
