@@ -14,9 +14,14 @@ namespace sorvane {
 namespace {
 
 // Never blocks and never follows a link: a path that became a FIFO, a device or a symbolic link since
-// the walk is refused rather than opened for reading.
+// the walk is refused rather than opened for reading. Reading every file leaves its access time alone
+// where the system lets us (files we own), so hashing does not make old files look recently used.
 UniqueFd openRegularFile(const std::string& path) {
-    UniqueFd fd{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY)};
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    UniqueFd fd{::open(path.c_str(), flags | O_NOATIME)};
+    if (!fd && errno == EPERM) {
+        fd.reset(::open(path.c_str(), flags));
+    }
     struct stat status {};
     if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};

@@ -82,9 +82,8 @@ std::size_t componentCount(std::string_view path) {
 // a `State` of its own. Indices are taken in the order given; results go wherever the body puts them.
 template <class State, class Body>
 void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_token& stop, const Body& body) {
-    constexpr std::size_t indicesPerThread = 4;
-    const std::size_t threadCount =
-        std::clamp<std::size_t>(order.size() / indicesPerThread, 1, folderwalk::workerThreads());
+    // Even two files are worth two threads: either may be gigabytes long.
+    const std::size_t threadCount = std::clamp<std::size_t>(order.size(), 1, folderwalk::workerThreads());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;

@@ -14,7 +14,7 @@
 namespace sorvane::folderwalk {
 namespace {
 
-constexpr std::size_t direntBufferSize = 64 * 1024;
+constexpr std::size_t direntBufferSize = std::size_t{64} * 1024;
 // Hashing and walking from page cache scale to about this many threads; beyond, the kernel's
 // per-process locks (the descriptor table) take back what more threads would gain.
 constexpr std::size_t maximumWorkerThreads = 16;

@@ -8,9 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -254,6 +256,22 @@ TEST_F(DuplicateFinderFiles, GroupsByWastedBytesWithKeeperFirst) {
     EXPECT_EQ(sizes, (std::set<std::uint64_t>{10, 20}));
     EXPECT_EQ(result.totalWasted(), 3000U + 40U);
     EXPECT_EQ(result.totalFiles(), 9);
+}
+
+TEST_F(DuplicateFinderFiles, HashingLeavesAccessTimesAlone) {
+    const std::string content = bytes(300'000, 20);
+    const std::array files{write("a", content), write("b", content)};
+    const struct timespec times[2] = {{946'684'800, 0},
+                                      {0, UTIME_OMIT}}; // accessed in 2000, before the write
+    for (const std::string& file : files) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(scanWithoutProgress({path()}).groups.size(), 1U);
+    for (const std::string& file : files) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_atim.tv_sec, 946'684'800) << file;
+    }
 }
 
 // The walk runs on several threads but hands back its files as one depth-first walk in listing order
