@@ -122,4 +122,25 @@ bool isSameOrDescendant(std::string_view path, std::string_view ancestor) {
     return path.size() == ancestor.size() || path[ancestor.size()] == '/';
 }
 
+bool isStandardized(std::string_view path) noexcept {
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    if (path.size() == 1) {
+        return true;
+    }
+    std::string_view rest = path.substr(1);
+    while (true) {
+        const auto slash = rest.find('/');
+        const std::string_view component = rest.substr(0, slash);
+        if (component.empty() || component == "." || component == "..") {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return true;
+        }
+        rest = rest.substr(slash + 1);
+    }
+}
+
 } // namespace sorvane::paths

@@ -7,9 +7,12 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -112,22 +115,8 @@ std::size_t canonicalHash(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text) {
-    if (isAscii(text)) {
-        std::string out{text};
-        for (char& c : out) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-        return out;
-    }
     std::string out;
-    icu::StringByteSink<std::string> sink{&out, static_cast<int32_t>(text.size())};
-    UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8ToLower("", 0, piece(text), sink, nullptr, status);
-    if (U_FAILURE(status)) {
-        return std::string{text};
-    }
+    appendLowercased(text, out);
     return out;
 }
 
@@ -208,6 +197,101 @@ std::size_t characterCount(std::string_view text) {
         ++count;
     }
     return count;
+}
+
+std::string replacingIllFormedUtf8(std::string_view text) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size() + replacement.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        const int32_t start = offset;
+        UChar32 c = 0;
+        // Since ICU 60 an ill-formed sequence advances past exactly its maximal subpart.
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) {
+            out += replacement;
+        } else {
+            out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> characters(std::string_view text) {
+    std::vector<std::string_view> out;
+    if (isAscii(text)) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            out.push_back(text.substr(i, crlf ? 2 : 1));
+            i += crlf ? 1 : 0;
+        }
+        return out;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    // UTF-8 text gives boundaries as byte offsets, so no UTF-16 copy and no offset mapping is needed.
+    const std::unique_ptr<UText, decltype(&utext_close)> utf8{
+        utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status), &utext_close};
+    std::unique_ptr<icu::BreakIterator> breaks{
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status)};
+    if (U_SUCCESS(status) && breaks) {
+        breaks->setText(utf8.get(), status);
+    }
+    if (U_FAILURE(status) || !breaks) {
+        out.push_back(text);
+        return out;
+    }
+    std::size_t start = 0;
+    for (int32_t boundary = breaks->next(); boundary != icu::BreakIterator::DONE; boundary = breaks->next()) {
+        const auto end = std::min(static_cast<std::size_t>(boundary), text.size());
+        if (end > start) {
+            out.push_back(text.substr(start, end - start));
+            start = end;
+        }
+    }
+    if (start < text.size()) {
+        out.push_back(text.substr(start));
+    }
+    return out;
+}
+
+void appendLowercased(std::string_view text, std::string& out) {
+    // Eight bytes at a time, checking for non-ASCII and lower-casing in the same pass: this runs on
+    // every node of large trees. ASCII bytes never carry into their neighbours in these sums.
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    constexpr std::uint64_t highBits = 0x80 * ones;
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* written = out.data() + start;
+    std::size_t index = 0;
+    bool ascii = true;
+    for (; ascii && index + 8 <= text.size(); index += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + index, 8);
+        ascii = (word & highBits) == 0;
+        const std::uint64_t fromA = word + (0x80 - 'A') * ones;     // high bit where the byte is >= 'A'
+        const std::uint64_t pastZ = word + (0x80 - 'Z' - 1) * ones; // high bit where the byte is > 'Z'
+        word |= (fromA & ~pastZ & highBits) >> 2;                   // 0x80 >> 2 is the case bit 0x20
+        std::memcpy(written + index, &word, 8);
+    }
+    for (; ascii && index < text.size(); ++index) {
+        const char c = text[index];
+        ascii = static_cast<unsigned char>(c) < 0x80;
+        written[index] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (ascii) {
+        return;
+    }
+    out.resize(start);
+    icu::StringByteSink<std::string> sink{&out, static_cast<int32_t>(text.size())};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, piece(text), sink, nullptr, status);
+    if (U_FAILURE(status)) {
+        out.resize(start);
+        out += text;
+    }
 }
 
 int canonicalCompare(std::string_view a, std::string_view b) {

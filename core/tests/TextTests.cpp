@@ -98,5 +98,37 @@ TEST(Format, ByteCounts) {
     }
 }
 
+TEST(Text, IllFormedUtf8IsReplacedPerMaximalSubpart) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"plain", "plain"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},                                // truncated sequence: one subpart
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                   // overlong: two replacements
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // encoded surrogate
+        {"x\xF0\x9F\x98", "x\xEF\xBF\xBD"},
+    };
+    for (const auto& [input, expected] : cases) {
+        const std::string replaced = text::replacingIllFormedUtf8(input);
+        EXPECT_EQ(replaced, expected);
+        EXPECT_TRUE(text::isValidUtf8(replaced));
+    }
+}
+
+TEST(Text, AppendingLowercasedKeepsWhatIsThere) {
+    std::string out = "Kept:";
+    text::appendLowercased("ABC", out);
+    text::appendLowercased("\u00c9T\u00c9", out);
+    text::appendLowercased("\xff\xfeX", out);
+    EXPECT_EQ(out, "Kept:abc\u00e9t\u00e9\xff\xfex");
+    // Long enough for the word-at-a-time pass, with the neighbours of both letter ranges.
+    out.clear();
+    text::appendLowercased("@AZ[`az{ ABCDEFGHIJKLMNOPQRSTUVWXYZ~", out);
+    EXPECT_EQ(out, "@az[`az{ abcdefghijklmnopqrstuvwxyz~");
+    out.clear();
+    text::appendLowercased("ABCDEFGHIJ\u00c9", out);
+    EXPECT_EQ(out, "abcdefghij\u00e9");
+}
+
 } // namespace
 } // namespace sorvane

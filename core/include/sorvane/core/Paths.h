@@ -27,4 +27,9 @@ namespace sorvane::paths {
 // True when `path` is `ancestor` itself or lies below it, by whole components ("/ab" is not below "/a").
 [[nodiscard]] bool isSameOrDescendant(std::string_view path, std::string_view ancestor);
 
+// True when `standardized(path)` would return `path` unchanged: absolute, no empty, "." or ".."
+// component, no trailing "/" unless the whole path is "/". Lets callers skip the copy on the paths a
+// scanner reports, which are nearly always standard already.
+[[nodiscard]] bool isStandardized(std::string_view path) noexcept;
+
 } // namespace sorvane::paths

@@ -1,7 +1,9 @@
 #pragma once
 // The one JSON form of scanner records and saved scans. Decoding is strict (required keys, types,
-// integer ranges, exact text values; extra keys ignored) and fails whole with a sorvane::Error that
-// names the key or value at fault. Encoding streams straight from the values.
+// integer ranges, exact text values; extra keys ignored, key order free; integers only as integer
+// literals) and fails whole with a sorvane::Error that names the key or value at fault. Encoding
+// streams straight from the values, keys in code-point order, and fails (sorvane::Error, before any
+// output) only for a timing that is not finite. Both are iterative over the tree and thread-safe.
 
 #include <sorvane/core/ScanResult.h>
 #include <sorvane/core/ScannerRecord.h>
@@ -27,7 +29,7 @@ inline constexpr std::size_t decodePadding = 64;
 void appendScannerRecord(const ScannerRecord& record, std::string& out);
 [[nodiscard]] std::string encodeScannerRecord(const ScannerRecord& record);
 
-// Receives the encoder's output in chunks.
+// Receives the encoder's output in chunks (about 64 KiB each).
 using ByteSink = std::function<void(std::string_view chunk)>;
 
 // A saved-scan file: pretty printed, keys sorted, streamed to `sink` in chunks.

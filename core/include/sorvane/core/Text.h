@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvane::text {
 
@@ -30,6 +31,17 @@ namespace sorvane::text {
 
 // Number of user-perceived characters (grapheme clusters).
 [[nodiscard]] std::size_t characterCount(std::string_view text);
+
+// The text with every ill-formed UTF-8 sequence replaced by U+FFFD, one replacement per maximal
+// subpart (the Unicode "best practice"); well-formed text comes back unchanged.
+[[nodiscard]] std::string replacingIllFormedUtf8(std::string_view text);
+
+// The user-perceived characters (grapheme clusters) of `text`, in order, as views into it. Ill-formed
+// bytes come out inside characters of their own; the pieces always join back to `text`.
+[[nodiscard]] std::vector<std::string_view> characters(std::string_view text);
+
+// `lowercased(text)` appended to `out`, reusing its storage: for loops that lower-case every node.
+void appendLowercased(std::string_view text, std::string& out);
 
 // Order by Unicode scalar values after canonical composition, so canonically equal texts compare equal.
 // Negative, zero or positive like strcmp.

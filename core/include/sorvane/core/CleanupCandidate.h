@@ -1,0 +1,33 @@
+#pragma once
+// One scanned file or folder proposed for cleanup, taken whole. Its identity is its path, exactly as
+// the scan gave it.
+
+#include <sorvane/core/FileCategory.h>
+#include <sorvane/core/NodeKind.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace sorvane {
+
+struct CleanupCandidate {
+    std::string path;
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint64_t allocated = 0;
+    FileCategory category = FileCategory::other;
+    NodeKind kind = NodeKind::file;
+
+    [[nodiscard]] const std::string& id() const noexcept { return path; }
+
+    // Paths compare exactly, byte for byte: a candidate is one entry on disk.
+    friend bool operator==(const CleanupCandidate&, const CleanupCandidate&) = default;
+};
+
+} // namespace sorvane
+
+template <> struct std::hash<sorvane::CleanupCandidate> {
+    std::size_t operator()(const sorvane::CleanupCandidate& candidate) const;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Turns a scanned tree into cleanup recommendations: each node is classified by its path and
+// extension, a matching node is taken whole, and each rule that found something gives one
+// recommendation, largest first. Touches no file and keeps no state.
+
+#include <sorvane/core/CleanupRecommendation.h>
+#include <sorvane/core/CleanupRule.h>
+#include <sorvane/core/ScanResult.h>
+#include <sorvane/core/TreeNode.h>
+
+#include <vector>
+
+namespace sorvane {
+
+// Whether the developer rules take part. Included, they are tested before the standard rules, so a
+// developer cache inside Library/Caches becomes a developer candidate instead of an application cache.
+enum class DeveloperRules { excluded, included };
+
+struct CleanupEngine {
+    std::vector<CleanupRule> standardRules;
+    std::vector<CleanupRule> developerRules;
+
+    CleanupEngine(std::vector<CleanupRule> rules, std::vector<CleanupRule> developerRules)
+        : standardRules(std::move(rules))
+        , developerRules(std::move(developerRules)) {}
+
+    // The recommendations for the tree under `root`, the root itself classified first.
+    [[nodiscard]] std::vector<CleanupRecommendation> recommendations(const TreeNode& root,
+                                                                     DeveloperRules developer) const;
+    [[nodiscard]] std::vector<CleanupRecommendation> recommendations(const ScanResult& result,
+                                                                     DeveloperRules developer) const;
+};
+
+} // namespace sorvane

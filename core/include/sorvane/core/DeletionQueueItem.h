@@ -1,0 +1,42 @@
+#pragma once
+// One file or folder queued for the Trash, with the risks found when it was queued. Its identity is
+// its path, compared exactly.
+
+#include <sorvane/core/CleanupCandidate.h>
+#include <sorvane/core/DeleteRiskFinding.h>
+#include <sorvane/core/FileCategory.h>
+#include <sorvane/core/NodeKind.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+struct DeletionQueueItem {
+    std::string path;
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint64_t allocated = 0;
+    FileCategory category = FileCategory::other;
+    NodeKind kind = NodeKind::file;
+    std::vector<DeleteRiskFinding> risks;
+
+    DeletionQueueItem() = default;
+    DeletionQueueItem(std::string path, std::string name, std::uint64_t size, std::uint64_t allocated,
+                      FileCategory category, NodeKind kind, std::vector<DeleteRiskFinding> risks);
+    DeletionQueueItem(const CleanupCandidate& candidate, std::vector<DeleteRiskFinding> risks);
+
+    [[nodiscard]] const std::string& id() const noexcept { return path; }
+    [[nodiscard]] bool hasBlockingRisk() const noexcept;
+
+    friend bool operator==(const DeletionQueueItem&, const DeletionQueueItem&) = default;
+};
+
+} // namespace sorvane
+
+template <> struct std::hash<sorvane::DeletionQueueItem> {
+    std::size_t operator()(const sorvane::DeletionQueueItem& item) const;
+};

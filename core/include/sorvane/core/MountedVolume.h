@@ -1,0 +1,43 @@
+#pragma once
+// One mounted volume, as the volume provider reports it.
+
+#include <sorvane/core/VolumeFileSystem.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sorvane {
+
+struct MountedVolume {
+    std::string name;
+    std::string path; // "/" for the start-up volume
+    std::optional<std::uint64_t> totalCapacity;
+    std::optional<std::uint64_t> availableCapacity;
+    VolumeFileSystem fileSystem = VolumeFileSystem::unknown;
+    bool isLocal = true;
+    bool isReadOnly = false;
+
+    [[nodiscard]] const std::string& id() const noexcept { return path; }
+
+    // Total minus available; absent when either is unknown or available exceeds total.
+    [[nodiscard]] std::optional<std::uint64_t> usedCapacity() const noexcept {
+        if (!totalCapacity || !availableCapacity || *totalCapacity < *availableCapacity) {
+            return std::nullopt;
+        }
+        return *totalCapacity - *availableCapacity;
+    }
+
+    // Every listed volume can be scanned.
+    [[nodiscard]] static constexpr bool isSupported() noexcept { return true; }
+
+    friend bool operator==(const MountedVolume&, const MountedVolume&) = default;
+};
+
+} // namespace sorvane
+
+template <>
+struct std::hash<sorvane::MountedVolume> {
+    std::size_t operator()(const sorvane::MountedVolume& volume) const;
+};

@@ -1,0 +1,339 @@
+#include <sorvane/core/CleanupEngine.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/core/Text.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvane {
+namespace {
+
+// How a developer pattern meets a path.
+enum class PatternMatch {
+    folder,    // the named folder itself, or anything beneath it: P ends with Q or holds Q + "/"
+    suffix,    // P ends with Q
+    substring, // P holds Q anywhere
+};
+
+struct DeveloperPattern {
+    CleanupRuleID rule;
+    std::string_view text;
+    PatternMatch match = PatternMatch::folder;
+};
+
+// In order: the first pattern that matches decides.
+constexpr std::array<DeveloperPattern, 32> developerPatterns{{
+    {CleanupRuleID::xcodeDerivedData, "/library/developer/xcode/deriveddata"},
+    {CleanupRuleID::xcodeArchives, "/library/developer/xcode/archives"},
+    {CleanupRuleID::xcodeSimulators, "/library/developer/coresimulator/devices"},
+    {CleanupRuleID::dockerData, "/library/containers/com.docker.docker"},
+    {CleanupRuleID::dockerData, "/library/group containers/group.com.docker"},
+    {CleanupRuleID::dockerData, "/.docker"},
+    {CleanupRuleID::dockerData, "/docker.raw", PatternMatch::suffix},
+    {CleanupRuleID::homebrewCache, "/library/caches/homebrew"},
+    {CleanupRuleID::homebrewCache, "/homebrew/cache"},
+    {CleanupRuleID::nodePackageCaches, "/.npm"},
+    {CleanupRuleID::nodePackageCaches, "/library/caches/npm"},
+    {CleanupRuleID::nodePackageCaches, "/library/caches/yarn"},
+    {CleanupRuleID::nodePackageCaches, "/.cache/yarn"},
+    {CleanupRuleID::nodePackageCaches, "/library/pnpm/store"},
+    {CleanupRuleID::nodePackageCaches, "/.local/share/pnpm/store"},
+    {CleanupRuleID::pythonPackageCaches, "/library/caches/pip"},
+    {CleanupRuleID::pythonPackageCaches, "/.cache/pip"},
+    {CleanupRuleID::pythonPackageCaches, "/library/caches/pypoetry"},
+    {CleanupRuleID::pythonPackageCaches, "/library/application support/pypoetry"},
+    {CleanupRuleID::cargoCache, "/.cargo/registry"},
+    {CleanupRuleID::cargoCache, "/.cargo/git"},
+    {CleanupRuleID::gradleCache, "/.gradle/caches"},
+    {CleanupRuleID::mavenCache, "/.m2/repository"},
+    {CleanupRuleID::cocoapodsCache, "/library/caches/cocoapods"},
+    {CleanupRuleID::cocoapodsCache, "/.cocoapods"},
+    {CleanupRuleID::flutterCache, "/.pub-cache"},
+    {CleanupRuleID::flutterCache, "/library/caches/flutter"},
+    {CleanupRuleID::flutterCache, "/flutter/bin/cache"},
+    {CleanupRuleID::androidStudioCache, "/library/caches/google/androidstudio", PatternMatch::substring},
+    {CleanupRuleID::androidStudioCache, "/library/android/sdk/system-images"},
+    {CleanupRuleID::androidStudioCache, "/library/android/sdk/emulator"},
+    {CleanupRuleID::androidStudioCache, "/.android/build-cache"},
+}};
+
+// The standard markers, each a plain substring test on the lower-cased path.
+constexpr std::array<std::string_view, 2> trashMarkers{"/.trash/", "/.trashes/"};
+constexpr std::array<std::string_view, 1> cacheMarkers{"/library/caches/"};
+constexpr std::array<std::string_view, 4> temporaryMarkers{"/private/tmp/", "/tmp/", "/temporaryitems/",
+                                                           "/var/folders/"};
+// Images that belong to a virtual machine, a simulator, an SDK or an app's own data.
+constexpr std::array<std::string_view, 6> internalImageMarkers{
+    "/library/application support/", "/library/developer/",        "/library/android/sdk/",
+    "/library/containers/",          "/library/group containers/", "/.docker/"};
+constexpr std::array<std::string_view, 6> standaloneImageMarkers{"/downloads/", "/desktop/", "/documents/",
+                                                                 "/shared/",    "/public/",  "/volumes/"};
+constexpr std::array<std::string_view, 1> downloadsMarkers{"/downloads/"};
+constexpr std::array<std::string_view, 2> logMarkers{"/library/logs/", "/var/log/"};
+
+// Tested only inside Library/Caches, and not at folder boundaries.
+constexpr std::array<std::string_view, 10> browserNames{
+    "google/chrome", "chromium",       "firefox",       "mozilla", "safari",
+    "brave",         "microsoft edge", "arc/user data", "vivaldi", "opera"};
+
+constexpr std::array<std::string_view, 5> diskImageExtensions{"dmg", "iso", "img", "sparseimage",
+                                                              "sparsebundle"};
+constexpr std::array<std::string_view, 10> archiveExtensions{"zip", "rar", "7z",  "tar", "gz",
+                                                             "bz2", "xz",  "tgz", "zst", "cab"};
+constexpr std::array<std::string_view, 2> temporaryExtensions{"tmp", "temp"};
+
+// Asked on every node: comparing first characters screens out nearly every entry without a call.
+template <std::size_t count>
+bool isOneOf(std::string_view extension, const std::array<std::string_view, count>& extensions) {
+    return !extension.empty() && std::ranges::any_of(extensions, [extension](std::string_view candidate) {
+        return candidate.front() == extension.front() && candidate == extension;
+    });
+}
+
+// Finds, in one pass over a path, which markers occur in it and whether an occurrence ends the path or
+// is followed by "/". Testing some fifty markers one by one with substring searches dominated the walk.
+// Every marker starts with "/", so each occurrence starts at one of the path's slashes: from each
+// slash the path is followed down a trie of the markers, as far as some marker still agrees with it.
+class MarkerIndex {
+public:
+    using Mask = std::uint64_t;
+
+    struct Hits {
+        Mask anywhere = 0;
+        Mask atEnd = 0;
+        Mask beforeSlash = 0;
+    };
+
+    // The bit of one marker, given on first use.
+    Mask bit(std::string_view marker) {
+        if (marker.size() < 2 || marker.front() != '/') {
+            throw std::logic_error("A path marker must start with \"/\".");
+        }
+        std::size_t node = childOrAdded(childOrAdded(0, '/'), marker[1]);
+        afterSlash_[static_cast<unsigned char>(marker[1])] = node;
+        for (const char c : marker.substr(2)) {
+            node = childOrAdded(node, c);
+        }
+        if (nodes_[node].ends == 0) {
+            if (markerCount_ == 64) {
+                throw std::logic_error("At most 64 path markers can be told apart.");
+            }
+            nodes_[node].ends = Mask{1} << markerCount_++;
+        }
+        return nodes_[node].ends;
+    }
+
+    template <class Markers> Mask bits(const Markers& markers) {
+        Mask mask = 0;
+        for (const std::string_view marker : markers) {
+            mask |= bit(marker);
+        }
+        return mask;
+    }
+
+    [[nodiscard]] Hits find(std::string_view path) const {
+        Hits hits;
+        for (auto slash = path.find('/'); slash != std::string_view::npos && slash + 1 < path.size();
+             slash = path.find('/', slash + 1)) {
+            std::size_t at = slash + 1;
+            for (std::size_t node = afterSlash_[static_cast<unsigned char>(path[at])]; node != none;
+                 node = child(node, path[at])) {
+                if (const Mask ends = nodes_[node].ends; ends != 0) {
+                    hits.anywhere |= ends;
+                    if (at + 1 == path.size()) {
+                        hits.atEnd |= ends;
+                    } else if (path[at + 1] == '/') {
+                        hits.beforeSlash |= ends;
+                    }
+                }
+                if (++at == path.size()) {
+                    break;
+                }
+            }
+        }
+        return hits;
+    }
+
+private:
+    static constexpr std::size_t none = 0; // the root is nobody's child
+
+    struct Node {
+        std::vector<std::pair<char, std::uint16_t>> children; // few, so searched in turn
+        Mask ends = 0;                                        // the marker that ends here, if any
+    };
+
+    [[nodiscard]] std::size_t child(std::size_t node, char c) const {
+        for (const auto& [next, index] : nodes_[node].children) {
+            if (next == c) {
+                return index;
+            }
+        }
+        return none;
+    }
+
+    std::size_t childOrAdded(std::size_t node, char c) {
+        if (const std::size_t found = child(node, c); found != none) {
+            return found;
+        }
+        nodes_.emplace_back();
+        nodes_[node].children.emplace_back(c, static_cast<std::uint16_t>(nodes_.size() - 1));
+        return nodes_.size() - 1;
+    }
+
+    std::vector<Node> nodes_{1};
+    std::array<std::size_t, 256>
+        afterSlash_{}; // the node of "/" and each second character: most paths stop here
+    std::size_t markerCount_ = 0;
+};
+
+using Mask = MarkerIndex::Mask;
+
+// Every marker of the classification, indexed once for the life of the process.
+struct Markers {
+    MarkerIndex index;
+    std::array<Mask, developerPatterns.size()> developer{};
+    Mask trash = index.bits(trashMarkers);
+    Mask caches = index.bits(cacheMarkers);
+    Mask temporary = index.bits(temporaryMarkers);
+    Mask internalImage = index.bits(internalImageMarkers);
+    Mask standaloneImage = index.bits(standaloneImageMarkers);
+    Mask downloads = index.bits(downloadsMarkers);
+    Mask logs = index.bits(logMarkers);
+
+    Markers() {
+        for (std::size_t row = 0; row < developerPatterns.size(); ++row) {
+            developer[row] = index.bit(developerPatterns[row].text);
+        }
+    }
+};
+
+const Markers& markers() {
+    static const Markers built;
+    return built;
+}
+
+bool matches(const MarkerIndex::Hits& hits, Mask pattern, PatternMatch match) {
+    switch (match) {
+    case PatternMatch::folder:
+        return ((hits.atEnd | hits.beforeSlash) & pattern) != 0;
+    case PatternMatch::suffix:
+        return (hits.atEnd & pattern) != 0;
+    case PatternMatch::substring:
+        return (hits.anywhere & pattern) != 0;
+    }
+    return false;
+}
+
+std::optional<CleanupRuleID> developerRuleID(const Markers& all, const MarkerIndex::Hits& hits) {
+    for (std::size_t row = 0; row < developerPatterns.size(); ++row) {
+        if (matches(hits, all.developer[row], developerPatterns[row].match)) {
+            return developerPatterns[row].rule;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isBrowserCachePath(std::string_view lowerPath) {
+    return std::ranges::any_of(browserNames, [lowerPath](std::string_view name) {
+        return lowerPath.find(name) != std::string_view::npos;
+    });
+}
+
+// `lowerPath` is the node's path lower-cased; the extension of its last component is read from it.
+// The first test that holds decides.
+std::optional<CleanupRuleID> ruleID(const Markers& all, std::string_view lowerPath,
+                                    DeveloperRules developer) {
+    const MarkerIndex::Hits hits = all.index.find(lowerPath);
+    const auto has = [&hits](Mask mask) { return (hits.anywhere & mask) != 0; };
+    if (developer == DeveloperRules::included && hits.anywhere != 0) {
+        if (const auto rule = developerRuleID(all, hits)) {
+            return rule;
+        }
+    }
+    const std::string_view extension = paths::extension(lowerPath);
+    if (has(all.trash)) {
+        return CleanupRuleID::trash;
+    }
+    if (has(all.caches)) {
+        return isBrowserCachePath(lowerPath) ? CleanupRuleID::browserCaches
+                                             : CleanupRuleID::applicationCaches;
+    }
+    if (has(all.temporary) || isOneOf(extension, temporaryExtensions)) {
+        return CleanupRuleID::temporaryFiles;
+    }
+    // An image that is not standalone falls through: it is no archive, so only Downloads or logs can take it.
+    if (isOneOf(extension, diskImageExtensions) && !has(all.internalImage) && has(all.standaloneImage)) {
+        return CleanupRuleID::diskImages;
+    }
+    if (isOneOf(extension, archiveExtensions)) {
+        return CleanupRuleID::archives;
+    }
+    if (has(all.downloads)) {
+        return CleanupRuleID::downloads;
+    }
+    if (has(all.logs) || extension == "log") {
+        return CleanupRuleID::logs;
+    }
+    return std::nullopt;
+}
+
+constexpr std::size_t ruleCount = RawValues<CleanupRuleID>::table.size();
+
+using CandidatesByRule = std::array<std::vector<CleanupCandidate>, ruleCount>;
+
+// A matching node is taken whole and its children are not visited, so no candidate lies inside another.
+CandidatesByRule collectCandidates(const TreeNode& root, DeveloperRules developer) {
+    const Markers& all = markers();
+    CandidatesByRule grouped;
+    std::string lowerPath;
+    walkTree(root, [&](const TreeNode& node, std::size_t) {
+        lowerPath.clear();
+        text::appendLowercased(node.path, lowerPath);
+        const auto rule = ruleID(all, lowerPath, developer);
+        if (!rule) {
+            return true;
+        }
+        grouped[static_cast<std::size_t>(*rule)].push_back(
+            CleanupCandidate{node.path, node.name, node.size, node.allocated, node.category, node.kind});
+        return false;
+    });
+    return grouped;
+}
+
+} // namespace
+
+std::vector<CleanupRecommendation> CleanupEngine::recommendations(const TreeNode& root,
+                                                                  DeveloperRules developer) const {
+    CandidatesByRule grouped = collectCandidates(root, developer);
+    std::vector<CleanupRecommendation> found;
+    const auto recommend = [&](const std::vector<CleanupRule>& rules) {
+        for (const CleanupRule& rule : rules) {
+            const auto& candidates = grouped[static_cast<std::size_t>(rule.id)];
+            if (!candidates.empty()) {
+                found.emplace_back(rule, candidates);
+            }
+        }
+    };
+    recommend(standardRules);
+    if (developer == DeveloperRules::included) {
+        recommend(developerRules);
+    }
+    std::ranges::stable_sort(found, [](const CleanupRecommendation& a, const CleanupRecommendation& b) {
+        return a.reclaimableSize() != b.reclaimableSize() ? a.reclaimableSize() > b.reclaimableSize()
+                                                          : a.rule().title < b.rule().title;
+    });
+    return found;
+}
+
+std::vector<CleanupRecommendation> CleanupEngine::recommendations(const ScanResult& result,
+                                                                  DeveloperRules developer) const {
+    return recommendations(result.root, developer);
+}
+
+} // namespace sorvane
