@@ -219,6 +219,27 @@ DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucke
     return group;
 }
 
+// The groups from their buckets, most wasted bytes first. Each group takes its own candidates, so
+// groups are built side by side.
+std::vector<DuplicateGroup> buildGroups(std::vector<Candidate>& candidates,
+                                        const std::vector<Bucket>& buckets,
+                                        const std::vector<std::optional<Sha256Digest>>& digests) {
+    std::vector<DuplicateGroup> groups(buckets.size());
+    std::vector<std::size_t> order(buckets.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    struct NoState {};
+    forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) {
+        groups[index] = makeGroup(candidates, buckets[index], *digests[buckets[index].front()]);
+    });
+    // Equal waste has no order of its own; the content hash makes it the same on every run.
+    std::ranges::sort(groups, [](const DuplicateGroup& a, const DuplicateGroup& b) {
+        const auto wastedA = a.wastedBytes();
+        const auto wastedB = b.wastedBytes();
+        return wastedA != wastedB ? wastedA > wastedB : a.id < b.id;
+    });
+    return groups;
+}
+
 } // namespace
 
 std::vector<std::string> DuplicateFinderService::topLevelRoots(const std::vector<std::string>& roots) {
@@ -401,6 +422,8 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
         return std::tuple{second.size, first.device, first.inode} <
                std::tuple{first.size, second.device, second.inode};
     });
+    // Files hashed whole in the quick stage have reached the full stage too: they are counted first,
+    // with the reports the caller would have had for them.
     const std::vector<std::size_t> hashedWhole = flattened(groups);
     HashingProgress reporter{progress, static_cast<std::int64_t>(candidates.size()),
                              static_cast<std::int64_t>(hashedWhole.size() + fullOrder.size())};
@@ -416,20 +439,7 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     throwIfStopRequested(stop);
     std::ranges::move(splitByDigest(sameQuickHash, fullDigests), std::back_inserter(groups));
 
-    // Each group takes its own candidates, so groups are built side by side.
-    result.groups.resize(groups.size());
-    std::vector<std::size_t> groupOrder(groups.size());
-    std::iota(groupOrder.begin(), groupOrder.end(), std::size_t{0});
-    struct NoState {};
-    forEachInParallel<NoState>(groupOrder, {}, [&](NoState&, std::size_t index) {
-        result.groups[index] = makeGroup(candidates, groups[index], *fullDigests[groups[index].front()]);
-    });
-    // Equal waste has no order of its own; the content hash makes it the same on every run.
-    std::ranges::sort(result.groups, [](const DuplicateGroup& a, const DuplicateGroup& b) {
-        const auto wastedA = a.wastedBytes();
-        const auto wastedB = b.wastedBytes();
-        return wastedA != wastedB ? wastedA > wastedB : a.id < b.id;
-    });
+    result.groups = buildGroups(candidates, groups, fullDigests);
     result.scannedAt = std::chrono::system_clock::now();
     return result;
 }
