@@ -181,7 +181,7 @@ std::vector<TreemapTile> treemapTiles(const TreeNode& root, const ChartRect& rec
         if (index + lookAhead < nodes.size()) {
             __builtin_prefetch(nodes[index + lookAhead].node->path.data());
         }
-        tiles.emplace_back(*nodes[index].node, rects[index], 1);
+        tiles.push_back(TreemapTile{*nodes[index].node, rects[index], 1});
     }
     return tiles;
 }

@@ -58,9 +58,11 @@ std::vector<DeleteRiskFinding> risks(std::string_view path, NodeKind kind) {
         found.push_back(finding(DeleteRiskKind::protectedPath, DeleteRiskSeverity::blocking,
                                 "Protected system location. Sorvane will not move this item to Trash."));
     }
-    // A path holding a NUL byte names no file; passing it on would test the shorter path before the NUL.
-    const std::string systemPath{path};
-    if (path.find('\0') != std::string_view::npos || !existsFollowingLinks(systemPath)) {
+    // Queued paths come from scans, which report names that are not UTF-8 escaped: the checks must
+    // look at the file the path stands for. A path holding a NUL byte names no file; passing it on
+    // would test the shorter path before the NUL.
+    const std::string systemPath = paths::unescapedPath(path);
+    if (systemPath.find('\0') != std::string::npos || !existsFollowingLinks(systemPath)) {
         found.push_back(finding(DeleteRiskKind::missingOnDisk, DeleteRiskSeverity::blocking,
                                 "This path no longer exists on disk. Rescan before deleting."));
         return found;

@@ -1,8 +1,12 @@
 #include <sorvane/core/Paths.h>
 
+#include <sorvane/core/Text.h>
+
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,76 @@ bool isStandardized(std::string_view path) noexcept {
         }
         rest = rest.substr(slash + 1);
     }
+}
+
+} // namespace sorvane::paths
+
+namespace sorvane::paths {
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+void appendEscapedByte(std::string& out, unsigned char byte) {
+    out += "\\x";
+    out += hexDigits[byte >> 4];
+    out += hexDigits[byte & 0x0F];
+}
+
+int hexValue(char c) noexcept {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::string escapedPath(std::string_view raw) {
+    if (raw.find("\\x") == std::string_view::npos && text::isValidUtf8(raw)) {
+        return std::string{raw};
+    }
+    std::string out;
+    out.reserve(raw.size() + raw.size() / 2);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(raw.data());
+    const auto length = static_cast<std::int32_t>(raw.size());
+    std::int32_t offset = 0;
+    while (offset < length) {
+        const std::int32_t start = offset;
+        UChar32 c = 0;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) {
+            // U8_NEXT skips the longest ill-formed prefix; escape each of its bytes.
+            for (std::int32_t at = start; at < offset; ++at) {
+                appendEscapedByte(out, bytes[at]);
+            }
+        } else if (c == '\\') {
+            appendEscapedByte(out, '\\');
+        } else {
+            out.append(raw.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+        }
+    }
+    return out;
+}
+
+std::string unescapedPath(std::string_view reported) {
+    if (reported.find("\\x") == std::string_view::npos) {
+        return std::string{reported};
+    }
+    std::string out;
+    out.reserve(reported.size());
+    for (std::size_t at = 0; at < reported.size(); ++at) {
+        if (reported[at] == '\\' && at + 3 < reported.size() && reported[at + 1] == 'x' &&
+            hexValue(reported[at + 2]) >= 0 && hexValue(reported[at + 3]) >= 0) {
+            out += static_cast<char>(hexValue(reported[at + 2]) * 16 + hexValue(reported[at + 3]));
+            at += 3;
+        } else {
+            out += reported[at];
+        }
+    }
+    return out;
 }
 
 } // namespace sorvane::paths

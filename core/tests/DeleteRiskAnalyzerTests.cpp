@@ -1,4 +1,5 @@
 #include <sorvane/core/DeleteRiskAnalyzer.h>
+#include <sorvane/core/Paths.h>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,12 @@ TEST_F(DeleteRiskAnalyzerTest, BundlesAreJudgedByExtensionOnlyForFolders) {
 TEST_F(DeleteRiskAnalyzerTest, ALinkIsReportedBeforeItsBundleKind) {
     const auto found = DeleteRiskAnalyzer::risks(at("X.app"), NodeKind::dir);
     EXPECT_EQ(kinds(found), (std::vector{DeleteRiskKind::symbolicLink, DeleteRiskKind::applicationBundle}));
+}
+
+TEST_F(DeleteRiskAnalyzerTest, ScannedPathsAreCheckedAsTheFilesTheyStandFor) {
+    // A scan reports the name "caf\xE9" (Latin-1, not UTF-8) as the text "caf\\xE9".
+    std::ofstream{root_ / "caf\xE9"} << "x";
+    EXPECT_TRUE(DeleteRiskAnalyzer::risks(paths::escapedPath(at("caf\xE9")), NodeKind::file).empty());
 }
 
 TEST_F(DeleteRiskAnalyzerTest, AMissingPathEndsTheChecks) {

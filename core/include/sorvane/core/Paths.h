@@ -33,3 +33,17 @@ namespace sorvane::paths {
 [[nodiscard]] bool isStandardized(std::string_view path) noexcept;
 
 } // namespace sorvane::paths
+
+namespace sorvane::paths {
+
+// File names on Linux are bytes, and not every byte string is UTF-8 text. `escapedPath` gives the
+// text a scan reports for a raw name or path: unchanged when it is valid UTF-8 and holds no "\x";
+// otherwise every byte that is not part of well-formed UTF-8, and every backslash, is written as
+// "\xHH" (two upper-case hex digits). The mapping is one-to-one, and `unescapedPath` reverses it
+// exactly, component by component or for a whole path alike. Warning: act on a reported path
+// (move it to the Trash, scan it) only through `unescapedPath`; the escaped text may name a
+// different file.
+[[nodiscard]] std::string escapedPath(std::string_view raw);
+[[nodiscard]] std::string unescapedPath(std::string_view reported);
+
+} // namespace sorvane::paths

@@ -1,0 +1,15 @@
+#pragma once
+// The user's Trash. On Linux: GIO's g_file_trash (the freedesktop.org Trash specification), which moves
+// an item into the Trash of its own volume and never deletes anything.
+
+#include <optional>
+#include <string>
+
+namespace sorvane::platform::Trash {
+
+// Moves the file or folder at `path` to the Trash and returns where it now lies, when that can be
+// found (the user's own Trash); absent otherwise. Throws sorvane::Error with the platform's message
+// when the item cannot be moved (missing, not permitted, a volume without a Trash); it then stays put.
+[[nodiscard]] std::optional<std::string> moveToTrash(const std::string& path);
+
+} // namespace sorvane::platform::Trash

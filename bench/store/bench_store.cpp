@@ -1,0 +1,215 @@
+// The store while the real scanner helper walks a 300,000-entry tree: the scan time through the store
+// against the helper alone (until the result is shown, and until it is saved and compared), and the
+// longest time the GUI thread spent on one posted task.
+//
+// Needs the helper: DISK_SCANNER_RUST_BIN, or scanner/sorvane-scanner of this build tree.
+// SORVANE_BENCH_TREE names a folder to reuse for the tree (built there once); else a temporary one.
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSettings>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sorvane/services/RustScannerClient.h>
+#include <sorvane/services/ScannerProcessController.h>
+#include <sorvane/store/ScanStore.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace sorvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int folderCount = 1000;
+constexpr int filesPerFolder = 299; // with the folders: 300,000 entries plus the root
+
+// Times every event the GUI thread delivers; a queued store call is one event.
+class TimingApplication final : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        const auto start = Clock::now();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        longest = std::max(longest, Clock::now() - start);
+        ++events;
+        return handled;
+    }
+    Clock::duration longest{};
+    Clock::duration untilShown{};
+    std::uint64_t events = 0;
+};
+
+TimingApplication& application() {
+    static int argc = 1;
+    static char name[] = "bench_store";
+    static char* argv[] = {name, nullptr};
+    static TimingApplication app{argc, argv};
+    return app;
+}
+
+std::filesystem::path makeTree() {
+    std::filesystem::path root;
+    if (const char* reuse = std::getenv("SORVANE_BENCH_TREE"); reuse != nullptr && *reuse != '\0') {
+        root = reuse;
+    } else {
+        root = std::filesystem::temp_directory_path() / ("sorvane-bench-store-" + std::to_string(::getpid()));
+    }
+    if (std::filesystem::exists(root / "complete")) {
+        return root;
+    }
+    for (int d = 0; d < folderCount; ++d) {
+        const auto folder = root / ("folder " + std::to_string(d));
+        std::filesystem::create_directories(folder);
+        for (int f = 0; f < filesPerFolder; ++f) {
+            const std::string path = (folder / ("file " + std::to_string(f) + ".dat")).string();
+            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                throw std::runtime_error("cannot create " + path);
+            }
+            // A few bytes each, so sizes are not all zero.
+            const std::string content(static_cast<std::size_t>(f % 7 + 1), 'x');
+            (void)::write(fd, content.data(), content.size());
+            ::close(fd);
+        }
+    }
+    ::close(::open((root / "complete").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    return root;
+}
+
+// Removes a temporary tree when the program ends; a reused one stays for the next run.
+struct TreeOwner {
+    std::filesystem::path root = makeTree();
+    bool temporary = std::getenv("SORVANE_BENCH_TREE") == nullptr;
+    ~TreeOwner() {
+        if (temporary) {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        }
+    }
+};
+
+const std::filesystem::path& tree() {
+    static const TreeOwner owner;
+    return owner.root;
+}
+
+bool helperAvailable(benchmark::State& state) {
+    if (const char* helper = std::getenv("DISK_SCANNER_RUST_BIN");
+        helper != nullptr && ::access(helper, X_OK) == 0) {
+        return true;
+    }
+    state.SkipWithError("set DISK_SCANNER_RUST_BIN to the sorvane-scanner helper");
+    return false;
+}
+
+class NoPicker final : public FolderPicker {
+public:
+    std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
+};
+class NoNotifier final : public Notifier {
+public:
+    void requestPermission() override {}
+    void notify(const std::string&, const std::string&) override {}
+};
+class NoApplications final : public RunningApplications {
+public:
+    std::vector<std::string> applicationPaths() const override { return {}; }
+};
+class NoVolumes final : public MountedVolumeProviding {
+public:
+    std::vector<MountedVolume> mountedVolumes() const override { return {}; }
+};
+
+void BM_HelperAlone(benchmark::State& state) {
+    if (!helperAvailable(state)) {
+        return;
+    }
+    const std::string target = tree().string();
+    RustScannerClient client{std::make_shared<ScannerProcessController>()};
+    for (auto _ : state) {
+        const ScanResult result = client.scan(
+            "BENCH", target, ScanOptions::defaults(), [](const ScanProgress&) {}, [](const ScanResult&) {},
+            {});
+        benchmark::DoNotOptimize(result.totalFiles);
+    }
+}
+
+void BM_ScanThroughStore(benchmark::State& state) {
+    if (!helperAvailable(state)) {
+        return;
+    }
+    TimingApplication& app = application();
+    const std::string target = tree().string();
+    const auto history =
+        std::filesystem::temp_directory_path() / ("sorvane-bench-history-" + std::to_string(::getpid()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((history / "settings").string()));
+
+    AppDependencies dependencies;
+    dependencies.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
+    dependencies.history = std::make_shared<ScanHistoryStore>(history);
+    dependencies.cleanupEngine =
+        std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
+    dependencies.volumeProvider = std::make_shared<NoVolumes>();
+    dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
+    dependencies.folderPicker = std::make_shared<NoPicker>();
+    dependencies.notifier = std::make_shared<NoNotifier>();
+    dependencies.runningApplications = std::make_shared<NoApplications>();
+    ScanStore store{dependencies};
+
+    Clock::duration longest{};
+    Clock::duration untilShown{};
+    std::uint64_t events = 0;
+    std::uint64_t files = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        const auto finished = QObject::connect(&store, &ScanStore::stateChanged, &loop, [&] {
+            if (store.state().phase() != ScanStore::State::Phase::scanning) {
+                loop.quit();
+            }
+        });
+        // The scan proper ends when its final result is on screen; saving and comparing follow.
+        Clock::time_point shown{};
+        const auto resultShown = QObject::connect(&store, &ScanStore::resultChanged, &loop, [&] {
+            if (store.result() && store.result()->root.isComplete && shown == Clock::time_point{}) {
+                shown = Clock::now();
+            }
+        });
+        app.longest = {};
+        app.events = 0;
+        const auto started = Clock::now();
+        store.startScan(target, AppSection::analyzer);
+        loop.exec();
+        QObject::disconnect(finished);
+        QObject::disconnect(resultShown);
+        untilShown += shown - started;
+        if (store.state() != ScanStore::State::finished()) {
+            state.SkipWithError(store.state().message().c_str());
+            break;
+        }
+        longest = std::max(longest, app.longest);
+        events += app.events;
+        files = store.result()->totalFiles;
+    }
+    state.counters["longest_gui_task_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+    state.counters["gui_events_per_scan"] =
+        benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+    state.counters["result_shown_ms"] = benchmark::Counter(
+        std::chrono::duration<double, std::milli>(untilShown).count(), benchmark::Counter::kAvgIterations);
+    state.counters["files"] = static_cast<double>(files);
+    std::error_code ignored;
+    std::filesystem::remove_all(history, ignored);
+}
+
+BENCHMARK(BM_HelperAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ScanThroughStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+} // namespace sorvane
+
+BENCHMARK_MAIN();

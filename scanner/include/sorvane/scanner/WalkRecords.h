@@ -1,0 +1,158 @@
+#pragma once
+// The compact records the walk keeps per entry and per entered folder. An entry record is followed in
+// memory by its NUL-terminated name; one folder's entries lie back to back in one arena block, which
+// is written by the worker that read the folder and published once, after which it never changes.
+
+#include <sorvane/scanner/FileSystemReader.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace sorvane::scanner {
+
+struct FolderRecord;
+struct IgnoreNode;
+
+// What became of a folder entry.
+enum class FolderFate : std::uint8_t {
+    notAFolder,
+    entered,    // has a FolderRecord
+    depthLimit, // at the maximum depth and not entered: incomplete and resumable
+    mountPoint, // another file system: listed empty and complete
+};
+
+struct EntryRecord {
+    std::uint64_t size = 0;      // 0 for a folder (its own size is not counted) and a repeated hard link
+    std::uint64_t allocated = 0; // 0 for a repeated hard link; a folder's own blocks
+    std::uint64_t mtimeMs = 0;
+    std::uint64_t birthtimeMs = 0;
+    std::uint64_t atimeMs = 0;
+    std::uint32_t mode = 0;
+    std::uint32_t uid = 0;
+    std::uint16_t nameLength = 0;
+    EntryKind kind = EntryKind::file;
+    FolderFate fate = FolderFate::notAFolder;
+
+    // The name starts in the record's tail padding: a record is written field by field, never
+    // assigned whole, so the padding is never overwritten once the name is in it.
+    static constexpr std::size_t nameOffset = sizeof(std::uint64_t) * 5 + sizeof(std::uint32_t) * 2 +
+                                              sizeof(std::uint16_t) + sizeof(EntryKind) + sizeof(FolderFate);
+
+    [[nodiscard]] std::string_view name() const noexcept {
+        return {reinterpret_cast<const char*>(this) + nameOffset, nameLength};
+    }
+    [[nodiscard]] char* nameBytes() noexcept { return reinterpret_cast<char*>(this) + nameOffset; }
+    [[nodiscard]] bool isFolder() const noexcept { return kind == EntryKind::folder; }
+    // Bytes from this record to the next one of the same block (the name is NUL-terminated).
+    [[nodiscard]] static constexpr std::size_t stride(std::size_t nameLength) noexcept {
+        return (nameOffset + nameLength + 1 + alignof(std::uint64_t) - 1) & ~(alignof(std::uint64_t) - 1);
+    }
+    [[nodiscard]] const EntryRecord* next() const noexcept {
+        return reinterpret_cast<const EntryRecord*>(reinterpret_cast<const std::byte*>(this) +
+                                                    stride(nameLength));
+    }
+    [[nodiscard]] EntryRecord* next() noexcept {
+        return reinterpret_cast<EntryRecord*>(reinterpret_cast<std::byte*>(this) + stride(nameLength));
+    }
+};
+static_assert(EntryRecord::stride(0) >= sizeof(EntryRecord));
+
+// Entry records being written, before they are copied into an arena block.
+struct RecordBuffer {
+    std::vector<std::byte> bytes;
+    std::uint32_t count = 0;
+
+    void clear() noexcept {
+        bytes.clear();
+        count = 0;
+    }
+    // A fresh record with room for a name of `nameLength` bytes; valid until the next add.
+    [[nodiscard]] EntryRecord* add(std::size_t nameLength) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + EntryRecord::stride(nameLength));
+        ++count;
+        return ::new (bytes.data() + at) EntryRecord{};
+    }
+    void append(const RecordBuffer& other) {
+        bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+        count += other.count;
+    }
+};
+
+// One entry of a folder, with the record of the folder it is when the walk entered it.
+struct ChildEntry {
+    const EntryRecord& entry;
+    FolderRecord* folder; // null unless entry.fate is FolderFate::entered
+};
+
+// The entries of one folder, in listing order; entered folders are matched up with their records,
+// which the folder keeps in the same order.
+struct EntryBlock {
+    const EntryRecord* first = nullptr;
+    std::uint32_t count = 0;
+    FolderRecord* const* subfolders = nullptr;
+
+    struct Iterator {
+        const EntryRecord* record;
+        std::uint32_t left;
+        FolderRecord* const* subfolder;
+        ChildEntry operator*() const noexcept {
+            return {*record, record->fate == FolderFate::entered ? *subfolder : nullptr};
+        }
+        Iterator& operator++() noexcept {
+            if (record->fate == FolderFate::entered) {
+                ++subfolder;
+            }
+            if (--left != 0) {
+                record = record->next();
+            }
+            return *this;
+        }
+        bool operator==(const Iterator& other) const noexcept { return left == other.left; }
+    };
+    [[nodiscard]] Iterator begin() const noexcept { return {first, count, subfolders}; }
+    [[nodiscard]] Iterator end() const noexcept { return {nullptr, 0, nullptr}; }
+};
+
+// One folder the walk entered. Fields above the atomics are fixed when the record is made.
+struct FolderRecord {
+    FolderRecord* parent = nullptr;
+    const EntryRecord* entry = nullptr;    // the folder's own entry (the root has one of its own)
+    const IgnoreNode* ignore = nullptr;    // ignored paths below this folder, if any
+    FolderRecord* runningAnchor = nullptr; // nearest ancestor-or-self whose running totals are kept
+    std::uint64_t inode = 0;
+    std::uint32_t depth = 0;
+    bool deferred = false; // entered only after the levels above the maximum depth were done
+
+    // Written by the worker that reads the folder, then published by `read`.
+    const EntryRecord* firstEntry = nullptr;
+    FolderRecord* const* subfolders = nullptr; // the entered folders among the entries, in their order
+    std::uint32_t entryCount = 0;
+    bool unreadable = false;
+    std::atomic<bool> read{false};
+    // Folders below still walking, plus one until this folder itself is read.
+    std::atomic<std::uint32_t> pending{1};
+    std::atomic<bool> complete{false};
+    // Bytes walked so far under this folder, kept only for the top levels that partial trees show.
+    std::atomic<std::uint64_t> runningSize{0};
+    std::atomic<std::uint64_t> runningAllocated{0};
+
+    // Filled in after the walk has ended, by the result builder alone.
+    std::uint64_t totalSize = 0;
+    std::uint64_t totalAllocated = 0;
+    std::uint32_t gatheredCount = 0; // entries too small to be listed on their own
+    bool subtreeComplete = true;
+    bool listed = false;
+    std::size_t listedIndex = 0;
+
+    [[nodiscard]] EntryBlock entries() const noexcept {
+        return read.load(std::memory_order_acquire) ? EntryBlock{firstEntry, entryCount, subfolders}
+                                                    : EntryBlock{};
+    }
+};
+
+} // namespace sorvane::scanner

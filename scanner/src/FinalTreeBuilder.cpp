@@ -1,0 +1,203 @@
+#include <sorvane/scanner/NodeFactory.h>
+#include <sorvane/scanner/TreeBuilders.h>
+
+#include <sorvane/core/Paths.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace sorvane::scanner {
+namespace {
+
+// Folder sizes, completeness and which folders are listed: every pass is a loop over the folders in
+// breadth-first order (or its reverse), never a recursion, so trees of any depth are safe.
+class FinalTree {
+public:
+    FinalTree(FolderRecord& root, std::uint64_t nodeBudget)
+        : root_(root)
+        , nodeBudget_(nodeBudget) {}
+
+    [[nodiscard]] TreeNode build(const std::string& escapedTargetPath) {
+        collectFolders();
+        computeTotals();
+        threshold_ = std::max<std::uint64_t>(1, root_.totalSize / std::max<std::uint64_t>(1, nodeBudget_));
+        chooseListed();
+        return makeNodes(escapedTargetPath);
+    }
+
+private:
+    [[nodiscard]] static std::uint64_t sizeOf(const ChildEntry& child) noexcept {
+        return child.folder != nullptr ? child.folder->totalSize : child.entry.size;
+    }
+    [[nodiscard]] static std::uint64_t allocatedOf(const ChildEntry& child) noexcept {
+        return child.folder != nullptr ? child.folder->totalAllocated : child.entry.allocated;
+    }
+    [[nodiscard]] static bool completeOf(const ChildEntry& child) noexcept {
+        switch (child.entry.fate) {
+        case FolderFate::entered:
+            return child.folder->subtreeComplete;
+        case FolderFate::depthLimit:
+            return false;
+        default:
+            return true;
+        }
+    }
+    // Folders that hold unwalked parts stay visible whatever their size, so they can be loaded later.
+    [[nodiscard]] bool qualifies(const ChildEntry& child) const noexcept {
+        return sizeOf(child) >= threshold_ || !completeOf(child);
+    }
+
+    void collectFolders() {
+        order_.push_back(&root_);
+        for (std::size_t at = 0; at < order_.size(); ++at) {
+            for (const ChildEntry child : order_[at]->entries()) {
+                if (child.folder != nullptr) {
+                    order_.push_back(child.folder);
+                }
+            }
+        }
+    }
+
+    void computeTotals() {
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            FolderRecord& folder = **it;
+            std::uint64_t size = 0;
+            std::uint64_t allocated = folder.entry->allocated;
+            bool complete = true;
+            for (const ChildEntry child : folder.entries()) {
+                size += sizeOf(child);
+                allocated += allocatedOf(child);
+                complete = complete && completeOf(child);
+            }
+            folder.totalSize = size;
+            folder.totalAllocated = allocated;
+            folder.subtreeComplete = complete;
+        }
+    }
+
+    void chooseListed() {
+        root_.listed = true;
+        for (FolderRecord* folder : order_) {
+            if (!folder->listed) {
+                continue;
+            }
+            std::uint32_t small = 0;
+            for (const ChildEntry child : folder->entries()) {
+                small += qualifies(child) ? 0U : 1U;
+            }
+            // One small entry is listed as itself: a node standing for one entry would say less.
+            folder->gatheredCount = small == 1 ? 0 : small;
+            for (const ChildEntry child : folder->entries()) {
+                if (child.folder != nullptr) {
+                    child.folder->listed = folder->gatheredCount == 0 || qualifies(child);
+                }
+            }
+        }
+    }
+
+    [[nodiscard]] TreeNode makeNodes(const std::string& escapedTargetPath) {
+        // Paths top-down, nodes bottom-up; a listed folder's node waits in `built` for its parent.
+        std::vector<FolderRecord*> listed;
+        for (FolderRecord* folder : order_) {
+            if (folder->listed) {
+                folder->listedIndex = listed.size();
+                listed.push_back(folder);
+            }
+        }
+        std::vector<std::string> folderPaths{escapedTargetPath};
+        folderPaths.resize(listed.size());
+        for (FolderRecord* folder : listed) {
+            for (const ChildEntry child : folder->entries()) {
+                if (child.folder != nullptr && child.folder->listed) {
+                    folderPaths[child.folder->listedIndex] =
+                        nodes::childPath(folderPaths[folder->listedIndex], child.entry);
+                }
+            }
+        }
+        std::vector<TreeNode> built(listed.size());
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+            FolderRecord& folder = **it;
+            const std::string& path = folderPaths[folder.listedIndex];
+            nodes::FolderSummary summary{folder.totalSize,       folder.totalAllocated,
+                                         folder.subtreeComplete, false,
+                                         std::nullopt,           std::nullopt};
+            if (!folder.unreadable) {
+                summary.childCount = folder.entryCount;
+                summary.children = TreeNodeList{childrenOf(folder, path, built)};
+            }
+            built[folder.listedIndex] = nodes::folderNode(*folder.entry, path, std::move(summary));
+            folderPaths[folder.listedIndex] = std::string{};
+        }
+        return std::move(built.front());
+    }
+
+    [[nodiscard]] std::vector<TreeNode> childrenOf(const FolderRecord& folder, const std::string& path,
+                                                   std::vector<TreeNode>& built) const {
+        std::vector<TreeNode> children;
+        children.reserve(folder.entryCount - folder.gatheredCount + (folder.gatheredCount != 0 ? 1 : 0));
+        nodes::Gathered gathered;
+        for (const ChildEntry child : folder.entries()) {
+            const EntryRecord& entry = child.entry;
+            if (folder.gatheredCount != 0 && !qualifies(child)) {
+                gathered.add(entry, sizeOf(child), allocatedOf(child), completeOf(child));
+                continue;
+            }
+            if (child.folder != nullptr) {
+                children.push_back(std::move(built[child.folder->listedIndex]));
+            } else {
+                children.push_back(nodes::unenteredNode(entry, nodes::childPath(path, entry)));
+            }
+        }
+        nodes::finishChildren(children, path, gathered);
+        return children;
+    }
+
+    FolderRecord& root_;
+    std::uint64_t nodeBudget_;
+    std::uint64_t threshold_ = 1;
+    std::vector<FolderRecord*> order_;
+};
+
+std::vector<FileEntry> largestFiles(const ParallelWalk& walk, const std::string& escapedTargetPath) {
+    struct Candidate {
+        const FileCandidate* file;
+        std::string path;
+    };
+    const std::vector<FileCandidate> all = walk.largestFileCandidates();
+    std::vector<Candidate> candidates;
+    candidates.reserve(all.size());
+    for (const FileCandidate& file : all) {
+        candidates.push_back(
+            {&file, nodes::childPath(nodes::folderPath(*file.folder, escapedTargetPath), *file.entry)});
+    }
+    std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) {
+        return a.file->size != b.file->size ? a.file->size > b.file->size : a.path < b.path;
+    });
+    const std::size_t count = std::min(candidates.size(), ParallelWalk::largestFileCount);
+    std::vector<FileEntry> entries;
+    entries.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        entries.push_back(
+            nodes::fileEntry(*candidates[index].file->entry, std::move(candidates[index].path)));
+    }
+    return entries;
+}
+
+} // namespace
+
+ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp) {
+    const ScanSettings& settings = walk.settings();
+    const std::string targetPath = paths::escapedPath(settings.targetPath);
+    FolderRecord& root = walk.root();
+    TreeNode tree;
+    if (root.entry->fate == FolderFate::depthLimit) {
+        tree = nodes::unenteredNode(*root.entry, targetPath);
+    } else {
+        tree = FinalTree{root, settings.nodeBudget}.build(targetPath);
+    }
+    std::vector<FileEntry> largest = largestFiles(walk, targetPath);
+    return assembleResult(walk, std::move(tree), std::move(largest), stamp);
+}
+
+} // namespace sorvane::scanner

@@ -1,0 +1,82 @@
+// sorvane-scanner: walks one folder and prints JSON records, one a line (see ScannerSession).
+
+#include <sorvane/scanner/CommandLine.h>
+#include <sorvane/scanner/LinuxFileSystemReader.h>
+#include <sorvane/scanner/ScannerSession.h>
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace sorvane::scanner;
+
+// SIGTERM and SIGINT end the helper at once, from a thread of their own, whatever the walk is doing
+// (a worker may be stuck in a slow file system): no result is printed after a stop.
+void installStopSignals() {
+    ::signal(SIGPIPE, SIG_IGN);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    // Blocked before any other thread starts, so every thread inherits the mask and only the
+    // watcher ever receives them.
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    std::thread([stops] {
+        int received = 0;
+        while (sigwait(&stops, &received) != 0) {
+        }
+        std::_Exit(128 + received);
+    }).detach();
+}
+
+// Folder descriptors the walk may keep open: half of what the process may open, leaving room for the
+// workers' own and the standard ones.
+std::size_t openFolderBudget() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 256;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1 << 16);
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 2), 16, 1 << 15);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    installStopSignals();
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    ScanSettings settings;
+    try {
+        const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+        auto parsed = parseCommandLine(
+            arguments, [](const char* name) { return std::getenv(name); },
+            processors > 0 ? static_cast<std::size_t>(processors) : 1);
+        if (std::holds_alternative<HelpRequest>(parsed)) {
+            std::fputs(usageText().c_str(), stdout);
+            return 0;
+        }
+        settings = std::move(std::get<ScanSettings>(parsed));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "sorvane-scanner: %s\n", error.what());
+        return static_cast<int>(ExitStatus::usage);
+    }
+    settings.openFolderBudget = openFolderBudget();
+    LinuxFileSystemReader reader;
+    ScannerSession session(std::move(settings), reader, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+    return static_cast<int>(session.run());
+}

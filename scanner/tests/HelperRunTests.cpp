@@ -1,0 +1,524 @@
+// The built helper run on real trees made by the tests, its totals checked against du and find.
+
+#include "HelperProcess.h"
+#include "TempTree.h"
+
+#include <sorvane/core/Paths.h>
+#include <sorvane/core/RecordCodec.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace sorvane::scanner::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The listed node whose reported path names `raw`, skipping gathered nodes.
+const TreeNode* nodeAt(const TreeNode& root, const std::string& raw) {
+    const TreeNode* found = nullptr;
+    walkTree(root, [&](const TreeNode& node, std::size_t) {
+        if (found == nullptr && !node.isAggregate.value_or(false) && paths::unescapedPath(node.path) == raw) {
+            found = &node;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::size_t nodeCount(const TreeNode& root) {
+    std::size_t count = 0;
+    walkTree(root, [&](const TreeNode&, std::size_t) { return ++count, true; });
+    return count;
+}
+
+void expectTotalsLikeDuAndFind(const ScanResult& result, const std::string& target,
+                               const std::string& prefix = "") {
+    EXPECT_EQ(result.totalAllocated, duBytes(target, prefix));
+    EXPECT_EQ(result.root.allocated, result.totalAllocated);
+    EXPECT_EQ(result.root.size, result.totalSize);
+    EXPECT_EQ(result.totalDirs, findCount(target, "-type d"));
+    EXPECT_EQ(result.totalFiles, findCount(target, "! -type d"));
+}
+
+// The record sequence every successful run prints: progress and partial trees, the final progress,
+// then the one result.
+void expectWellFormedRun(const HelperRun& run) {
+    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    ASSERT_GE(run.records.size(), 2U);
+    EXPECT_EQ(run.records.back().type, ScannerRecord::RecordKind::result);
+    const ScannerRecord& last = run.records[run.records.size() - 2];
+    ASSERT_EQ(last.type, ScannerRecord::RecordKind::progress);
+    ASSERT_TRUE(last.progress.has_value());
+    EXPECT_TRUE(last.progress->done);
+    EXPECT_EQ(run.ofKind(ScannerRecord::RecordKind::result).size(), 1U);
+}
+
+TEST(HelperRun, CountsEveryInodeOnceFollowsNoLinkAndMatchesDuAndFind) {
+    TempTree tree;
+    tree.folder("docs");
+    tree.folder("docs/deeper");
+    tree.file("docs/report.pdf", 20'000);
+    tree.file("docs/deeper/notes.TXT", 3'000);
+    tree.hardLink("docs/report.pdf", "docs/deeper/same-report.pdf"); // another folder
+    tree.hardLink("docs/report.pdf", "docs/report-copy.pdf");        // the same folder
+    tree.sparseFile("disk.iso", 50'000'000);
+    tree.symbolicLink("/nowhere/at/all", "dangling");
+    tree.symbolicLink("loop", "loop");
+    tree.symbolicLink("docs", "docs-link");
+    tree.fifo("pipe");
+    tree.folder("Tool.app");
+    tree.file("Tool.app/binary", 9'000);
+    tree.folder("empty");
+
+    // A budget so large that every entry of at least one byte is listed.
+    const HelperRun run = runHelper(tree.root(), {"--node-budget", "1000000000000"});
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    expectTotalsLikeDuAndFind(result, tree.root());
+    EXPECT_EQ(result.errors, 0U);
+    EXPECT_EQ(result.scanId, "TEST");
+    EXPECT_EQ(result.targetPath, tree.root());
+    EXPECT_TRUE(result.root.isComplete);
+    // 20,000 once for three names, 3,000, the sparse file's logical size, 9,000 and the links' own sizes.
+    const std::uint64_t links = std::string{"/nowhere/at/all"}.size() + std::string{"loop"}.size() + 4;
+    EXPECT_EQ(result.totalSize, 20'000U + 3'000U + 50'000'000U + 9'000U + links);
+
+    const TreeNode* iso = nodeAt(result.root, tree.path("disk.iso"));
+    ASSERT_NE(iso, nullptr);
+    EXPECT_EQ(iso->size, 50'000'000U);
+    EXPECT_LT(iso->allocated, 1'000'000U);
+    EXPECT_EQ(iso->category, FileCategory::diskImages);
+
+    const TreeNode* link = nodeAt(result.root, tree.path("docs-link"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->kind, NodeKind::file);
+    EXPECT_EQ(link->size, 4U);
+    EXPECT_FALSE(link->children.has_value());
+
+    const TreeNode* app = nodeAt(result.root, tree.path("Tool.app"));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->kind, NodeKind::dir);
+    EXPECT_EQ(app->category, FileCategory::apps);
+    EXPECT_EQ(app->childCount, 1);
+    const TreeNode* notes = nodeAt(result.root, tree.path("docs/deeper/notes.TXT"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->category, FileCategory::documents);
+
+    struct stat status {};
+    ASSERT_EQ(::lstat(tree.path("docs").c_str(), &status), 0);
+    const TreeNode* docs = nodeAt(result.root, tree.path("docs"));
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->size, 23'000U);
+    EXPECT_EQ(docs->childCount, 3);
+    EXPECT_EQ(docs->mode, status.st_mode);
+    EXPECT_EQ(docs->uid, status.st_uid);
+    EXPECT_EQ(docs->mtimeMs, static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000U +
+                                 static_cast<std::uint64_t>(status.st_mtim.tv_nsec) / 1'000'000U);
+    ASSERT_FALSE(result.largestFiles.empty());
+    EXPECT_EQ(result.largestFiles.front().path, tree.path("disk.iso"));
+    EXPECT_EQ(result.largestFiles.front().category, FileCategory::diskImages);
+}
+
+TEST(HelperRun, NamesOfAnyBytesGiveValidRecordsAndPathsThatMapBackExactly) {
+    TempTree tree;
+    const std::vector<std::string> names{"with space",  "line\nfeed",         "quote\"and'apostrophe",
+                                         "back\\slash", "literal \\x41 text", "caf\xE9 latin-1",
+                                         "\xFF\xFE",    "tab\tand\x01"};
+    for (const auto& name : names) {
+        tree.file(name, 5'000);
+    }
+    tree.folder("dir \xC3\x28 bad");
+    tree.file("dir \xC3\x28 bad/inside", 7'000);
+
+    const HelperRun run = runHelper(tree.root());
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    expectTotalsLikeDuAndFind(result, tree.root());
+    for (const auto& name : names) {
+        const TreeNode* node = nodeAt(result.root, tree.path(name));
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(paths::unescapedPath(node->name), name);
+        EXPECT_EQ(node->size, 5'000U);
+    }
+    EXPECT_EQ(nodeAt(result.root, tree.path("caf\xE9 latin-1"))->name, "caf\\xE9 latin-1");
+    EXPECT_EQ(nodeAt(result.root, tree.path("literal \\x41 text"))->name, "literal \\x5Cx41 text");
+    EXPECT_EQ(nodeAt(result.root, tree.path("back\\slash"))->name, "back\\slash");
+    const TreeNode* inside = nodeAt(result.root, tree.path("dir \xC3\x28 bad/inside"));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->path, tree.root() + "/dir \\xC3( bad/inside");
+}
+
+TEST(HelperRun, AFolderOfAHundredThousandEntriesIsCountedAndGathered) {
+    TempTree tree;
+    tree.folder("many");
+    const int folder = ::open(tree.path("many").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (int index = 0; index < 100'000; ++index) {
+        const std::string name = "f" + std::to_string(index);
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ::close(folder);
+    tree.file("big", 100'000);
+
+    const HelperRun run = runHelper(tree.root());
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    EXPECT_EQ(result.totalFiles, 100'001U);
+    expectTotalsLikeDuAndFind(result, tree.root());
+    const TreeNode* many = nodeAt(result.root, tree.path("many"));
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->childCount, 100'000);
+    // Empty files are all below the listing threshold: one gathered node stands for them.
+    ASSERT_EQ(many->childSpan().size(), 1U);
+    EXPECT_EQ(many->childSpan()[0].itemCount, 100'000U);
+    EXPECT_LT(nodeCount(result.root), 10U);
+}
+
+TEST(HelperRun, NestingDeeperThanPathMaxIsWalkedToTheBottom) {
+    TempTree tree;
+    const std::string name(200, 'n');
+    std::string relative;
+    int levels = 0;
+    int folder = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (relative.size() < PATH_MAX + 400) {
+        ASSERT_EQ(::mkdirat(folder, name.c_str(), 0755), 0);
+        const int next = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+        relative += "/" + name;
+        ++levels;
+    }
+    const int fd = ::openat(folder, "bottom.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::write(fd, "deep", 4), 4);
+    ::close(fd);
+    ::close(folder);
+
+    const HelperRun run = runHelper(tree.root());
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    EXPECT_EQ(result.errors, 0U);
+    EXPECT_EQ(result.totalDirs, static_cast<std::uint64_t>(levels) + 1);
+    EXPECT_EQ(result.totalFiles, 1U);
+    EXPECT_EQ(result.totalSize, 4U);
+    const TreeNode* bottom = nodeAt(result.root, tree.root() + relative + "/bottom.txt");
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_GT(bottom->path.size(), static_cast<std::size_t>(PATH_MAX));
+    ASSERT_EQ(result.largestFiles.size(), 1U);
+    EXPECT_EQ(result.largestFiles.front().path, bottom->path);
+}
+
+TEST(HelperRun, IgnoredPathsAndEverythingBelowThemAreSkipped) {
+    TempTree tree;
+    tree.folder("keep");
+    tree.file("keep/a", 1'000);
+    tree.folder("skip");
+    tree.folder("skip/below");
+    tree.file("skip/below/b", 50'000);
+    tree.file("keep/skip-me", 70'000);
+    const HelperRun run =
+        runHelper(tree.root(), {"--ignore", tree.path("skip"), "--ignore", tree.path("keep/skip-me/"),
+                                "--ignore", "/somewhere/else", "--ignore", tree.path("ski")});
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    EXPECT_EQ(result.totalSize, 1'000U);
+    EXPECT_EQ(result.totalFiles, 1U);
+    EXPECT_EQ(result.totalDirs, 2U);
+    EXPECT_EQ(nodeAt(result.root, tree.path("skip")), nullptr);
+    EXPECT_EQ(result.root.childCount, 1);
+    EXPECT_EQ(nodeAt(result.root, tree.path("keep"))->childCount, 1);
+}
+
+// a/b/c/d with a file at every level.
+void buildChain(const TempTree& tree) {
+    tree.file("f0", 1'000);
+    std::string path;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        path += (path.empty() ? "" : "/") + std::string{name};
+        tree.folder(path);
+        tree.file(path + "/file", 10'000);
+    }
+}
+
+TEST(HelperRun, WithoutContinuationFoldersAtTheMaximumDepthAreListedButNotEntered) {
+    TempTree tree;
+    buildChain(tree);
+    const HelperRun run = runHelper(tree.root(), {"--max-depth", "2"});
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    const TreeNode* b = nodeAt(result.root, tree.path("a/b"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->kind, NodeKind::dir);
+    EXPECT_FALSE(b->isComplete);
+    EXPECT_TRUE(b->isResumable);
+    EXPECT_EQ(b->size, 0U);
+    EXPECT_EQ(b->allocated, 0U);
+    EXPECT_FALSE(b->childCount.has_value());
+    EXPECT_FALSE(b->children.has_value());
+    const TreeNode* a = nodeAt(result.root, tree.path("a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->isComplete);
+    EXPECT_FALSE(a->isResumable);
+    EXPECT_FALSE(result.root.isComplete);
+    EXPECT_EQ(result.totalSize, 11'000U);
+    EXPECT_EQ(result.totalFiles, 2U);
+}
+
+TEST(HelperRun, WithContinuationTheWholeTreeIsWalkedAndComplete) {
+    TempTree tree;
+    buildChain(tree);
+    for (const char* depth : {"0", "1", "2"}) {
+        const HelperRun run = runHelper(tree.root(), {"--max-depth", depth, "--continue-after-depth"});
+        expectWellFormedRun(run);
+        const ScanResult& result = run.result();
+        expectTotalsLikeDuAndFind(result, tree.root());
+        EXPECT_EQ(result.totalSize, 41'000U) << depth;
+        EXPECT_TRUE(result.root.isComplete);
+        const TreeNode* d = nodeAt(result.root, tree.path("a/b/c/d"));
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->isComplete);
+        EXPECT_FALSE(d->isResumable);
+        EXPECT_EQ(d->childCount, 1);
+    }
+}
+
+TEST(HelperRun, TheLargestFilesAreTheFiveHundredLargestInOrder) {
+    TempTree tree;
+    for (int index = 1; index <= 520; ++index) {
+        tree.file("f" + std::to_string(index), static_cast<std::size_t>(index) * 10);
+    }
+    const HelperRun run = runHelper(tree.root(), {"--node-budget", "4"});
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    ASSERT_EQ(result.largestFiles.size(), 500U);
+    EXPECT_EQ(result.largestFiles.front().size, 5'200U);
+    EXPECT_EQ(result.largestFiles.back().size, 210U);
+    // Budget 4: the threshold is a quarter of the total, which no single file reaches.
+    ASSERT_TRUE(result.root.children.has_value());
+    ASSERT_EQ(result.root.children->size(), 1U);
+    const TreeNode gathered = *result.root.children->begin();
+    EXPECT_TRUE(gathered.isAggregate.value_or(false));
+    EXPECT_EQ(gathered.itemCount.value_or(0), 520U);
+    EXPECT_EQ(gathered.name, "Smaller items");
+    EXPECT_EQ(gathered.path, tree.root());
+    EXPECT_EQ(gathered.size, result.totalSize);
+    EXPECT_EQ(result.root.childCount, 520);
+}
+
+// A tree big enough that the walk is still running when the test acts on it.
+class RunningHelper : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = new TempTree;
+        for (int folder = 0; folder < 200; ++folder) {
+            const std::string name = "d" + std::to_string(folder);
+            tree_->folder(name);
+            for (int file = 0; file < 100; ++file) {
+                tree_->file(name + "/f" + std::to_string(file), 10);
+            }
+        }
+    }
+    static void TearDownTestSuite() {
+        delete tree_;
+        tree_ = nullptr;
+    }
+
+    // Started paused: "pause" is waiting on standard input before the walk begins.
+    static std::unique_ptr<HelperProcess> startPaused() {
+        auto process = std::make_unique<HelperProcess>(
+            HelperProcess::Options{{"--scan-id", "RUN", "--target", tree_->root(), "--max-depth", "6"},
+                                   {"RUST_SCANNER_THREADS=2"},
+                                   {},
+                                   false});
+        process->send("pause");
+        return process;
+    }
+
+    // Reads lines until a progress record says the walk is paused.
+    static bool waitForPausedProgress(HelperProcess& process) {
+        while (const auto line = process.readLine(10s)) {
+            const ScannerRecord record = json::decodeScannerRecord(*line);
+            EXPECT_NE(record.type, ScannerRecord::RecordKind::result);
+            if (record.progress && record.progress->paused) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static TempTree* tree_;
+};
+
+TempTree* RunningHelper::tree_ = nullptr;
+
+TEST_F(RunningHelper, PauseHoldsTheWalkAndResumeFinishesIt) {
+    auto process = startPaused();
+    ASSERT_TRUE(waitForPausedProgress(*process));
+    // Nothing moves while paused: no result arrives.
+    while (const auto line = process->readLine(300ms)) {
+        const ScannerRecord record = json::decodeScannerRecord(*line);
+        ASSERT_EQ(record.type, ScannerRecord::RecordKind::progress);
+        EXPECT_TRUE(record.progress->paused);
+    }
+    process->send("something else");
+    process->send("resume");
+    process->closeInput();
+    const HelperRun run = collect(*process);
+    expectWellFormedRun(run);
+    EXPECT_EQ(run.result().totalFiles, 20'000U);
+    EXPECT_FALSE(run.records[run.records.size() - 2].progress->paused);
+}
+
+TEST_F(RunningHelper, StopSignalsEndTheHelperWithoutAResult) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        auto process = startPaused();
+        ASSERT_TRUE(waitForPausedProgress(*process));
+        const auto sent = std::chrono::steady_clock::now();
+        process->signal(signal);
+        const HelperRun run = collect(*process);
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s); // generous: only a hang fails
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.ofKind(ScannerRecord::RecordKind::result).empty());
+    }
+}
+
+TEST_F(RunningHelper, PartialTreesAndProgressComeBeforeTheResult) {
+    auto process = startPaused();
+    ASSERT_TRUE(waitForPausedProgress(*process));
+    process->send("resume");
+    process->closeInput();
+    const HelperRun run = collect(*process);
+    expectWellFormedRun(run);
+    for (const ScannerRecord* record : run.ofKind(ScannerRecord::RecordKind::snapshot)) {
+        ASSERT_TRUE(record->result.has_value());
+        EXPECT_EQ(record->result->scanId, "RUN");
+        EXPECT_LE(nodeCount(record->result->root), 5'000U);
+    }
+    for (const ScannerRecord* record : run.ofKind(ScannerRecord::RecordKind::progress)) {
+        EXPECT_EQ(record->progress->scanId, "RUN");
+    }
+}
+
+TEST(HelperRun, AClosedOutputEndsTheHelperQuietly) {
+    TempTree tree;
+    tree.file("a", 10);
+    HelperProcess process({{"--scan-id", "X", "--target", tree.root(), "--max-depth", "3"}, {}, {}, true});
+    process.closeInput();
+    const int status = process.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_EQ(process.errorText(), "");
+}
+
+TEST(HelperRun, UnusableTargetsFailWithASentence) {
+    TempTree tree;
+    tree.file("plain", 10);
+    for (const auto& [target, words] : {std::pair{tree.path("missing"), std::string{"does not exist"}},
+                                        std::pair{tree.path("plain"), std::string{"is not a folder"}}}) {
+        const HelperRun run = runHelper(target);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errorText.find(words), std::string::npos) << run.errorText;
+        EXPECT_NE(run.errorText.find(target), std::string::npos);
+        EXPECT_TRUE(run.lines.empty());
+    }
+}
+
+TEST(HelperRun, AMalformedCommandLineExitsWithStatusTwoAndOneLine) {
+    TempTree tree;
+    const std::vector<std::vector<std::string>> cases{
+        {"--target", tree.root(), "--max-depth", "3"},
+        {"--scan-id", "X", "--max-depth", "3"},
+        {"--scan-id", "X", "--target", tree.root()},
+        {"--scan-id", "X", "--target", tree.root(), "--max-depth", "-1"},
+        {"--scan-id", "X", "--target", tree.root(), "--max-depth", "9223372036854775808"},
+        {"--scan-id", "X", "--target", tree.root(), "--max-depth", "3x"},
+        {"--scan-id", "X", "--target", tree.root(), "--max-depth", "3", "--ignore"},
+        {"--scan-id", "X", "--target", tree.root(), "--max-depth", "3", "--bogus"},
+    };
+    for (const auto& arguments : cases) {
+        HelperProcess process({arguments, {}, {}, false});
+        process.closeInput();
+        const HelperRun run = collect(process);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.lines.empty());
+        ASSERT_FALSE(run.errorText.empty());
+        EXPECT_EQ(run.errorText.find('\n'), run.errorText.size() - 1) << run.errorText;
+    }
+}
+
+TEST(HelperRun, AMountPointIsListedEmptyAndNotEntered) {
+    if (!runningAsRoot() || std::system("unshare -m true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "needs root and mount namespaces";
+    }
+    TempTree tree;
+    tree.folder("mnt");
+    tree.file("outside", 3'000);
+    const std::string script =
+        "mount -t tmpfs tmpfs \"$0\" && head -c 100000 /dev/zero > \"$0\"/inside && exec \"$@\"";
+    const HelperRun run =
+        runHelper(tree.root(), {}, {},
+                  {"unshare", "-m", "--propagation", "private", "sh", "-c", script, tree.path("mnt")});
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    EXPECT_EQ(result.totalSize, 3'000U);
+    // du runs outside the namespace, where the folder is no mount point and its own blocks count.
+    struct stat folder {};
+    ASSERT_EQ(::lstat(tree.path("mnt").c_str(), &folder), 0);
+    EXPECT_EQ(result.totalAllocated,
+              duBytes(tree.root()) - static_cast<std::uint64_t>(folder.st_blocks) * 512U);
+    EXPECT_EQ(result.totalDirs, 2U);
+    const TreeNode* mount = nodeAt(result.root, tree.path("mnt"));
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(mount->kind, NodeKind::dir);
+    EXPECT_TRUE(mount->isComplete);
+    EXPECT_FALSE(mount->isResumable);
+    EXPECT_EQ(mount->size, 0U);
+    EXPECT_FALSE(mount->children.has_value());
+}
+
+TEST(HelperRun, UnreadableFoldersAreCountedAsErrorsAndListedCompleteAndEmpty) {
+    if (!runningAsRoot()) {
+        GTEST_SKIP() << "needs root to run the helper as another user";
+    }
+    TempTree tree;
+    tree.folder("open");
+    tree.file("open/a", 2'000);
+    tree.folder("locked");
+    tree.file("locked/secret", 90'000);
+    ASSERT_EQ(::chmod(tree.path("locked").c_str(), 0700), 0);
+    const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    const HelperRun run =
+        runHelper(tree.root(), {}, {}, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    expectWellFormedRun(run);
+    const ScanResult& result = run.result();
+    EXPECT_EQ(result.errors, 1U);
+    EXPECT_EQ(result.totalSize, 2'000U);
+    EXPECT_EQ(result.totalAllocated, duBytes(tree.root(), nobody));
+    EXPECT_TRUE(result.root.isComplete);
+    const TreeNode* locked = nodeAt(result.root, tree.path("locked"));
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(locked->isComplete);
+    EXPECT_FALSE(locked->isResumable);
+    EXPECT_EQ(locked->size, 0U);
+    EXPECT_FALSE(locked->childCount.has_value());
+
+    const HelperRun refused = runHelper(tree.path("locked"), {}, {},
+                                        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.errorText.find("permission"), std::string::npos) << refused.errorText;
+}
+
+} // namespace
+} // namespace sorvane::scanner::testing

@@ -1,0 +1,258 @@
+// The walk and its trees on an in-memory file system: orders, failures, descriptor budget, partial trees.
+
+#include "FakeFileSystem.h"
+
+#include <sorvane/scanner/ParallelWalk.h>
+#include <sorvane/scanner/TreeBuilders.h>
+
+#include <sorvane/core/ScopeGuard.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <limits>
+#include <semaphore>
+#include <string>
+#include <thread>
+
+namespace sorvane::scanner {
+namespace {
+
+using testing::FakeFileSystem;
+
+ScanSettings settingsFor(std::size_t threads = 4) {
+    ScanSettings settings;
+    settings.scanId = "FAKE";
+    settings.targetPath = "/root";
+    settings.maxDepth = std::numeric_limits<std::int64_t>::max();
+    settings.threadCount = threads;
+    return settings;
+}
+
+ScanResult walkToEnd(FakeFileSystem& files, const ScanSettings& settings) {
+    ParallelWalk walk(settings, files);
+    std::binary_semaphore done{0};
+    walk.start([&] { done.release(); });
+    done.acquire();
+    walk.join();
+    return buildFinalResult(walk, {});
+}
+
+const TreeNode* child(const TreeNode& node, std::string_view name) {
+    for (const TreeNode& item : node.childSpan()) {
+        if (item.name == name) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+TEST(Walk, InodeOrderLooksAtEntriesByInodeNumberAndListingOrderAsListed) {
+    for (const auto& [order, expected] :
+         {std::pair{EntryOrder::inode, std::vector<std::string>{"a", "b", "c"}},
+          std::pair{EntryOrder::listing, std::vector<std::string>{"c", "a", "b"}}}) {
+        FakeFileSystem files;
+        files.file("c", 1, 30);
+        files.file("a", 1, 10);
+        files.file("b", 1, 20);
+        ScanSettings settings = settingsFor(1);
+        settings.entryOrder = order;
+        (void)walkToEnd(files, settings);
+        EXPECT_EQ(files.statusOrder(), expected);
+    }
+}
+
+TEST(Walk, VanishedEntriesAndUnreadableFoldersCountAsErrorsAndLeaveNoHole) {
+    FakeFileSystem files;
+    files.file("kept", 100);
+    files.file("gone", 5000).vanished = true;
+    files.folder("locked").openError = EACCES;
+    files.file("locked/inside", 7);
+    const ScanResult result = walkToEnd(files, settingsFor());
+
+    EXPECT_EQ(result.errors, 2U);
+    EXPECT_EQ(result.totalSize, 100U);
+    EXPECT_EQ(result.totalFiles, 1U);
+    EXPECT_EQ(result.root.childCount, 2);
+    EXPECT_EQ(child(result.root, "gone"), nullptr);
+    const TreeNode* locked = child(result.root, "locked");
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(locked->isComplete);
+    EXPECT_FALSE(locked->isResumable);
+    EXPECT_EQ(locked->size, 0U);
+    EXPECT_EQ(locked->allocated, 4096U); // its own blocks, as du counts them
+    EXPECT_FALSE(locked->childCount.has_value());
+    EXPECT_TRUE(result.root.isComplete);
+}
+
+// Twelve nested levels with three side folders each: many folders waiting for a descriptor at once.
+void buildLadder(FakeFileSystem& files) {
+    std::string path;
+    for (int level = 0; level < 12; ++level) {
+        path += (path.empty() ? "" : "/") + std::string("level") + std::to_string(level);
+        files.folder(path);
+        for (int side = 0; side < 3; ++side) {
+            files.folder(path + "/side" + std::to_string(side));
+            files.file(path + "/side" + std::to_string(side) + "/f",
+                       1000U * static_cast<unsigned>(level + 1));
+        }
+    }
+}
+
+TEST(Walk, ATightDescriptorBudgetReopensFoldersFromAncestorsAndGivesTheSameTree) {
+    FakeFileSystem roomyFiles;
+    buildLadder(roomyFiles);
+    const ScanResult expected = walkToEnd(roomyFiles, settingsFor(3));
+    FakeFileSystem tightFiles;
+    buildLadder(tightFiles);
+    ScanSettings tight = settingsFor(3);
+    tight.openFolderBudget = 1;
+    const ScanResult actual = walkToEnd(tightFiles, tight);
+    EXPECT_EQ(actual.root, expected.root);
+    EXPECT_EQ(actual.errors, 0U);
+    EXPECT_EQ(actual.totalDirs, 1U + 12U * 4U);
+    // The budget and the target, plus what each worker holds while it reads or walks down again.
+    EXPECT_LE(tightFiles.mostOpen(), 1U + 1U + 3U * 2U);
+}
+
+TEST(Walk, ALargeFolderLookedAtBySeveralWorkersKeepsEveryEntryInListingOrder) {
+    FakeFileSystem files;
+    std::uint64_t total = 0;
+    for (std::uint64_t index = 1; index <= 5000; ++index) {
+        files.file("f" + std::to_string(index), index);
+        total += index;
+    }
+    ScanSettings settings = settingsFor(4);
+    settings.nodeBudget = 1'000'000'000; // list everything
+    ParallelWalk walk(settings, files);
+    std::binary_semaphore done{0};
+    walk.start([&] { done.release(); });
+    done.acquire();
+    walk.join();
+    std::uint64_t expected = 1;
+    for (const ChildEntry child : walk.root().entries()) {
+        EXPECT_EQ(child.entry.name(), "f" + std::to_string(expected));
+        EXPECT_EQ(child.entry.size, expected);
+        ++expected;
+    }
+    EXPECT_EQ(expected, 5001U);
+    const ScanResult result = buildFinalResult(walk, {});
+    EXPECT_EQ(result.totalFiles, 5000U);
+    EXPECT_EQ(result.totalSize, total);
+    EXPECT_EQ(result.root.childCount, 5000);
+    EXPECT_EQ(result.root.childSpan().size(), 5000U);
+    ASSERT_EQ(result.largestFiles.size(), 500U);
+    EXPECT_EQ(result.largestFiles.front().size, 5000U);
+    EXPECT_EQ(result.largestFiles.back().size, 4501U);
+}
+
+TEST(Walk, PartialTreesShowFinishedFoldersCompleteAndRunningOnesIncomplete) {
+    FakeFileSystem files;
+    files.folder("done");
+    files.file("done/a", 3000);
+    files.folder("slow").blocks = true;
+    files.file("slow/b", 5000);
+    files.file("top", 10);
+    const ScopeGuard unblock{[&] { files.release(); }}; // also when an assertion leaves early
+    ParallelWalk walk(settingsFor(2), files);
+    std::binary_semaphore finished{0};
+    walk.start([&] { finished.release(); });
+    files.waitUntilBlocked();
+    // The other worker finishes "done" meanwhile; look until it has.
+    for (;;) {
+        const ScanResult partial = buildPartialResult(walk, {});
+        const TreeNode* done = child(partial.root, "done");
+        if (done != nullptr && done->isComplete) {
+            const TreeNode* slow = child(partial.root, "slow");
+            ASSERT_NE(slow, nullptr);
+            EXPECT_FALSE(slow->isComplete);
+            EXPECT_FALSE(slow->childCount.has_value());
+            EXPECT_EQ(done->size, 3000U);
+            EXPECT_EQ(done->childCount, 1);
+            EXPECT_FALSE(partial.root.isComplete);
+            EXPECT_EQ(partial.totalSize, 3010U);
+            break;
+        }
+        std::this_thread::yield();
+    }
+    files.release();
+    finished.acquire();
+    walk.join();
+    const ScanResult result = buildFinalResult(walk, {});
+    EXPECT_TRUE(result.root.isComplete);
+    EXPECT_EQ(result.totalSize, 8010U);
+}
+
+TEST(Walk, ContinuationDefersTheFoldersAtTheMaximumDepthAndShowsThemResumableUntilDone) {
+    FakeFileSystem files;
+    files.folder("a");
+    files.folder("a/deep").blocks = true;
+    files.file("a/deep/f", 50'000);
+    files.file("a/g", 20'000);
+    const ScopeGuard unblock{[&] { files.release(); }};
+    ScanSettings settings = settingsFor(2);
+    settings.maxDepth = 2;
+    settings.depthPolicy = DepthPolicy::continueBelowMaxDepth;
+    ParallelWalk walk(settings, files);
+    std::binary_semaphore finished{0};
+    walk.start([&] { finished.release(); });
+    files.waitUntilBlocked();
+    const ScanResult partial = buildPartialResult(walk, {});
+    const TreeNode* a = child(partial.root, "a");
+    ASSERT_NE(a, nullptr);
+    const TreeNode* deep = child(*a, "deep");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_FALSE(deep->isComplete);
+    EXPECT_TRUE(deep->isResumable);
+    files.release();
+    finished.acquire();
+    walk.join();
+    const ScanResult result = buildFinalResult(walk, {});
+    const TreeNode* finalDeep = child(*child(result.root, "a"), "deep");
+    ASSERT_NE(finalDeep, nullptr);
+    EXPECT_TRUE(finalDeep->isComplete);
+    EXPECT_FALSE(finalDeep->isResumable);
+    EXPECT_EQ(finalDeep->size, 50'000U);
+}
+
+TEST(Walk, AMaximumDepthOfZeroListsTheTargetAloneAsResumable) {
+    FakeFileSystem files;
+    files.file("f", 10);
+    ScanSettings settings = settingsFor();
+    settings.maxDepth = 0;
+    const ScanResult result = walkToEnd(files, settings);
+    EXPECT_FALSE(result.root.isComplete);
+    EXPECT_TRUE(result.root.isResumable);
+    EXPECT_EQ(result.root.size, 0U);
+    EXPECT_FALSE(result.root.children.has_value());
+    EXPECT_EQ(result.totalDirs, 1U);
+    EXPECT_EQ(result.totalFiles, 0U);
+}
+
+TEST(Walk, SmallEntriesAreGatheredPerFolderAndLargeOnesListed) {
+    FakeFileSystem files;
+    files.file("big", 1'000'000);
+    for (int index = 0; index < 50; ++index) {
+        files.file("small" + std::to_string(index), 10);
+    }
+    files.folder("tiny");
+    files.file("tiny/x", 5);
+    ScanSettings settings = settingsFor();
+    settings.nodeBudget = 10; // threshold: total / 10, about 100 kB
+    const ScanResult result = walkToEnd(files, settings);
+    ASSERT_TRUE(result.root.children.has_value());
+    ASSERT_EQ(result.root.children->size(), 2U);
+    EXPECT_EQ((*result.root.children)[0].name, "big");
+    const TreeNode& gathered = (*result.root.children)[1];
+    EXPECT_EQ(gathered.isAggregate, true);
+    EXPECT_EQ(gathered.itemCount, 51U);
+    EXPECT_EQ(gathered.size, 505U);
+    EXPECT_EQ(gathered.path, "/root");
+    EXPECT_EQ(gathered.kind, NodeKind::file);
+    EXPECT_EQ(result.root.childCount, 52);
+    EXPECT_EQ(result.totalSize, 1'000'505U);
+    EXPECT_EQ(result.largestFiles.front().path, "/root/big");
+}
+
+} // namespace
+} // namespace sorvane::scanner

@@ -1,0 +1,42 @@
+#pragma once
+// The services the store is built from. The application builds the one live container on first use;
+// tests build their own with fakes. Copies share the services: copying copies references.
+
+#include <memory>
+#include <sorvane/core/CleanupEngine.h>
+#include <sorvane/core/ScanHistoryStore.h>
+#include <sorvane/core/ScannerService.h>
+#include <sorvane/services/MountedVolumeProviding.h>
+#include <sorvane/services/SecurityScopedAccessManager.h>
+#include <sorvane/store/FolderPicker.h>
+#include <sorvane/store/Notifier.h>
+#include <sorvane/store/RunningApplications.h>
+
+namespace sorvane {
+
+struct AppDependencies {
+    std::shared_ptr<ScannerService> scanner;
+    std::shared_ptr<ScanHistoryStore> history;
+    std::shared_ptr<const CleanupEngine> cleanupEngine;
+    std::shared_ptr<MountedVolumeProviding> volumeProvider;
+    std::shared_ptr<SecurityScopedAccessManager> securityScopedAccess;
+    // The desktop: open panels, notifications and the running applications.
+    std::shared_ptr<FolderPicker> folderPicker;
+    std::shared_ptr<Notifier> notifier;
+    std::shared_ptr<RunningApplications> runningApplications;
+
+    // What only the application can supply, because it needs a display; each absent one is replaced
+    // by a headless stand-in (a picker that cancels, a notifier that drops everything).
+    struct Desktop {
+        std::shared_ptr<FolderPicker> folderPicker;
+        std::shared_ptr<Notifier> notifier;
+    };
+
+    // The process-wide container, built on the first call (thread-safe; a second caller waits) and
+    // never rebuilt: the scanner client with its process controller, the history at its default folder,
+    // the cleanup engine of the two rule catalogues, the live volume provider, and the folder-access
+    // manager with its saved bookmarks already restored. Only the first call's `desktop` is used.
+    [[nodiscard]] static const AppDependencies& live(const Desktop& desktop = {});
+};
+
+} // namespace sorvane

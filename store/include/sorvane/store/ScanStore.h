@@ -1,0 +1,393 @@
+#pragma once
+// The application's one state and orchestration object: it holds what every screen shows, runs the
+// jobs (scans, the background full-depth load, the elapsed-time clock) and keeps their handles. It lives
+// on the GUI thread and is touched from nowhere else: workers reach it only through queued calls.
+//
+// Every observed property has a getter, a setter that applies its change gate, and a `<name>Changed()`
+// signal. Operations are defined in ScanStore*.cpp, one file per feature.
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sorvane/core/CleanupEngine.h>
+#include <sorvane/core/DeletionQueue.h>
+#include <sorvane/core/MountedVolume.h>
+#include <sorvane/core/RecentScan.h>
+#include <sorvane/core/ScanFilter.h>
+#include <sorvane/core/ScanOptions.h>
+#include <sorvane/core/ScanPreflightAdvisor.h>
+#include <sorvane/core/ScanProgress.h>
+#include <sorvane/core/ScanProgressEstimate.h>
+#include <sorvane/core/ScanProgressEstimator.h>
+#include <sorvane/core/ScanResult.h>
+#include <sorvane/core/SnapshotComparison.h>
+#include <sorvane/core/TreeNode.h>
+#include <sorvane/store/AppDependencies.h>
+#include <sorvane/store/AppSection.h>
+#include <sorvane/store/BackgroundReleaser.h>
+#include <sorvane/store/ChangeGate.h>
+#include <sorvane/store/JobThreads.h>
+#include <sorvane/store/TaskHandle.h>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace sorvane {
+
+class ScanStore final : public QObject {
+    Q_OBJECT
+
+public:
+    // The scan life cycle.
+    class State {
+    public:
+        enum class Phase { idle, scanning, finished, failed };
+
+        [[nodiscard]] static State idle() { return State{Phase::idle, {}}; }
+        [[nodiscard]] static State scanning() { return State{Phase::scanning, {}}; }
+        [[nodiscard]] static State finished() { return State{Phase::finished, {}}; }
+        // Carries the sentence shown to the user.
+        [[nodiscard]] static State failed(std::string message) {
+            return State{Phase::failed, std::move(message)};
+        }
+
+        [[nodiscard]] Phase phase() const noexcept { return phase_; }
+        // Empty unless failed.
+        [[nodiscard]] const std::string& message() const noexcept { return message_; }
+
+        // Same phase, and for `failed` the same message.
+        friend bool operator==(const State&, const State&) = default;
+
+    private:
+        State(Phase phase, std::string message)
+            : phase_(phase)
+            , message_(std::move(message)) {}
+        Phase phase_;
+        std::string message_;
+    };
+
+    // Where the shown result came from.
+    enum class ResultSource {
+        progressiveScan,  // a scan with any profile but the hard-disk one
+        hddOptimizedScan, // a scan with the "external-fat-hdd" profile
+        recentSnapshot,   // a result opened from the scan history
+    };
+
+    // The preflight advisor's thresholds: a saved scan this slow or this large was heavy.
+    static constexpr std::uint64_t slowScanDurationMs = 300000;
+    static constexpr std::uint64_t largeScanFileCount = 500000;
+    // The entries each list of a comparison keeps.
+    static constexpr std::size_t comparisonLimit = 20;
+
+    // Lists the mounted volumes and loads the saved-scan index; the services stay shared with the
+    // container. Must be called on the GUI thread.
+    explicit ScanStore(const AppDependencies& dependencies, QObject* parent = nullptr);
+    ScanStore(const ScanStore&) = delete;
+    ScanStore& operator=(const ScanStore&) = delete;
+    // Cancels the jobs still running and waits for their workers, whose output is then dropped.
+    ~ScanStore() override;
+
+    // --- Services the screens read.
+    [[nodiscard]] const CleanupEngine& cleanupEngine() const noexcept { return *cleanupEngine_; }
+    [[nodiscard]] const ScanPreflightAdvisor& preflightAdvisor() const noexcept { return preflightAdvisor_; }
+
+    // --- Job state, read-only outside the store.
+    [[nodiscard]] const std::optional<TaskHandle>& scanTask() const noexcept { return scanTask_; }
+    [[nodiscard]] const std::optional<std::string>& activeScanID() const noexcept { return activeScanID_; }
+    [[nodiscard]] const std::optional<TaskHandle>& directoryLoadTask() const noexcept {
+        return directoryLoadTask_;
+    }
+    [[nodiscard]] bool hasDirectoryLoadTask() const noexcept { return directoryLoadTask_.has_value(); }
+    [[nodiscard]] const std::vector<std::string>& prioritizedDirectoryPaths() const noexcept {
+        return prioritizedDirectoryPaths_;
+    }
+    [[nodiscard]] const std::unordered_set<std::string>& failedDirectoryPaths() const noexcept {
+        return failedDirectoryPaths_;
+    }
+    [[nodiscard]] const std::optional<Date>& scanStartedAt() const noexcept { return scanStartedAt_; }
+    [[nodiscard]] const std::optional<TaskHandle>& elapsedClockTask() const noexcept {
+        return elapsedClockTask_;
+    }
+
+    // --- Observed state the screens read.
+    [[nodiscard]] const State& state() const noexcept { return state_; }
+    [[nodiscard]] const std::optional<std::string>& selectedPath() const noexcept { return selectedPath_; }
+    [[nodiscard]] const std::vector<MountedVolume>& mountedVolumes() const noexcept {
+        return mountedVolumes_;
+    }
+    [[nodiscard]] const std::optional<ScanProgress>& progress() const noexcept { return progress_; }
+    [[nodiscard]] const std::optional<ScanProgressEstimate>& progressEstimate() const noexcept {
+        return progressEstimate_;
+    }
+    [[nodiscard]] const std::optional<ScanResult>& result() const noexcept { return result_; }
+    [[nodiscard]] const std::optional<ResultSource>& resultSource() const noexcept { return resultSource_; }
+    [[nodiscard]] const std::optional<SnapshotComparison>& snapshotComparison() const noexcept {
+        return snapshotComparison_;
+    }
+    [[nodiscard]] bool isPaused() const noexcept { return isPaused_; }
+    [[nodiscard]] const std::optional<TreeNode>& focusedNode() const noexcept { return focusedNode_; }
+    [[nodiscard]] const std::vector<RecentScan>& recentScans() const noexcept { return recentScans_; }
+    [[nodiscard]] const ScanFilter& filter() const noexcept { return filter_; }
+    [[nodiscard]] const DeletionQueue& deletionQueue() const noexcept { return deletionQueue_; }
+    [[nodiscard]] const std::optional<std::string>& deletionQueueMessage() const noexcept {
+        return deletionQueueMessage_;
+    }
+    [[nodiscard]] const std::unordered_set<std::string>& loadingDirectoryPaths() const noexcept {
+        return loadingDirectoryPaths_;
+    }
+    [[nodiscard]] const std::optional<std::string>& directoryLoadError() const noexcept {
+        return directoryLoadError_;
+    }
+    [[nodiscard]] std::int64_t backgroundLoadedDirectoryCount() const noexcept {
+        return backgroundLoadedDirectoryCount_;
+    }
+    [[nodiscard]] std::uint64_t elapsedDurationMs() const noexcept { return elapsedDurationMs_; }
+    [[nodiscard]] AppSection section() const noexcept { return section_; }
+
+    // --- What the screens write.
+    void setMountedVolumes(std::vector<MountedVolume> volumes);
+    void setFocusedNode(std::optional<TreeNode> node);
+    void setFilter(ScanFilter filter);
+    void setDeletionQueue(DeletionQueue queue);
+    void setDeletionQueueMessage(std::optional<std::string> message);
+    void setSection(AppSection section);
+
+    // --- Scan lifecycle (ScanStoreScan.cpp).
+    // Starts a scan of the folder or volume at `path` for `section`, or refuses; returns at once.
+    void startScan(const std::string& path, AppSection section);
+    // Stops the running scan at once; with none running, stops a background load instead.
+    void cancelScan();
+    void cancelDirectoryLoad();
+    void pauseScan();
+    void resumeScan();
+
+    // --- Folder access (ScanStoreFolderAccess.cpp).
+    [[nodiscard]] bool hasHomeFolderAccess() const;
+    // Asks the user to approve the home folder (when sandboxed), then refreshes the dashboard.
+    void grantHomeFolderAccess();
+
+    // --- Saved scans and background loading (ScanStoreSavedScans.cpp).
+    // Shows the saved snapshot of `entry`, then continues it in the background when incomplete.
+    void loadRecentScan(const RecentScan& entry);
+    void loadRecentAndOpenAnalyzer(const RecentScan& entry);
+    // The newest saved scan of the folder at `path` (paths compared in canonical form).
+    [[nodiscard]] std::optional<RecentScan> recentScan(const std::string& forPath) const;
+    // Asks for a resumable folder's contents, which the background load brings in.
+    void loadDirectoryIfNeeded(const TreeNode& node);
+
+    // --- Entry points (ScanStoreEntryPoints.cpp).
+    void scanHome();
+    void chooseFolderAndScan();
+    void scanVolume(const MountedVolume& volume);
+    void startQuickCategoryScan(const std::string& path, AppSection section);
+
+    // --- Pure helpers, public for their own tests.
+    // The comparison form of a path: standardised, one trailing "/" dropped unless it is "/".
+    [[nodiscard]] static std::string canonicalPath(const std::string& path);
+    // The first node (depth first, parent before children) whose path equals `path` exactly.
+    [[nodiscard]] static std::optional<TreeNode> findNode(const std::string& matching, const TreeNode& in);
+    // Milliseconds from `startedAt` to `now`, rounded half away from zero; 0 for a start in the future.
+    [[nodiscard]] static std::uint64_t elapsedMilliseconds(Date startedAt, Date now);
+
+Q_SIGNALS:
+    void scanTaskChanged();
+    void activeScanIDChanged();
+    void directoryLoadTaskChanged();
+    void prioritizedDirectoryPathsChanged();
+    void failedDirectoryPathsChanged();
+    void scanStartedAtChanged();
+    void elapsedClockTaskChanged();
+    void stateChanged();
+    void selectedPathChanged();
+    void mountedVolumesChanged();
+    void progressChanged();
+    void progressEstimateChanged();
+    void resultChanged();
+    void resultSourceChanged();
+    void snapshotComparisonChanged();
+    void isPausedChanged();
+    void focusedNodeChanged();
+    void recentScansChanged();
+    void filterChanged();
+    void deletionQueueChanged();
+    void deletionQueueMessageChanged();
+    void loadingDirectoryPathsChanged();
+    void directoryLoadErrorChanged();
+    void backgroundLoadedDirectoryCountChanged();
+    void elapsedDurationMsChanged();
+    void sectionChanged();
+
+private:
+    friend class ScanStoreTestAccess;
+    using Signal = void (ScanStore::*)();
+
+    // What the focus becomes, when a new tree is shown, if no node was focused before.
+    enum class UnfocusedTree { focusRoot, stayUnfocused };
+
+    // Whether a finished result is compared with the previous saved scan of its target.
+    enum class Comparison { withPreviousScan, none };
+    // What saving a finished result brought back from the history; worked out off the GUI thread,
+    // because reading, comparing and writing a large tree takes far longer than a frame.
+    struct HistoryOutcome {
+        std::optional<SnapshotComparison> comparison;       // absent: none saved before, or unreadable
+        std::optional<std::vector<RecentScan>> recentScans; // absent: the save failed
+    };
+    [[nodiscard]] static HistoryOutcome recordInHistory(ScanHistoryStore& history, const ScanResult& result,
+                                                        Comparison comparison);
+
+    // The gate-and-notify step of every setter. Old trees are freed on the releasing thread.
+    template <class T>
+    void assign(T& field, T value, Signal changed, ChangeGate gate = ChangeGate::valueEquality) {
+        const bool notify = exchangeObserved(field, value, gate);
+        releaseLater(std::move(value));
+        if (notify) {
+            Q_EMIT(this->*changed)();
+        }
+    }
+    // A change made in place always notifies.
+    template <class T, class Edit> void modify(T& field, Signal changed, Edit&& edit) {
+        std::forward<Edit>(edit)(field);
+        Q_EMIT(this->*changed)();
+    }
+    template <class T> void releaseLater(T&& value) {
+        using Value = std::decay_t<T>;
+        if constexpr (std::is_same_v<Value, std::optional<ScanResult>> ||
+                      std::is_same_v<Value, std::optional<TreeNode>>) {
+            if (value) {
+                releaser_.release(std::move(value));
+            }
+        }
+    }
+
+    // Setters of the properties only the store writes.
+    void setScanTask(std::optional<TaskHandle> task);
+    void setActiveScanID(std::optional<std::string> id);
+    void setDirectoryLoadTask(std::optional<TaskHandle> task);
+    void setPrioritizedDirectoryPaths(std::vector<std::string> paths);
+    void setFailedDirectoryPaths(std::unordered_set<std::string> paths);
+    void setScanStartedAt(std::optional<Date> date);
+    void setElapsedClockTask(std::optional<TaskHandle> task);
+    void setState(State state);
+    void setSelectedPath(std::optional<std::string> path);
+    void setProgress(std::optional<ScanProgress> progress);
+    void setProgressEstimate(std::optional<ScanProgressEstimate> estimate);
+    void setResult(std::optional<ScanResult> result);
+    void setResultSource(std::optional<ResultSource> source);
+    void setSnapshotComparison(std::optional<SnapshotComparison> comparison);
+    void setIsPaused(bool paused);
+    void setRecentScans(std::vector<RecentScan> scans);
+    void setLoadingDirectoryPaths(std::unordered_set<std::string> paths);
+    void setDirectoryLoadError(std::optional<std::string> error);
+    void setBackgroundLoadedDirectoryCount(std::int64_t count);
+    void setElapsedDurationMs(std::uint64_t ms);
+
+    // Runs `work` on a worker thread for `job` and queues `finish` with its outcome on the GUI thread.
+    template <class T>
+    void runJob(const TaskHandle& job, std::function<T(std::stop_token)> work,
+                std::function<void(ScanStore&, std::optional<T>, std::exception_ptr)> finish);
+    // Queues `apply` on the GUI thread; it runs only while the store exists. Never waits.
+    void post(std::function<void(ScanStore&)> apply);
+
+    // Scan lifecycle.
+    void runScan(const TaskHandle& job, const std::string& scanId, const std::string& path,
+                 const ScanOptions& options, std::optional<std::uint64_t> targetBytes);
+    void applyScanProgress(const std::string& scanId, const ScanProgress& progress,
+                           std::optional<std::uint64_t> targetBytes);
+    void applyScanSnapshot(const std::string& scanId, ScanResult snapshot);
+    void completeScan(const std::string& scanId, ScanResult returned);
+    void finishScan(const std::string& scanId, HistoryOutcome outcome);
+    void failScan(const std::string& scanId, std::exception_ptr error);
+    // Sets the paused flag and shows it in the latest progress record at once.
+    void showPaused(bool paused);
+    [[nodiscard]] bool isCurrentScan(const std::string& scanId) const;
+    // Shows `shown` with the focus moved to the node at the old focus's path, else to the new root.
+    void showResult(ScanResult shown, UnfocusedTree unfocused);
+    [[nodiscard]] bool isScanning() const noexcept { return state_.phase() == State::Phase::scanning; }
+    // The progress record of a finished result.
+    [[nodiscard]] static ScanProgress finalProgress(const ScanResult& result);
+    [[nodiscard]] ScanOptions scanOptions(const std::string& path) const;
+    [[nodiscard]] std::optional<MountedVolume> mountedVolume(const std::string& containing) const;
+    void reloadRecentScans();
+
+    // Folder access.
+    [[nodiscard]] std::optional<std::string> accessibleURL(const std::string& path,
+                                                           const std::string& message);
+
+    // Saved scans and background loading.
+    void startBackgroundScan();
+    void applyBackgroundProgress(const TaskHandle& job, const ScanProgress& progress,
+                                 const std::string& targetPath);
+    void completeBackgroundScan(const TaskHandle& job, ScanResult returned);
+    void finishBackgroundScan(const TaskHandle& job, HistoryOutcome outcome);
+    void failBackgroundScan(const TaskHandle& job, std::exception_ptr error);
+    // Clears the load's handle and paths, unless a newer load holds them by now.
+    void endBackgroundScan(const TaskHandle& job);
+    [[nodiscard]] ScanOptions fullScanOptions(const std::string& path) const;
+
+    // Elapsed clock and progress estimate (ScanStoreClock.cpp).
+    void beginElapsedClock();
+    void resumeElapsedClock(std::uint64_t fromMs);
+    void stopElapsedClock();
+    void scheduleElapsedClockUpdates();
+    void refreshElapsedDuration();
+    void updateProgressEstimate(const ScanProgress& progress, std::optional<std::uint64_t> targetBytes);
+    [[nodiscard]] std::optional<std::uint64_t> progressTargetBytes(const std::string& path) const;
+
+    // Notifications and the dashboard.
+    void notify(const std::string& title, const std::string& body);
+    void requestNotificationPermission();
+    void refreshDashboard();
+
+    // Services, fixed at construction.
+    std::shared_ptr<ScannerService> scanner_;
+    std::shared_ptr<ScanHistoryStore> history_;
+    std::shared_ptr<const CleanupEngine> cleanupEngine_;
+    std::shared_ptr<MountedVolumeProviding> volumeProvider_;
+    std::shared_ptr<SecurityScopedAccessManager> securityScopedAccess_;
+    std::shared_ptr<FolderPicker> folderPicker_;
+    std::shared_ptr<Notifier> notifier_;
+    std::shared_ptr<RunningApplications> runningApplications_;
+    ScanProgressEstimator progressEstimator_;
+    ScanPreflightAdvisor preflightAdvisor_{slowScanDurationMs, largeScanFileCount};
+
+    // Observed state only the store writes.
+    std::optional<TaskHandle> scanTask_;
+    std::optional<std::string> activeScanID_;
+    std::optional<TaskHandle> directoryLoadTask_;
+    std::vector<std::string> prioritizedDirectoryPaths_;
+    std::unordered_set<std::string> failedDirectoryPaths_;
+    std::optional<Date> scanStartedAt_;
+    std::optional<TaskHandle> elapsedClockTask_;
+
+    // Observed state the screens read.
+    State state_ = State::idle();
+    std::optional<std::string> selectedPath_;
+    std::vector<MountedVolume> mountedVolumes_;
+    std::optional<ScanProgress> progress_;
+    std::optional<ScanProgressEstimate> progressEstimate_;
+    std::optional<ScanResult> result_;
+    std::optional<ResultSource> resultSource_;
+    std::optional<SnapshotComparison> snapshotComparison_;
+    bool isPaused_ = false;
+    std::optional<TreeNode> focusedNode_;
+    std::vector<RecentScan> recentScans_;
+    ScanFilter filter_;
+    DeletionQueue deletionQueue_;
+    std::optional<std::string> deletionQueueMessage_;
+    std::unordered_set<std::string> loadingDirectoryPaths_;
+    std::optional<std::string> directoryLoadError_;
+    std::int64_t backgroundLoadedDirectoryCount_ = 0;
+    std::uint64_t elapsedDurationMs_ = 0;
+    AppSection section_ = AppSection::home;
+
+    // The clock's one-second tick; it refreshes only while its task is the current one.
+    QTimer elapsedClockTimer_;
+    // Last, so they go first: the workers are joined, and queued trees freed, while the rest still stands.
+    BackgroundReleaser releaser_;
+    JobThreads jobs_;
+};
+
+} // namespace sorvane

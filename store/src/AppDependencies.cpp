@@ -1,0 +1,49 @@
+#include "ProcessRunningApplications.h"
+
+#include <sorvane/services/LiveMountedVolumeProvider.h>
+#include <sorvane/services/RustScannerClient.h>
+#include <sorvane/services/ScannerProcessController.h>
+#include <sorvane/store/AppDependencies.h>
+
+namespace sorvane {
+namespace {
+
+// Without a display there is nobody to answer a panel: every panel counts as cancelled.
+class CancellingFolderPicker final : public FolderPicker {
+public:
+    std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
+};
+
+// Without a notification service every notification is dropped, as a refused one would be.
+class SilentNotifier final : public Notifier {
+public:
+    void requestPermission() override {}
+    void notify(const std::string&, const std::string&) override {}
+};
+
+AppDependencies buildLive(const AppDependencies::Desktop& desktop) {
+    AppDependencies live;
+    live.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
+    live.history = std::make_shared<ScanHistoryStore>(ScanHistoryStore::defaultBaseURL());
+    live.cleanupEngine =
+        std::make_shared<const CleanupEngine>(CleanupRule::defaults(), CleanupRule::developerDefaults());
+    live.volumeProvider = std::make_shared<LiveMountedVolumeProvider>();
+    live.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
+    // Before the container is complete, so folders approved in an earlier run are open before the
+    // store exists.
+    live.securityScopedAccess->restoreBookmarks();
+    live.folderPicker =
+        desktop.folderPicker ? desktop.folderPicker : std::make_shared<CancellingFolderPicker>();
+    live.notifier = desktop.notifier ? desktop.notifier : std::make_shared<SilentNotifier>();
+    live.runningApplications = std::make_shared<ProcessRunningApplications>();
+    return live;
+}
+
+} // namespace
+
+const AppDependencies& AppDependencies::live(const Desktop& desktop) {
+    static const AppDependencies container = buildLive(desktop);
+    return container;
+}
+
+} // namespace sorvane
