@@ -18,7 +18,6 @@ using ::testing::ElementsAre;
 class DirectoryTalliskFixture : public testsupport::FileTreeFixture {
 protected:
     void SetUp() override {
-        FileTreeFixture::SetUp();
         for (const char* variable :
              {"XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
             environment_.set(variable, nullptr);

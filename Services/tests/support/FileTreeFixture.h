@@ -1,6 +1,8 @@
 #pragma once
 // A temporary folder that a test fills with files from code and that is removed when the test ends.
 
+#include "../../../core/tests/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -37,29 +38,16 @@ inline bool runUnprivileged(const std::string& tree, const std::function<bool()>
 
 class FileTreeFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sorvane-tree-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(root_, ignored);
-    }
-
     // The absolute path of `relative` inside the temporary folder.
     [[nodiscard]] std::string path(std::string_view relative = {}) const {
-        return relative.empty() ? root_.string() : (root_ / relative).string();
+        return relative.empty() ? folder_.path().string() : (folder_.path() / relative).string();
     }
 
     // Writes `content` to `relative`, creating the folders above it.
     std::string write(std::string_view relative, std::string_view content) const {
-        const std::filesystem::path file = root_ / relative;
+        const std::filesystem::path file = folder_.path() / relative;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream{file, std::ios::binary}.write(content.data(),
-                                                    static_cast<std::streamsize>(content.size()));
+        testfolders::writeText(file, std::string{content});
         return file.string();
     }
 
@@ -74,11 +62,11 @@ protected:
     }
 
     void makeFolder(std::string_view relative) const {
-        std::filesystem::create_directories(root_ / relative);
+        std::filesystem::create_directories(folder_.path() / relative);
     }
 
 private:
-    std::filesystem::path root_;
+    testfolders::TemporaryFolder folder_;
 };
 
 } // namespace sorvane::testsupport
