@@ -8,7 +8,7 @@ cmake --build --preset default
 if [ -x build/default/app/sorvane ]; then
     exec build/default/app/sorvane "$@"
 elif [ -x build/default/scanner/sorvane-scanner ]; then
-    echo "The application window is not built yet; running the scanner helper on ${1:-$HOME}." >&2
+    echo "There is no application window yet; running the scanner helper on ${1:-$HOME}." >&2
     exec build/default/scanner/sorvane-scanner --scan-id manual --target "${1:-$HOME}" --max-depth 6
 else
     echo "Built the core library; there is no program to start yet."
