@@ -198,15 +198,19 @@ void BM_SaveMillionNodeScan(benchmark::State& state) {
     ScanHistoryStore store{folder.path()};
     const ScanResult result = syntheticScan("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0", false);
     std::uintmax_t fileSize = 0;
+    std::int64_t peakGrowth = 0;
     for (auto _ : state) {
+        const std::int64_t start = restartHeapPeak();
         store.save(result);
+        peakGrowth = std::max(peakGrowth, heapPeak.load() - start);
         fileSize = std::filesystem::file_size(store.snapshotsURL() / (result.scanId + ".json"));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(fileSize) * state.iterations());
+    state.counters["peakGrowthMB"] = static_cast<double>(peakGrowth) / megabyte;
     state.counters["fileMB"] = static_cast<double>(fileSize) / 1e6;
     state.counters["bytesPerNode"] = static_cast<double>(fileSize) / nodeCount;
 }
-BENCHMARK(BM_SaveMillionNodeScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveMillionNodeScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_LoadMillionNodeScan(benchmark::State& state) {
     const HistoryFolder folder;
@@ -216,16 +220,21 @@ void BM_LoadMillionNodeScan(benchmark::State& state) {
     const std::uintmax_t fileSize =
         std::filesystem::file_size(store.snapshotsURL() / (result.scanId + ".json"));
     bool same = true;
+    std::int64_t peakGrowth = 0;
     for (auto _ : state) {
-        const std::optional<ScanResult> loaded = store.loadResult(result.scanId);
+        const std::int64_t start = restartHeapPeak();
+        std::optional<ScanResult> loaded = store.loadResult(result.scanId);
+        peakGrowth = std::max(peakGrowth, heapPeak.load() - start);
         state.PauseTiming();
         same = same && loaded == result;
+        loaded.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(fileSize) * state.iterations());
+    state.counters["peakGrowthMB"] = static_cast<double>(peakGrowth) / megabyte;
     state.counters["roundTrips"] = same ? 1 : 0;
 }
-BENCHMARK(BM_LoadMillionNodeScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadMillionNodeScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 } // namespace sorvane

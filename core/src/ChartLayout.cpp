@@ -60,19 +60,29 @@ std::array<std::uint64_t, 2> namePrefix(std::string_view name) {
     return prefix;
 }
 
+// A visible node in treemap order, with its weight beside it so the layout never goes back to it.
+struct Weighed {
+    const TreeNode* node;
+    std::uint64_t weight;
+};
+
 // Sizes descending, equal sizes by name (plain text order), then by position in the list: the order of
-// a stable sort. Sizes and name prefixes are copied next to the positions, because sorting through the
-// pointers reads nodes all over memory and dominates the layout of large folders.
-std::vector<const TreeNode*> orderedForTreemap(const std::vector<const TreeNode*>& nodes) {
+// a stable sort. What the sort and the layout read is copied next to the positions in one pass in
+// memory order: going through the pointers in size order reads nodes all over memory, which
+// dominated the layout of large folders.
+std::vector<Weighed> orderedForTreemap(const std::vector<const TreeNode*>& nodes) {
     struct Key {
         std::uint64_t size;
         std::array<std::uint64_t, 2> namePrefix;
+        std::uint64_t weight;
         std::size_t position;
     };
+    const std::uint64_t unfinished = unfinishedWeight(largestSize(nodes));
     std::vector<Key> keys;
     keys.reserve(nodes.size());
     for (std::size_t position = 0; position < nodes.size(); ++position) {
-        keys.push_back({nodes[position]->size, namePrefix(nodes[position]->name), position});
+        const TreeNode& node = *nodes[position];
+        keys.push_back({node.size, namePrefix(node.name), weight(node, unfinished), position});
     }
     std::ranges::sort(keys, [&nodes](const Key& a, const Key& b) {
         if (a.size != b.size) {
@@ -84,10 +94,10 @@ std::vector<const TreeNode*> orderedForTreemap(const std::vector<const TreeNode*
         const int byName = nodes[a.position]->name.compare(nodes[b.position]->name);
         return byName != 0 ? byName < 0 : a.position < b.position;
     });
-    std::vector<const TreeNode*> ordered;
+    std::vector<Weighed> ordered;
     ordered.reserve(nodes.size());
     for (const Key& key : keys) {
-        ordered.push_back(nodes[key.position]);
+        ordered.push_back({nodes[key.position], key.weight});
     }
     return ordered;
 }
@@ -95,16 +105,17 @@ std::vector<const TreeNode*> orderedForTreemap(const std::vector<const TreeNode*
 // The rectangle of each of the ordered nodes: the nodes are halved by weight again and again, each
 // time cutting the longer side of the rectangle, so each level's largest nodes take its top left.
 // Without recursion: skewed sizes make one group per node, as deep as the list is long.
-std::vector<ChartRect> splitTreemap(const std::vector<const TreeNode*>& nodes, const ChartRect& rect,
-                                    std::uint64_t unfinished) {
+std::vector<ChartRect> splitTreemap(const std::vector<Weighed>& nodes, const ChartRect& rect) {
     // Running sums make each part's total O(1), and its split a binary search.
     std::vector<WeightSum> runningSums{0};
     runningSums.reserve(nodes.size() + 1);
-    for (const TreeNode* node : nodes) {
-        runningSums.push_back(runningSums.back() + weight(*node, unfinished));
+    for (const Weighed& node : nodes) {
+        runningSums.push_back(runningSums.back() + node.weight);
     }
 
-    std::vector<ChartRect> rects(nodes.size());
+    // Parts are laid out first group first, so single nodes come out in list order.
+    std::vector<ChartRect> rects;
+    rects.reserve(nodes.size());
     struct Part {
         std::size_t begin;
         std::size_t end;
@@ -118,7 +129,7 @@ std::vector<ChartRect> splitTreemap(const std::vector<const TreeNode*>& nodes, c
             continue;
         }
         if (part.end - part.begin == 1) {
-            rects[part.begin] = part.rect;
+            rects.push_back(part.rect);
             continue;
         }
         // The first group is the first node, then each following node while the group stays within
@@ -150,27 +161,27 @@ std::vector<ChartRect> splitTreemap(const std::vector<const TreeNode*>& nodes, c
 } // namespace
 
 std::vector<TreemapTile> treemapTiles(const TreeNode& root, const ChartRect& rect) {
-    const std::vector<const TreeNode*> nodes = orderedForTreemap(visibleChildren(root));
+    const std::vector<Weighed> nodes = orderedForTreemap(visibleChildren(root));
     std::vector<TreemapTile> tiles;
     if (nodes.empty() || !(rect.width > 1) || !(rect.height > 1)) {
         return tiles;
     }
-    const std::vector<ChartRect> rects = splitTreemap(nodes, rect, unfinishedWeight(nodes.front()->size));
+    const std::vector<ChartRect> rects = splitTreemap(nodes, rect);
     // Copying the nodes in size order reads them all over memory; fetching a few tiles ahead hides the
     // wait, which otherwise dominates for folders of many thousands of entries.
     constexpr std::size_t lookAhead = 8;
     tiles.reserve(nodes.size());
     for (std::size_t index = 0; index < nodes.size(); ++index) {
         if (index + 2 * lookAhead < nodes.size()) {
-            const auto* ahead = reinterpret_cast<const char*>(nodes[index + 2 * lookAhead]);
+            const auto* ahead = reinterpret_cast<const char*>(nodes[index + 2 * lookAhead].node);
             for (std::size_t offset = 0; offset < sizeof(TreeNode); offset += 64) {
                 __builtin_prefetch(ahead + offset);
             }
         }
         if (index + lookAhead < nodes.size()) {
-            __builtin_prefetch(nodes[index + lookAhead]->path.data());
+            __builtin_prefetch(nodes[index + lookAhead].node->path.data());
         }
-        tiles.push_back(TreemapTile{*nodes[index], rects[index], 1});
+        tiles.emplace_back(*nodes[index].node, rects[index], 1);
     }
     return tiles;
 }

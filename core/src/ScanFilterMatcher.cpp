@@ -3,6 +3,8 @@
 #include <sorvane/core/ScanFilterMatcher.h>
 #include <sorvane/core/Text.h>
 
+#include <algorithm>
+
 namespace sorvane {
 namespace {
 
@@ -44,6 +46,7 @@ std::uint64_t cutoffMilliseconds(ModifiedDateFilter filter, Date now) {
 
 ScanFilterMatcher::ScanFilterMatcher(const ScanFilter& filter, Date now)
     : query_(text::lowercased(text::trimmed(filter.query)))
+    , querySearcher_(query_.cbegin(), query_.cend())
     , extension_(text::lowercased(withoutSurroundingDots(text::trimmed(filter.extensionQuery))))
     , minimumSize_(filter.minimumSizeBytes)
     , maximumSize_(filter.maximumSizeBytes)
@@ -77,7 +80,7 @@ bool ScanFilterMatcher::matchesCommon(std::string_view name, std::string_view pa
         text::appendLowercased(name, searched_);
         searched_ += '\n';
         text::appendLowercased(path, searched_);
-        if (searched_.find(query_) == std::string::npos) {
+        if (std::search(searched_.cbegin(), searched_.cend(), querySearcher_) == searched_.cend()) {
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <sorvane/core/AtomicFile.h>
 #include <sorvane/core/Error.h>
+#include <sorvane/core/JsonCompactor.h>
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/ScanHistoryStore.h>
 #include <sorvane/core/SnapshotComparator.h>
@@ -16,7 +17,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <system_error>
 
 namespace sorvane {
@@ -30,49 +33,73 @@ std::string quoted(const std::filesystem::path& path) {
     throw Error{"Could not read " + quoted(path) + ": " + std::system_category().message(error) + "."};
 }
 
-// The whole file followed by `json::decodePadding` zero bytes (not counted in the returned size's
-// meaning: the caller decodes `size() - decodePadding` bytes); absent when no file exists there.
-std::optional<std::string> readPadded(const std::filesystem::path& path) {
-    const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (!fd) {
-        if (errno == ENOENT) {
-            return std::nullopt;
-        }
-        throwReadError(path, errno);
-    }
-    struct stat status {};
-    std::size_t capacity = 1U << 16U;
-    if (::fstat(fd.get(), &status) == 0 && status.st_size > 0) {
-        capacity = static_cast<std::size_t>(status.st_size) + 1;
-    }
-    std::string content(capacity, '\0');
-    std::size_t length = 0;
-    while (true) {
-        if (length == content.size()) {
-            content.resize(content.size() * 2);
-        }
-        const ssize_t count = ::read(fd.get(), content.data() + length, content.size() - length);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
+// A whole JSON file, compacted as it is read, followed by `json::decodePadding` readable bytes for the
+// zero-copy decoders. Snapshots are pretty printed, and the parser's working memory grows with the
+// size of its input: dropping the indentation halves both. The buffer is left uninitialised, since
+// writing into it is its first touch.
+class CompactedJsonFile {
+public:
+    // Absent when no file exists at the path; other failures throw.
+    [[nodiscard]] static std::optional<CompactedJsonFile> read(const std::filesystem::path& path) {
+        const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+        if (!fd) {
+            if (errno == ENOENT) {
+                return std::nullopt;
             }
             throwReadError(path, errno);
         }
-        if (count == 0) {
-            break;
+        struct stat status {};
+        CompactedJsonFile file;
+        file.reserve(::fstat(fd.get(), &status) == 0 && status.st_size > 0
+                         ? static_cast<std::size_t>(status.st_size) + 1
+                         : chunkSize);
+        const auto chunk = std::make_unique_for_overwrite<char[]>(chunkSize);
+        JsonCompactor compactor;
+        while (true) {
+            const ssize_t count = ::read(fd.get(), chunk.get(), chunkSize);
+            if (count < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throwReadError(path, errno);
+            }
+            if (count == 0) {
+                break;
+            }
+            const auto length = static_cast<std::size_t>(count);
+            if (file.capacity_ - file.size_ < length + 1) {
+                file.reserve(std::max(file.capacity_ * 2, file.size_ + length + 1));
+            }
+            char* const start = file.bytes_.get() + file.size_;
+            file.size_ += static_cast<std::size_t>(compactor.feed({chunk.get(), length}, start) - start);
         }
-        length += static_cast<std::size_t>(count);
+        std::fill_n(file.bytes_.get() + file.size_, json::decodePadding, '\0');
+        return file;
     }
-    content.resize(length + json::decodePadding, '\0');
-    return content;
-}
 
-// Runs a decoder on a padded file and names the file in its error.
+    [[nodiscard]] std::string_view text() const noexcept { return {bytes_.get(), size_}; }
+
+private:
+    static constexpr std::size_t chunkSize = std::size_t{1} << 20U;
+
+    void reserve(std::size_t capacity) {
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity + json::decodePadding);
+        std::copy_n(bytes_.get(), size_, bytes.get());
+        bytes_ = std::move(bytes);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0; // excluding the padding
+};
+
+// Runs a decoder on a file and names the file in its error.
 template <class Decode>
-auto decodeFile(const std::string& padded, const std::filesystem::path& path, std::string_view what,
+auto decodeFile(const CompactedJsonFile& file, const std::filesystem::path& path, std::string_view what,
                 Decode decode) {
     try {
-        return decode(std::string_view{padded.data(), padded.size() - json::decodePadding});
+        return decode(file.text());
     } catch (const Error& error) {
         throw Error{std::string{what} + " " + quoted(path) + " is damaged and cannot be read (" +
                     error.what() + ")."};
@@ -147,7 +174,7 @@ void ScanHistoryStore::save(const ScanResult& result) {
 
 std::optional<ScanResult> ScanHistoryStore::loadResult(std::string_view id) const {
     const std::filesystem::path path = snapshotURL(id);
-    const std::optional<std::string> padded = readPadded(path);
+    const std::optional<CompactedJsonFile> padded = CompactedJsonFile::read(path);
     if (!padded) {
         return std::nullopt;
     }
@@ -191,7 +218,7 @@ std::filesystem::path ScanHistoryStore::snapshotURL(std::string_view id) const {
 }
 
 std::vector<RecentScan> ScanHistoryStore::readIndex() const {
-    const std::optional<std::string> padded = readPadded(indexURL_);
+    const std::optional<CompactedJsonFile> padded = CompactedJsonFile::read(indexURL_);
     if (!padded) {
         return {};
     }

@@ -9,6 +9,7 @@
 #include <sorvane/core/TreeNode.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ namespace sorvane {
 class ScanFilterMatcher {
 public:
     ScanFilterMatcher(const ScanFilter& filter, Date now);
+    // The query's searcher points into the matcher itself.
+    ScanFilterMatcher(const ScanFilterMatcher&) = delete;
+    ScanFilterMatcher& operator=(const ScanFilterMatcher&) = delete;
 
     // Every condition, the owner included.
     [[nodiscard]] bool matches(const TreeNode& node) const;
@@ -29,7 +33,8 @@ private:
     [[nodiscard]] bool matchesCommon(std::string_view name, std::string_view path, std::uint64_t size,
                                      std::uint64_t mtimeMs) const;
 
-    std::string query_;     // trimmed and lower-cased; empty sets no condition
+    std::string query_; // trimmed and lower-cased; empty sets no condition
+    std::boyer_moore_horspool_searcher<std::string::const_iterator> querySearcher_; // skips through paths
     std::string extension_; // trimmed, without leading and trailing dots, lower-cased; empty sets none
     std::optional<std::uint64_t> minimumSize_;
     std::optional<std::uint64_t> maximumSize_;
