@@ -1,6 +1,8 @@
 #include "RustScannerLineBuffer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace sorvane {
 
@@ -11,21 +13,23 @@ std::span<char> RustScannerLineBuffer::space(std::size_t minimum) {
     const std::size_t needed = minimum + json::decodePadding;
     if (capacity_ - end_ < needed) {
         const std::size_t kept = end_ - begin_;
-        if (capacity_ - kept >= needed && begin_ >= kept) {
-            // The lines handed out make room; a move that does not overlap costs less than the growth.
+        if (begin_ >= kept && capacity_ - kept >= needed) {
+            // The lines handed out make room, and moving what is left costs less than they took.
             std::memcpy(storage_.get(), storage_.get() + begin_, kept);
+            searchFrom_ -= begin_;
+            end_ = kept;
+            begin_ = 0;
         } else {
-            const std::size_t grown = std::max(capacity_ * 2, kept + needed);
-            auto larger = std::make_unique_for_overwrite<char[]>(grown);
-            if (kept > 0) {
-                std::memcpy(larger.get(), storage_.get() + begin_, kept);
+            // realloc moves a large block by remapping its pages, so a long line is not copied as it grows.
+            const std::size_t grown = std::max(capacity_ * 2, end_ + needed);
+            void* const larger = std::realloc(storage_.get(), grown);
+            if (larger == nullptr) {
+                throw std::bad_alloc{};
             }
-            storage_ = std::move(larger);
+            (void)storage_.release();
+            storage_.reset(static_cast<char*>(larger));
             capacity_ = grown;
         }
-        searchFrom_ -= begin_;
-        end_ = kept;
-        begin_ = 0;
     }
     return {storage_.get() + end_, capacity_ - end_ - json::decodePadding};
 }

@@ -6,6 +6,7 @@
 #include <sorvane/core/RecordCodec.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -42,7 +43,11 @@ public:
     }
 
 private:
-    std::unique_ptr<char[]> storage_;
+    struct Release {
+        void operator()(char* bytes) const noexcept { std::free(bytes); }
+    };
+
+    std::unique_ptr<char, Release> storage_;
     std::size_t capacity_ = 0;
     std::size_t begin_ = 0;      // first byte not yet handed out
     std::size_t searchFrom_ = 0; // first byte not yet searched for a line feed

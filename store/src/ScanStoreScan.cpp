@@ -280,30 +280,26 @@ void ScanStore::cancelDirectoryLoad() {
 }
 
 void ScanStore::pauseScan() {
-    if (!isScanning() || isPaused_) {
-        return;
-    }
-    scanner_->pauseScan();
-    setIsPaused(true);
-    if (progress_) {
-        ScanProgress paused = *progress_;
-        paused.paused = true;
-        paused.waiting.reset();
-        setProgress(std::move(paused));
+    if (isScanning() && !isPaused_) {
+        scanner_->pauseScan();
+        showPaused(true);
     }
 }
 
 void ScanStore::resumeScan() {
-    if (!isScanning() || !isPaused_) {
-        return;
+    if (isScanning() && isPaused_) {
+        scanner_->resumeScan();
+        showPaused(false);
     }
-    scanner_->resumeScan();
-    setIsPaused(false);
+}
+
+void ScanStore::showPaused(bool paused) {
+    setIsPaused(paused);
     if (progress_) {
-        ScanProgress resumed = *progress_;
-        resumed.paused = false;
-        resumed.waiting.reset();
-        setProgress(std::move(resumed));
+        ScanProgress shown = *progress_;
+        shown.paused = paused;
+        shown.waiting.reset();
+        setProgress(std::move(shown));
     }
 }
 

@@ -1,5 +1,5 @@
 // The Trash on Linux through GIO. GIO does not say where it put the item; for the user's own Trash the
-// place is found again from the info file GIO wrote beside it.
+// place is found again from the info file GIO wrote for it.
 #include <sorvane/services/platform/Trash.h>
 
 #include <sorvane/core/Error.h>
@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 namespace sorvane::platform::Trash {
 namespace {
@@ -27,57 +28,59 @@ struct GFreeRelease {
 };
 using GText = std::unique_ptr<char, GFreeRelease>;
 
-struct TrashInfo {
-    std::string originalPath;
-    std::string deletionDate; // ISO 8601 local time, so text order is time order
-};
-
-std::optional<TrashInfo> readTrashInfo(const std::filesystem::path& file) {
+// The original path an info file records.
+std::optional<std::string> originalPathIn(const std::filesystem::path& file) {
     const std::unique_ptr<GKeyFile, GKeyFileRelease> keys{g_key_file_new()};
     if (!g_key_file_load_from_file(keys.get(), file.c_str(), G_KEY_FILE_NONE, nullptr)) {
         return std::nullopt;
     }
     const GText escapedPath{g_key_file_get_string(keys.get(), "Trash Info", "Path", nullptr)};
-    const GText date{g_key_file_get_string(keys.get(), "Trash Info", "DeletionDate", nullptr)};
-    if (!escapedPath || !date) {
+    if (!escapedPath) {
         return std::nullopt;
     }
     const GText path{g_uri_unescape_string(escapedPath.get(), nullptr)};
     if (!path) {
         return std::nullopt;
     }
-    return TrashInfo{path.get(), date.get()};
+    return std::string{path.get()};
 }
 
-// GIO names the entry after the item, with a number put in before the first "." when the name is taken;
-// of the entries recorded for this path the newest is the one just made.
-std::optional<std::string> locationInHomeTrash(const std::string& originalPath) {
-    const std::filesystem::path trash = std::filesystem::path{g_get_user_data_dir()} / "Trash";
+std::filesystem::path homeTrash() { return std::filesystem::path{g_get_user_data_dir()} / "Trash"; }
+
+constexpr std::string_view infoSuffix = ".trashinfo";
+
+// The info files that may belong to an item of this name: GIO names the entry after the item, with a
+// number put in before the first "." when the name is taken.
+std::set<std::string> infoFilesNamedLike(const std::string& originalPath) {
     const std::string name{paths::lastComponent(originalPath)};
     const std::string stem = name.substr(0, name.find('.'));
-    constexpr std::string_view infoSuffix = ".trashinfo";
-
-    std::optional<std::string> newestEntry;
-    std::string newestDate;
+    std::set<std::string> names;
     std::error_code error;
-    for (const auto& info : std::filesystem::directory_iterator{trash / "info", error}) {
-        const std::string infoName = info.path().filename().string();
-        if (!infoName.starts_with(stem) || !infoName.ends_with(infoSuffix)) {
+    for (const auto& info : std::filesystem::directory_iterator{homeTrash() / "info", error}) {
+        std::string infoName = info.path().filename().string();
+        if (infoName.starts_with(stem) && infoName.ends_with(infoSuffix)) {
+            names.insert(std::move(infoName));
+        }
+    }
+    return names;
+}
+
+// The entry GIO just made for the item: an info file that was not there before and names its path.
+// Dates have whole seconds only, so they cannot tell two moves of one path apart.
+std::optional<std::string> locationInHomeTrash(const std::string& originalPath, const std::set<std::string>& before) {
+    for (const auto& infoName : infoFilesNamedLike(originalPath)) {
+        if (before.contains(infoName)) {
             continue;
         }
-        const auto recorded = readTrashInfo(info.path());
-        if (recorded && recorded->originalPath == originalPath && (!newestEntry || recorded->deletionDate > newestDate)) {
-            newestEntry = infoName.substr(0, infoName.size() - infoSuffix.size());
-            newestDate = recorded->deletionDate;
+        const auto recorded = originalPathIn(homeTrash() / "info" / infoName);
+        const auto location = homeTrash() / "files" / infoName.substr(0, infoName.size() - infoSuffix.size());
+        std::error_code error;
+        if (recorded == originalPath &&
+            std::filesystem::symlink_status(location, error).type() != std::filesystem::file_type::not_found) {
+            return location.string();
         }
     }
-    if (!newestEntry) {
-        return std::nullopt;
-    }
-    const auto location = trash / "files" / *newestEntry;
-    return std::filesystem::symlink_status(location, error).type() == std::filesystem::file_type::not_found
-               ? std::nullopt
-               : std::optional{location.string()};
+    return std::nullopt;
 }
 
 } // namespace
@@ -85,12 +88,13 @@ std::optional<std::string> locationInHomeTrash(const std::string& originalPath) 
 std::optional<std::string> moveToTrash(const std::string& path) {
     const std::string absolutePath = paths::standardized(path);
     const std::unique_ptr<GFile, GObjectRelease> file{g_file_new_for_path(absolutePath.c_str())};
+    const std::set<std::string> before = infoFilesNamedLike(absolutePath);
     GError* rawError = nullptr;
     if (!g_file_trash(file.get(), nullptr, &rawError)) {
         const std::unique_ptr<GError, GErrorRelease> error{rawError};
         throw Error(error ? error->message : "The item could not be moved to the Trash.");
     }
-    return locationInHomeTrash(absolutePath);
+    return locationInHomeTrash(absolutePath, before);
 }
 
 } // namespace sorvane::platform::Trash

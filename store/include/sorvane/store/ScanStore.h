@@ -300,6 +300,8 @@ private:
     void completeScan(const std::string& scanId, ScanResult returned);
     void finishScan(const std::string& scanId, HistoryOutcome outcome);
     void failScan(const std::string& scanId, std::exception_ptr error);
+    // Sets the paused flag and shows it in the latest progress record at once.
+    void showPaused(bool paused);
     [[nodiscard]] bool isCurrentScan(const std::string& scanId) const;
     // Shows `shown` with the focus moved to the node at the old focus's path, else to the new root.
     void showResult(ScanResult shown, UnfocusedTree unfocused);

@@ -1,0 +1,176 @@
+#include <sorvane/services/LiveMountedVolumeProvider.h>
+#include <sorvane/services/platform/MountEventSource.h>
+#include <sorvane/services/platform/MountInfo.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace sorvane {
+namespace {
+
+using platform::MountInfoEntry;
+using platform::VolumeResourceValues;
+using ::testing::ElementsAre;
+
+// A laptop's mount table: system and pseudo file systems, a snap image, a bind of a folder and a second
+// mount of the start-up disk, an exFAT stick whose name has a space, a network share, a read-only FAT
+// card, a btrfs subvolume, a mount point mounted over, an NTFS disk under /run/media, and noise.
+constexpr std::string_view laptop = R"(22 28 0:21 / /proc rw,relatime - proc proc rw
+23 28 0:22 / /sys rw,relatime shared:2 - sysfs sysfs rw
+24 28 0:6 / /dev rw,relatime shared:3 - devtmpfs udev rw,size=8000k
+28 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw,errors=remount-ro
+30 28 259:1 / /boot/efi rw,relatime shared:4 - vfat /dev/nvme0n1p1 rw,fmask=0077
+40 28 0:45 / /run/user/1000 rw,nosuid,nodev shared:5 - tmpfs tmpfs rw,size=800k
+41 28 7:3 / /snap/core/123 ro,nodev,relatime shared:20 - squashfs /dev/loop3 ro
+42 28 0:46 / /tmp rw - tmpfs tmpfs rw
+50 28 259:2 /srv/data /mnt/bind rw,relatime - ext4 /dev/nvme0n1p2 rw
+51 28 259:2 / /mnt/again rw,relatime - ext4 /dev/nvme0n1p2 rw
+60 28 8:17 / /media/me/My\040Stick rw,nosuid,nodev shared:30 master:2 - exfat /dev/sdb1 rw,uid=1000
+61 28 0:60 / /mnt/nas rw,relatime - nfs4 server:/export rw,vers=4.2
+62 28 8:33 / /media/me/OLDCAM ro,nosuid - vfat /dev/sdc1 ro
+63 28 0:70 /@home /home rw,relatime - btrfs /dev/sda2 rw,subvol=/@home
+70 28 8:49 / /mnt/over rw - ext4 /dev/sdd1 rw
+71 28 8:65 / /mnt/over rw - xfs /dev/sde1 rw
+80 28 8:81 / /run/media/me/Backup\134Disk rw - ntfs3 /dev/sdf1 rw
+not a mountinfo line
+)";
+
+std::vector<VolumeResourceValues> visibleLaptopVolumes() {
+    const platform::VolumeLookups lookups{
+        .label = [](const std::string& source) -> std::optional<std::string> {
+            return source == "/dev/sdb1" ? std::optional<std::string>{"My Stick"} : std::nullopt;
+        },
+        .capacities = [](const std::string& mountPoint) -> std::optional<platform::VolumeCapacities> {
+            if (mountPoint == "/mnt/nas") {
+                return std::nullopt;
+            }
+            return platform::VolumeCapacities{1000, 400};
+        },
+    };
+    return platform::describeVisibleVolumes(platform::parseMountInfo(laptop), lookups);
+}
+
+TEST(MountInfo, ParsesFieldsAndDecodesOctalEscapes) {
+    const auto entries = platform::parseMountInfo(laptop);
+    ASSERT_EQ(entries.size(), 17U) << "the malformed line is skipped";
+    EXPECT_EQ(entries[10], (MountInfoEntry{"8:17", "/", "/media/me/My Stick", "rw,nosuid,nodev", "exfat", "/dev/sdb1",
+                                           "rw,uid=1000"}));
+    EXPECT_EQ(entries[16].mountPoint, "/run/media/me/Backup\\Disk");
+    EXPECT_EQ(platform::parseMountInfo("1 0 8:1 /a\\011b /x\\040\\0412 rw - ext4 /dev/x rw\n")[0].mountPoint, "/x !2");
+    EXPECT_EQ(platform::parseMountInfo("1 0 8:1 /a\\011b /x rw - ext4 /dev/x rw\n")[0].root, "/a\tb");
+}
+
+TEST(MountInfo, OnlyVolumesTheUserKeepsFilesOnAreVisible) {
+    std::vector<std::string> paths;
+    for (const auto& volume : visibleLaptopVolumes()) {
+        paths.push_back(volume.path);
+    }
+    EXPECT_THAT(paths, ElementsAre("/", "/media/me/My Stick", "/mnt/nas", "/media/me/OLDCAM", "/home", "/mnt/over",
+                                   "/run/media/me/Backup\\Disk"));
+}
+
+TEST(MountInfo, DescribesNameCapacityLocalityAndAccess) {
+    const auto volumes = visibleLaptopVolumes();
+    ASSERT_EQ(volumes.size(), 7U);
+    const VolumeResourceValues& stick = volumes[1];
+    EXPECT_EQ(stick.name, "My Stick");
+    EXPECT_EQ(stick.totalCapacity, 1000);
+    EXPECT_EQ(stick.availableCapacity, 400);
+    EXPECT_EQ(stick.localizedFormatDescription, "ExFAT");
+    EXPECT_EQ(stick.isLocal, true);
+    EXPECT_EQ(stick.isReadOnly, false);
+
+    const VolumeResourceValues& share = volumes[2];
+    EXPECT_EQ(share.name, std::nullopt);
+    EXPECT_EQ(share.totalCapacity, std::nullopt);
+    EXPECT_EQ(share.isLocal, false);
+    EXPECT_EQ(share.localizedFormatDescription, "NFS");
+
+    EXPECT_EQ(volumes[3].isReadOnly, true);
+    EXPECT_EQ(volumes[5].localizedFormatDescription, "xfs") << "the later mount on a point hides the earlier";
+}
+
+TEST(MountInfo, FormatDescriptionsNameTheKindTheVolumeRuleReads) {
+    const std::vector<std::pair<std::string_view, VolumeFileSystem>> cases{
+        {"vfat", VolumeFileSystem::fat},      {"exfat", VolumeFileSystem::exfat},   {"ntfs", VolumeFileSystem::ntfs},
+        {"ntfs3", VolumeFileSystem::ntfs},    {"hfsplus", VolumeFileSystem::hfs},   {"apfs", VolumeFileSystem::apfs},
+        {"nfs", VolumeFileSystem::network},   {"nfs4", VolumeFileSystem::network},  {"cifs", VolumeFileSystem::network},
+        {"smb3", VolumeFileSystem::network},  {"ext4", VolumeFileSystem::unknown},  {"btrfs", VolumeFileSystem::unknown},
+        {"fuseblk", VolumeFileSystem::unknown},
+    };
+    for (const auto& [type, kind] : cases) {
+        EXPECT_EQ(inferVolumeFileSystem(platform::formatDescription(type)), kind) << type;
+    }
+    EXPECT_EQ(platform::formatDescription("vfat"), "MS-DOS (FAT32)");
+    EXPECT_EQ(platform::formatDescription("cifs"), "SMB");
+}
+
+VolumeResourceValues reported(std::string path, std::optional<std::string> name = std::nullopt) {
+    VolumeResourceValues values;
+    values.path = std::move(path);
+    values.name = std::move(name);
+    return values;
+}
+
+TEST(LiveMountedVolumeProvider, NamesFallBackToStartupDiskOrTheLastComponent) {
+    auto localized = reported("/media/b", "plain");
+    localized.localizedName = "Localized";
+    auto emptyName = reported("/media/c");
+    emptyName.localizedName = "";
+    const auto volumes = LiveMountedVolumeProvider::volumes({reported("/"), reported("/media/a"), localized, emptyName});
+    std::vector<std::string> names;
+    for (const auto& volume : volumes) {
+        names.push_back(volume.name);
+    }
+    EXPECT_THAT(names, ElementsAre("Startup Disk", "a", "c", "Localized"));
+}
+
+TEST(LiveMountedVolumeProvider, UnknownValuesGetTheirDefaults) {
+    auto negative = reported("/media/x");
+    negative.totalCapacity = -1;
+    negative.availableCapacity = 5;
+    negative.localizedFormatDescription = "MS-DOS (FAT32)";
+    const auto volumes = LiveMountedVolumeProvider::volumes({negative});
+    ASSERT_EQ(volumes.size(), 1U);
+    EXPECT_EQ(volumes[0], (MountedVolume{"x", "/media/x", std::nullopt, 5, VolumeFileSystem::fat, true, false}));
+}
+
+TEST(LiveMountedVolumeProvider, OrdersRootFirstThenLocalThenByNameNumbersByValue) {
+    auto network = reported("/mnt/share", "Alpha");
+    network.isLocal = false;
+    auto root = reported("/", "System");
+    root.isLocal = false;
+    auto hidden = reported("/media/hidden", "Aaa");
+    hidden.isBrowsable = false;
+    const auto volumes = LiveMountedVolumeProvider::volumes(
+        {network, reported("/media/d10", "disk 10"), hidden, reported("/media/d9", "Disk 9"), root,
+         reported("/media/twin2", "Twin"), reported("/media/twin1", "twin")});
+    std::vector<std::string> paths;
+    for (const auto& volume : volumes) {
+        paths.push_back(volume.path);
+    }
+    EXPECT_THAT(paths, ElementsAre("/", "/media/d9", "/media/d10", "/media/twin2", "/media/twin1", "/mnt/share"));
+}
+
+TEST(LiveMountedVolumeProvider, ListsThisMachinesStartupVolumeFirst) {
+    const auto volumes = LiveMountedVolumeProvider{}.mountedVolumes();
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.front().path, "/");
+    EXPECT_TRUE(volumes.front().totalCapacity.has_value());
+}
+
+TEST(MountEventSource, StopsAndJoinsWithoutAnEvent) {
+    std::atomic<int> changes{0};
+    {
+        platform::MountEventSource source{[&] { ++changes; }};
+        source.stop();
+        source.stop();
+    }
+    { const platform::MountEventSource destroyedWhileWatching{[&] { ++changes; }}; }
+    EXPECT_EQ(changes.load(), 0);
+}
+
+} // namespace
+} // namespace sorvane
