@@ -294,4 +294,11 @@ void appendLowercased(std::string_view text, std::string& out) {
     }
 }
 
+int canonicalCompare(std::string_view a, std::string_view b) {
+    // Byte order of UTF-8 is scalar order, so comparing the composed forms' bytes is enough.
+    const int order =
+        isAscii(a) && isAscii(b) ? a.compare(b) : canonicalComposition(a).compare(canonicalComposition(b));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 } // namespace sorvane::text

@@ -42,6 +42,13 @@ TEST(Text, CharacterCountCountsGraphemeClusters) {
     EXPECT_EQ(text::characterCount("a\r\nb"), 3U);
 }
 
+TEST(Text, CanonicalCompareIgnoresCompositionAndOrdersByScalar) {
+    EXPECT_EQ(text::canonicalCompare("caf\u00e9", "cafe\u0301"), 0);
+    EXPECT_LT(text::canonicalCompare("B", "a"), 0);
+    EXPECT_LT(text::canonicalCompare("z", "\u00e9"), 0);
+    EXPECT_GT(text::canonicalCompare("/a/b", "/a"), 0);
+}
+
 TEST(Text, Utf8Validity) {
     EXPECT_TRUE(text::isValidUtf8("caf\u00e9"));
     EXPECT_FALSE(text::isValidUtf8("caf\xe9"));

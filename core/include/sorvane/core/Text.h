@@ -43,4 +43,8 @@ namespace sorvane::text {
 // `lowercased(text)` appended to `out`, reusing its storage: for loops that lower-case every node.
 void appendLowercased(std::string_view text, std::string& out);
 
+// Order by Unicode scalar values after canonical composition, so canonically equal texts compare equal.
+// Negative, zero or positive like strcmp.
+[[nodiscard]] int canonicalCompare(std::string_view a, std::string_view b);
+
 } // namespace sorvane::text

@@ -1,0 +1,33 @@
+#pragma once
+// One Smart Scan place with what was found there, largest item first.
+
+#include <sorvane/services/SmartScanItem.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+struct SmartScanCategory {
+    std::string key; // the identity
+    std::string label;
+    std::string detail;
+    std::string root;
+    bool isSafe = false; // whether the store preselects the items for the Trash
+    std::vector<SmartScanItem> items;
+
+    [[nodiscard]] const std::string& id() const noexcept { return key; }
+
+    [[nodiscard]] std::uint64_t totalBytes() const noexcept {
+        std::uint64_t total = 0;
+        for (const auto& item : items) {
+            total += item.size;
+        }
+        return total;
+    }
+
+    friend bool operator==(const SmartScanCategory&, const SmartScanCategory&) = default;
+};
+
+} // namespace sorvane

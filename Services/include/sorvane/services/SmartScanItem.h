@@ -1,0 +1,25 @@
+#pragma once
+// One entry found at the top level of a Smart Scan place, offered for moving to the Trash.
+
+#include <sorvane/core/Date.h>
+#include <sorvane/core/FileCategory.h>
+
+#include <cstdint>
+#include <string>
+
+namespace sorvane {
+
+struct SmartScanItem {
+    std::string name;
+    std::string path;       // the identity, also in the store's selection
+    std::uint64_t size = 0; // a folder's total of regular files below it, a file's size; never 0
+    bool isDirectory = false;
+    FileCategory category = FileCategory::other;
+    Date modifiedAt = distantPast; // distantPast when the file system gives none
+
+    [[nodiscard]] const std::string& id() const noexcept { return path; }
+
+    friend bool operator==(const SmartScanItem&, const SmartScanItem&) = default;
+};
+
+} // namespace sorvane

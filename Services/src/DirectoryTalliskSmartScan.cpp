@@ -1,0 +1,142 @@
+#include <sorvane/core/Error.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/core/Text.h>
+#include <sorvane/services/DirectoryTalliskService.h>
+#include <sorvane/services/platform/StandardFolders.h>
+
+#include "FileTimestamps.h"
+#include "FolderWalker.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
+
+namespace sorvane {
+namespace {
+
+constexpr std::array<std::string_view, 4> installerExtensions{"dmg", "pkg", "mpkg", "iso"};
+
+bool isHidden(std::string_view name) {
+    return name.starts_with('.');
+}
+
+std::optional<struct statx> statEntry(const folderwalk::Entry& entry) {
+    struct statx status {};
+    if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_SIZE | STATX_MTIME, &status) != 0) {
+        return std::nullopt;
+    }
+    return status;
+}
+
+SmartScanItem makeItem(const folderwalk::Entry& entry, const struct statx& status, std::uint64_t size,
+                       FileCategory category) {
+    SmartScanItem item;
+    item.name = std::string{entry.name};
+    item.path = entry.path();
+    item.size = size;
+    item.isDirectory = S_ISDIR(status.stx_mode);
+    item.category = category;
+    if ((status.stx_mask & STATX_MTIME) != 0) {
+        item.modifiedAt = dateFromTimestamp(status.stx_mtime);
+    }
+    return item;
+}
+
+} // namespace
+
+std::vector<DirectoryTalliskService::SmartDefinition> DirectoryTalliskService::smartDefinitions() const {
+    namespace folders = platform::StandardFolders;
+    using Mode = SmartDefinition::Mode;
+    const std::string xcode = paths::appending(folders::home(), "Library/Developer/Xcode");
+    return {
+        {"userCaches", "User Caches", "Temporary app caches \u2014 apps rebuild these automatically.",
+         folders::caches(), true, Mode::children},
+        {"appLogs", "Application Logs", "Diagnostic logs written by installed apps.", folders::logs(), true,
+         Mode::children},
+        {"xcodeDerivedData", "Xcode Derived Data",
+         "Build intermediates \u2014 Xcode regenerates them on the next build.",
+         paths::appending(xcode, "DerivedData"), true, Mode::children},
+        {"iosDeviceSupport", "iOS Device Support",
+         "Debug symbols for iOS versions of previously connected devices.",
+         paths::appending(xcode, "iOS DeviceSupport"), true, Mode::children},
+        {"xcodeArchives", "Xcode Archives",
+         "Archived app builds \u2014 keep these while you still submit updates.",
+         paths::appending(xcode, "Archives"), false, Mode::children},
+        {"downloadInstallers", "Old Installers", "Disk images and installer packages left in Downloads.",
+         folders::downloads(), false, Mode::installers},
+    };
+}
+
+SmartScanResult DirectoryTalliskService::smartScan(const SmartScanProgressCallback& progress,
+                                                   std::stop_token stop) {
+    // The whole walk, folder sizing included, holds the executor.
+    const std::scoped_lock executor{executor_};
+    const std::vector<SmartDefinition> definitions = smartDefinitions();
+    const auto total = static_cast<std::int64_t>(definitions.size());
+    SmartScanResult result;
+    for (std::size_t index = 0; index < definitions.size(); ++index) {
+        const SmartDefinition& definition = definitions[index];
+        throwIfStopRequested(stop);
+        if (progress) {
+            progress({definition.label, static_cast<std::int64_t>(index), total});
+        }
+        std::vector<SmartScanItem> items = definition.mode == SmartDefinition::Mode::installers
+                                               ? enumerateInstallers(definition.root)
+                                               : enumerateChildren(definition.root, stop);
+        if (items.empty()) {
+            continue;
+        }
+        std::ranges::stable_sort(items, std::ranges::greater{}, &SmartScanItem::size);
+        result.categories.push_back({definition.key, definition.label, definition.detail, definition.root,
+                                     definition.isSafe, std::move(items)});
+    }
+    std::ranges::stable_sort(result.categories, std::ranges::greater{}, &SmartScanCategory::totalBytes);
+    result.scannedAt = std::chrono::system_clock::now();
+    return result;
+}
+
+std::vector<SmartScanItem> DirectoryTalliskService::enumerateChildren(const std::string& root,
+                                                                      std::stop_token stop) {
+    std::vector<SmartScanItem> items;
+    static_cast<void>(folderwalk::listFolder(root, [&](const folderwalk::Entry& entry) {
+        if (isHidden(entry.name) || stop.stop_requested()) {
+            return;
+        }
+        const auto status = statEntry(entry);
+        if (!status || S_ISLNK(status->stx_mode)) {
+            return;
+        }
+        const std::uint64_t size = S_ISDIR(status->stx_mode) ? directoryStat(entry.path(), stop).bytes
+                                   : (status->stx_mask & STATX_SIZE) != 0 ? status->stx_size
+                                                                          : 0;
+        if (size > 0) {
+            items.push_back(makeItem(entry, *status, size, category(entry.name)));
+        }
+    }));
+    return items;
+}
+
+std::vector<SmartScanItem> DirectoryTalliskService::enumerateInstallers(const std::string& root) {
+    std::vector<SmartScanItem> items;
+    static_cast<void>(folderwalk::listFolder(root, [&](const folderwalk::Entry& entry) {
+        if (isHidden(entry.name) ||
+            std::ranges::find(installerExtensions, text::lowercased(paths::extension(entry.name))) ==
+                installerExtensions.end()) {
+            return;
+        }
+        const auto status = statEntry(entry);
+        if (!status || !S_ISREG(status->stx_mode) || (status->stx_mask & STATX_SIZE) == 0 ||
+            status->stx_size == 0) {
+            return;
+        }
+        items.push_back(makeItem(entry, *status, status->stx_size, FileCategory::diskImages));
+    }));
+    return items;
+}
+
+} // namespace sorvane

@@ -1,0 +1,39 @@
+#pragma once
+// Reads one file for the duplicate finder's quick and full hashes. One per thread: it owns the digest
+// contexts and the read buffer it reuses from file to file.
+
+#include "DuplicateDigest.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+namespace sorvane {
+
+class DuplicateFileHasher {
+public:
+    // The quick hash reads this much from the head and, for larger files, from the tail.
+    static constexpr std::uint64_t quickWindow = 65'536;
+    static constexpr std::size_t fullChunk = 1'048'576;
+
+    DuplicateFileHasher();
+
+    // SHA-1 of one read from offset 0 and, when `size` exceeds one window, one read from `size` minus a
+    // window; none when the file cannot be opened or read.
+    [[nodiscard]] std::optional<Sha1Digest> quickHash(const std::string& path, std::uint64_t size);
+
+    // SHA-256 of the whole content; none when the file cannot be read, when its length is not `size`
+    // (it changed since the walk: reading stops one byte past `size`, so a growing file never holds
+    // the reader), or when a stop is requested before a read.
+    [[nodiscard]] std::optional<Sha256Digest> fullHash(const std::string& path, std::uint64_t size,
+                                                       const std::stop_token& stop);
+
+private:
+    Sha1 sha1_;
+    Sha256 sha256_;
+    std::unique_ptr<std::byte[]> buffer_;
+};
+
+} // namespace sorvane

@@ -1,0 +1,437 @@
+#include <sorvane/core/Error.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/core/Text.h>
+#include <sorvane/services/DuplicateFinderService.h>
+
+#include "DuplicateFileHasher.h"
+#include "FileTimestamps.h"
+#include "FolderWalker.h"
+#include "PathCategory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <tuple>
+#include <unordered_set>
+
+namespace sorvane {
+namespace {
+
+using Candidate = DuplicateFinderService::Candidate;
+// Indices into the walk's list of candidates, in walk order.
+using Bucket = std::vector<std::size_t>;
+
+constexpr std::int64_t walkProgressEvery = 250;
+constexpr std::int64_t hashProgressEvery = 8;
+constexpr unsigned int candidateStatMask =
+    STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME | STATX_INO;
+
+// Files no larger than the head and tail windows together are read whole by the quick stage.
+bool coveredByQuickWindows(std::uint64_t size) {
+    return size <= 2 * DuplicateFileHasher::quickWindow;
+}
+
+// Counts the files of the full stage and reports on the first, every eighth and the last, under one
+// lock so that the caller sees `hashed` rise steadily whichever thread finishes a file.
+class HashingProgress {
+public:
+    HashingProgress(const DuplicateFinderService::ProgressCallback& progress, std::int64_t walked,
+                    std::int64_t toHash)
+        : progress_(progress)
+        , walked_(walked)
+        , toHash_(toHash) {}
+
+    void hashed(const std::string& path) {
+        const std::scoped_lock lock{mutex_};
+        ++hashed_;
+        if (progress_ && (hashed_ == 1 || hashed_ % hashProgressEvery == 0 || hashed_ == toHash_)) {
+            progress_({DuplicateScanPhase::hashing, walked_, hashed_, toHash_, path});
+        }
+    }
+
+private:
+    const DuplicateFinderService::ProgressCallback& progress_;
+    std::int64_t walked_;
+    std::int64_t toHash_;
+    std::int64_t hashed_ = 0;
+    std::mutex mutex_;
+};
+
+std::size_t componentCount(std::string_view path) {
+    std::size_t count = 0;
+    bool inComponent = false;
+    for (const char c : path) {
+        if (c == '/') {
+            inComponent = false;
+        } else if (!inComponent) {
+            inComponent = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Runs `body(state, index)` for every index in `order`, on as many threads as help, each thread with
+// a `State` of its own. Indices are taken in the order given; results go wherever the body puts them.
+template <class State, class Body>
+void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_token& stop, const Body& body) {
+    // Even two files are worth two threads: either may be gigabytes long.
+    const std::size_t threadCount = std::clamp<std::size_t>(order.size(), 1, folderwalk::workerThreads());
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const auto work = [&] {
+        try {
+            State state;
+            for (std::size_t position = next++; position < order.size() && !stop.stop_requested();
+                 position = next++) {
+                body(state, order[position]);
+            }
+        } catch (...) {
+            const std::scoped_lock lock{failureMutex};
+            failure = failure ? failure : std::current_exception();
+            next = order.size();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t index = 1; index < threadCount; ++index) {
+            helpers.emplace_back(work);
+        }
+        work();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// Splits each bucket by a per-candidate digest; candidates without one drop out, and so do digests
+// that only one candidate has. Candidates keep their walk order within each new bucket.
+template <class Digest>
+std::vector<Bucket> splitByDigest(const std::vector<Bucket>& buckets,
+                                  const std::vector<std::optional<Digest>>& digests) {
+    std::vector<Bucket> split;
+    std::vector<std::size_t> members;
+    for (const Bucket& bucket : buckets) {
+        members.clear();
+        for (const std::size_t candidate : bucket) {
+            if (digests[candidate]) {
+                members.push_back(candidate);
+            }
+        }
+        std::ranges::stable_sort(members, {},
+                                 [&](std::size_t candidate) -> const Digest& { return *digests[candidate]; });
+        for (auto first = members.begin(); first != members.end();) {
+            const auto last = std::find_if(first, members.end(), [&](std::size_t candidate) {
+                return *digests[candidate] != *digests[*first];
+            });
+            if (last - first >= 2) {
+                split.emplace_back(first, last);
+            }
+            first = last;
+        }
+    }
+    return split;
+}
+
+// Candidates that share their size with another file, one bucket per size. A later path of a file
+// already in the bucket (a hard link, or a folder reachable twice) is not a second copy.
+// Calls `visit(first, last)` for each run of equal keys in `indices`, sorted by (key, index) so that
+// each run keeps walk order.
+template <class Key, class Visit>
+void forEachRunOfEqualKeys(std::vector<std::size_t>& indices, const Key& key, const Visit& visit) {
+    std::ranges::sort(indices, {}, [&](std::size_t index) { return std::pair{key(index), index}; });
+    for (auto first = indices.begin(); first != indices.end();) {
+        const auto last =
+            std::find_if(first, indices.end(), [&](std::size_t index) { return key(index) != key(*first); });
+        visit(first, last);
+        first = last;
+    }
+}
+
+// Candidates that share their size with another file, one bucket per size. A later path of a file
+// met before (a hard link, or a folder reachable twice) is not a second copy: one path per device
+// and inode stays, the first in walk order.
+std::vector<Bucket> bucketsBySize(const std::vector<Candidate>& candidates) {
+    std::vector<std::size_t> indices(candidates.size());
+    std::iota(indices.begin(), indices.end(), std::size_t{0});
+    std::vector<std::size_t> distinct;
+    distinct.reserve(candidates.size());
+    forEachRunOfEqualKeys(
+        indices,
+        [&](std::size_t index) {
+            return std::pair{candidates[index].device, candidates[index].inode};
+        },
+        [&](auto first, auto) { distinct.push_back(*first); });
+    std::vector<Bucket> buckets;
+    forEachRunOfEqualKeys(
+        distinct, [&](std::size_t index) { return candidates[index].size; },
+        [&](auto first, auto last) {
+            if (last - first >= 2) {
+                buckets.emplace_back(first, last);
+            }
+        });
+    return buckets;
+}
+
+std::vector<std::size_t> flattened(const std::vector<Bucket>& buckets) {
+    std::vector<std::size_t> all;
+    for (const Bucket& bucket : buckets) {
+        all.insert(all.end(), bucket.begin(), bucket.end());
+    }
+    return all;
+}
+
+DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucket,
+                         const Sha256Digest& digest) {
+    std::vector<Candidate> members;
+    members.reserve(bucket.size());
+    for (const std::size_t index : bucket) {
+        members.push_back(std::move(candidates[index]));
+    }
+    const std::size_t keeperAt = DuplicateFinderService::keeperIndex(members);
+    DuplicateGroup group;
+    group.id = hexDigits(digest);
+    group.size = members.front().size;
+    group.files.reserve(members.size());
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        Candidate& member = members[index];
+        const FileCategory category = categoryOfPath(member.path);
+        group.files.push_back({std::move(member.name), std::move(member.path), member.size, category,
+                               member.modifiedAt, member.createdAt, index == keeperAt});
+    }
+    // The keeper first, the others by path in the Finder's order (stable, so equal paths keep walk order).
+    std::rotate(group.files.begin(), group.files.begin() + static_cast<std::ptrdiff_t>(keeperAt),
+                group.files.begin() + static_cast<std::ptrdiff_t>(keeperAt) + 1);
+    if (group.files.size() > 2) {
+        std::stable_sort(group.files.begin() + 1, group.files.end(),
+                         [](const DuplicateFile& a, const DuplicateFile& b) {
+                             return text::localizedStandardCompare(a.path, b.path) < 0;
+                         });
+    }
+    return group;
+}
+
+} // namespace
+
+std::vector<std::string> DuplicateFinderService::topLevelRoots(const std::vector<std::string>& roots) {
+    // Paths are compared in their canonical composition; the caller's spelling is what is kept.
+    struct Root {
+        std::string path;
+        std::string canonical;
+        std::size_t length;
+    };
+    std::vector<Root> unique;
+    std::unordered_set<std::string> seen;
+    for (const std::string& root : roots) {
+        std::string path = paths::standardized(root);
+        std::string canonical = text::canonicalComposition(path);
+        if (seen.insert(canonical).second) {
+            const std::size_t length = text::characterCount(path);
+            unique.push_back({std::move(path), std::move(canonical), length});
+        }
+    }
+    std::ranges::stable_sort(unique, {}, &Root::length);
+    std::vector<std::string> kept;
+    std::vector<std::string_view> keptCanonical;
+    for (const Root& root : unique) {
+        const bool inside = std::ranges::any_of(keptCanonical, [&](std::string_view ancestor) {
+            return paths::isSameOrDescendant(root.canonical, ancestor);
+        });
+        if (!inside) {
+            kept.push_back(root.path);
+            keptCanonical.push_back(root.canonical);
+        }
+    }
+    return kept;
+}
+
+std::vector<Candidate> DuplicateFinderService::collectCandidates(const std::vector<std::string>& roots,
+                                                                 const ProgressCallback& progress,
+                                                                 std::stop_token stop) {
+    // Folders are walked on several threads; the reports still count up steadily in steps of 250.
+    std::atomic<std::int64_t> collected{0};
+    std::mutex progressMutex;
+    std::int64_t reported = 0;
+    const auto collect = [&](const folderwalk::Entry& entry) -> std::optional<Candidate> {
+        struct statx status {};
+        if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                    candidateStatMask, &status) != 0 ||
+            !S_ISREG(status.stx_mode)) {
+            return std::nullopt;
+        }
+        // A file without allocated blocks (empty, or all hole) is never a candidate.
+        const bool allocated = (status.stx_mask & STATX_BLOCKS) != 0 && status.stx_blocks > 0;
+        if (status.stx_size == 0 || !allocated) {
+            return std::nullopt;
+        }
+        Candidate candidate;
+        candidate.name = std::string{entry.name};
+        candidate.path = entry.path();
+        candidate.size = status.stx_size;
+        if ((status.stx_mask & STATX_MTIME) != 0) {
+            candidate.modifiedAt = dateFromTimestamp(status.stx_mtime);
+        }
+        if ((status.stx_mask & STATX_BTIME) != 0) {
+            candidate.createdAt = dateFromTimestamp(status.stx_btime);
+        }
+        candidate.device = makedev(status.stx_dev_major, status.stx_dev_minor);
+        candidate.inode = status.stx_ino;
+        const std::int64_t count = ++collected;
+        if (progress && (count == 1 || count % walkProgressEvery == 0)) {
+            const std::scoped_lock lock{progressMutex};
+            if (count > reported) {
+                reported = count;
+                progress({DuplicateScanPhase::walking, count, 0, 0, candidate.path});
+            }
+        }
+        return candidate;
+    };
+    std::vector<Candidate> candidates;
+    folderwalk::OrderedTreeWalk<Candidate> walk{collect, stop, folderwalk::workerThreads()};
+    for (const std::string& root : roots) {
+        throwIfStopRequested(stop);
+        if (walk.walk(root, candidates) == folderwalk::Outcome::stopped) {
+            throw CancellationError{};
+        }
+    }
+    return candidates;
+}
+
+std::optional<std::string> DuplicateFinderService::quickHash(const std::string& path, std::uint64_t size) {
+    DuplicateFileHasher hasher;
+    const auto digest = hasher.quickHash(path, size);
+    return digest ? std::optional{hexDigits(*digest)} : std::nullopt;
+}
+
+std::optional<std::string> DuplicateFinderService::sha256(const std::string& path, std::uint64_t size,
+                                                          std::stop_token stop) {
+    DuplicateFileHasher hasher;
+    const auto digest = hasher.fullHash(path, size, stop);
+    return digest ? std::optional{hexDigits(*digest)} : std::nullopt;
+}
+
+std::size_t DuplicateFinderService::keeperIndex(const std::vector<Candidate>& candidates) {
+    struct Rank {
+        std::size_t components;
+        Date createdAt;
+        std::size_t nameLength;
+    };
+    std::vector<Rank> ranks;
+    ranks.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) {
+        ranks.push_back(
+            {componentCount(candidate.path), candidate.createdAt, text::characterCount(candidate.name)});
+    }
+    const auto better = [&](std::size_t a, std::size_t b) {
+        const auto& rankA = ranks[a];
+        const auto& rankB = ranks[b];
+        if (std::tie(rankA.components, rankA.createdAt, rankA.nameLength) !=
+            std::tie(rankB.components, rankB.createdAt, rankB.nameLength)) {
+            return std::tie(rankA.components, rankA.createdAt, rankA.nameLength) <
+                   std::tie(rankB.components, rankB.createdAt, rankB.nameLength);
+        }
+        return text::canonicalCompare(candidates[a].path, candidates[b].path) < 0;
+    };
+    std::size_t best = 0;
+    for (std::size_t index = 1; index < candidates.size(); ++index) {
+        if (better(index, best)) {
+            best = index;
+        }
+    }
+    return best;
+}
+
+FileCategory DuplicateFinderService::category(std::string_view path) {
+    return categoryOfPath(path);
+}
+
+DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>& roots,
+                                                 const ProgressCallback& progress, std::stop_token stop) {
+    DuplicateScanResult result;
+    result.roots = topLevelRoots(roots);
+    std::vector<Candidate> candidates = collectCandidates(result.roots, progress, stop);
+
+    // Walks of several scans may overlap; their hashing stages never do.
+    const std::scoped_lock stage{hashingStage_};
+    throwIfStopRequested(stop);
+    const std::vector<Bucket> sameSize = bucketsBySize(candidates);
+
+    // Quick stage, read in inode order, which follows the disk layout on most file systems. A file the
+    // two windows cover whole is read whole and given its full hash at once: the groups come out as
+    // the quick and full hashes in turn would make them (equal content passes both), without reading
+    // the file a second time.
+    std::vector<std::size_t> quickOrder = flattened(sameSize);
+    std::ranges::sort(quickOrder, {}, [&](std::size_t index) {
+        return std::pair{candidates[index].device, candidates[index].inode};
+    });
+    std::vector<std::optional<Sha1Digest>> quickDigests(candidates.size());
+    std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());
+    forEachInParallel<DuplicateFileHasher>(
+        quickOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
+            const Candidate& candidate = candidates[index];
+            if (coveredByQuickWindows(candidate.size)) {
+                fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop);
+            } else {
+                quickDigests[index] = hasher.quickHash(candidate.path, candidate.size);
+            }
+        });
+    throwIfStopRequested(stop);
+    std::vector<Bucket> wholeReadBuckets;
+    std::vector<Bucket> windowsReadBuckets;
+    std::ranges::partition_copy(
+        sameSize, std::back_inserter(wholeReadBuckets), std::back_inserter(windowsReadBuckets),
+        [&](const Bucket& bucket) { return coveredByQuickWindows(candidates[bucket.front()].size); });
+    std::vector<Bucket> groups = splitByDigest(wholeReadBuckets, fullDigests);
+    const std::vector<Bucket> sameQuickHash = splitByDigest(windowsReadBuckets, quickDigests);
+    quickDigests = {};
+
+    // Full stage, largest files first so that no thread is left with a long file at the end.
+    std::vector<std::size_t> fullOrder = flattened(sameQuickHash);
+    std::ranges::sort(fullOrder, [&](std::size_t a, std::size_t b) {
+        const Candidate& first = candidates[a];
+        const Candidate& second = candidates[b];
+        return std::tuple{second.size, first.device, first.inode} <
+               std::tuple{first.size, second.device, second.inode};
+    });
+    const std::vector<std::size_t> hashedWhole = flattened(groups);
+    HashingProgress reporter{progress, static_cast<std::int64_t>(candidates.size()),
+                             static_cast<std::int64_t>(hashedWhole.size() + fullOrder.size())};
+    for (const std::size_t index : hashedWhole) {
+        throwIfStopRequested(stop);
+        reporter.hashed(candidates[index].path);
+    }
+    forEachInParallel<DuplicateFileHasher>(
+        fullOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
+            fullDigests[index] = hasher.fullHash(candidates[index].path, candidates[index].size, stop);
+            reporter.hashed(candidates[index].path);
+        });
+    throwIfStopRequested(stop);
+    std::ranges::move(splitByDigest(sameQuickHash, fullDigests), std::back_inserter(groups));
+
+    // Each group takes its own candidates, so groups are built side by side.
+    result.groups.resize(groups.size());
+    std::vector<std::size_t> groupOrder(groups.size());
+    std::iota(groupOrder.begin(), groupOrder.end(), std::size_t{0});
+    struct NoState {};
+    forEachInParallel<NoState>(groupOrder, {}, [&](NoState&, std::size_t index) {
+        result.groups[index] = makeGroup(candidates, groups[index], *fullDigests[groups[index].front()]);
+    });
+    // Equal waste has no order of its own; the content hash makes it the same on every run.
+    std::ranges::sort(result.groups, [](const DuplicateGroup& a, const DuplicateGroup& b) {
+        const auto wastedA = a.wastedBytes();
+        const auto wastedB = b.wastedBytes();
+        return wastedA != wastedB ? wastedA > wastedB : a.id < b.id;
+    });
+    result.scannedAt = std::chrono::system_clock::now();
+    return result;
+}
+
+} // namespace sorvane

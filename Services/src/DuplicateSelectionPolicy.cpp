@@ -1,0 +1,101 @@
+#include <sorvane/core/Text.h>
+#include <sorvane/services/DuplicateSelectionPolicy.h>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace sorvane {
+namespace {
+
+// A hyphen, space or underscore and digits, digits in parentheses, or " copy", right before the final
+// extension: "report-2.pdf", "report (1).pdf", "report copy.pdf", "IMG_0042.jpg".
+constexpr char16_t copySuffixPattern[] = u"(?i)([- _]\\d+|\\(\\d+\\)| copy)\\.[^.]+$";
+
+const icu::RegexPattern& copySuffix() {
+    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError{};
+        std::unique_ptr<icu::RegexPattern> compiled{
+            icu::RegexPattern::compile(icu::UnicodeString{copySuffixPattern}, 0, parseError, status)};
+        if (U_FAILURE(status) || !compiled) {
+            throw std::runtime_error("The copy-suffix pattern does not compile.");
+        }
+        return compiled;
+    }();
+    return *pattern;
+}
+
+// Shorter path first, then the smaller one; the tie-break of every policy.
+bool pathComesFirst(const DuplicateFile& a, const DuplicateFile& b) {
+    const auto lengthA = text::characterCount(a.path);
+    const auto lengthB = text::characterCount(b.path);
+    if (lengthA != lengthB) {
+        return lengthA < lengthB;
+    }
+    return text::canonicalCompare(a.path, b.path) < 0;
+}
+
+} // namespace
+
+bool hasCopySuffix(std::string_view name) {
+    const icu::UnicodeString input =
+        icu::UnicodeString::fromUTF8(icu::StringPiece{name.data(), static_cast<int32_t>(name.size())});
+    UErrorCode status = U_ZERO_ERROR;
+    // A matcher per call: matchers are not shared across threads, and each refers to its input.
+    const std::unique_ptr<icu::RegexMatcher> matcher{copySuffix().matcher(input, status)};
+    if (U_FAILURE(status) || !matcher) {
+        return false;
+    }
+    const bool found = matcher->find(status) != 0;
+    return U_SUCCESS(status) && found;
+}
+
+std::optional<DuplicateFile> keeper(DuplicateSelectionPolicy policy,
+                                    const std::vector<DuplicateFile>& files) {
+    if (files.empty()) {
+        return std::nullopt;
+    }
+    std::vector<char> suffixed(files.size(), 0);
+    if (policy == DuplicateSelectionPolicy::bestName) {
+        std::ranges::transform(files, suffixed.begin(),
+                               [](const auto& file) -> char { return hasCopySuffix(file.name); });
+    }
+    const auto comesFirst = [&](std::size_t a, std::size_t b) {
+        const DuplicateFile& fileA = files[a];
+        const DuplicateFile& fileB = files[b];
+        switch (policy) {
+        case DuplicateSelectionPolicy::bestName:
+            if (suffixed[a] != suffixed[b]) {
+                return !suffixed[a];
+            }
+            break;
+        case DuplicateSelectionPolicy::oldest:
+            if (fileA.createdAt != fileB.createdAt) {
+                return fileA.createdAt < fileB.createdAt;
+            }
+            break;
+        case DuplicateSelectionPolicy::newest:
+            if (fileA.modifiedAt != fileB.modifiedAt) {
+                return fileA.modifiedAt > fileB.modifiedAt;
+            }
+            break;
+        case DuplicateSelectionPolicy::shortestPath:
+            break;
+        }
+        return pathComesFirst(fileA, fileB);
+    };
+    // The first of the minimal elements is what a stable sort would put first.
+    std::size_t best = 0;
+    for (std::size_t index = 1; index < files.size(); ++index) {
+        if (comesFirst(index, best)) {
+            best = index;
+        }
+    }
+    return files[best];
+}
+
+} // namespace sorvane

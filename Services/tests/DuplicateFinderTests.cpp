@@ -1,0 +1,388 @@
+#include <sorvane/core/Error.h>
+#include <sorvane/services/DuplicateFinderService.h>
+
+#include "support/FileTreeFixture.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <stop_token>
+
+namespace sorvane {
+namespace {
+
+using Candidate = DuplicateFinderService::Candidate;
+using ::testing::ElementsAre;
+
+std::string qtHash(std::string_view content, QCryptographicHash::Algorithm algorithm) {
+    return QCryptographicHash::hash(QByteArrayView{content.data(), static_cast<qsizetype>(content.size())},
+                                    algorithm)
+        .toHex()
+        .toStdString();
+}
+
+std::vector<std::vector<std::string>> groupPaths(const DuplicateScanResult& result) {
+    std::vector<std::vector<std::string>> paths;
+    for (const auto& group : result.groups) {
+        auto& files = paths.emplace_back();
+        for (const auto& file : group.files) {
+            files.push_back(file.path);
+        }
+    }
+    return paths;
+}
+
+DuplicateScanResult scanWithoutProgress(const std::vector<std::string>& roots) {
+    DuplicateFinderService finder;
+    return finder.scan(roots, {}, std::stop_token{});
+}
+
+TEST(DuplicateFinderRoots, NormalisedDeduplicatedAndNested) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{}, {}},
+        {{"/a", "/a/", "/a/b"}, {"/a"}},
+        {{"/a/b", "/a"}, {"/a"}},
+        {{"/a", "/a b"}, {"/a", "/a b"}},
+        {{"/x/y", "/", "/z"}, {"/"}},
+        {{"/a/./b/../c", "/a/c/d"}, {"/a/c"}},
+        {{"/ab", "/a"}, {"/a", "/ab"}},
+        {{"/caf\u00e9", "/cafe\u0301/x"}, {"/caf\u00e9"}},
+    };
+    for (const auto& [roots, expected] : cases) {
+        EXPECT_EQ(DuplicateFinderService::topLevelRoots(roots), expected) << ::testing::PrintToString(roots);
+    }
+}
+
+TEST(DuplicateFinderRoots, EmptyListGivesEmptyResultWithoutProgress) {
+    DuplicateFinderService finder;
+    int calls = 0;
+    const auto result = finder.scan(
+        {}, [&](const DuplicateScanProgress&) { ++calls; }, std::stop_token{});
+    EXPECT_TRUE(result.roots.empty());
+    EXPECT_TRUE(result.groups.empty());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(DuplicateFinderCategory, FromLowerCasedExtension) {
+    const std::pair<std::string_view, FileCategory> cases[] = {
+        {"/x/README", FileCategory::other},
+        {"/x/Photo.JPG", FileCategory::images},
+        {"/x/backup.tar.gz", FileCategory::archives},
+        {"/x/Tool.app", FileCategory::apps},
+        {"/x/.mp3", FileCategory::other},
+        {"/x/song.FLAC", FileCategory::audio},
+    };
+    for (const auto& [path, category] : cases) {
+        EXPECT_EQ(DuplicateFinderService::category(path), category) << path;
+    }
+}
+
+TEST(DuplicateFinderKeeper, NearestRootThenOldestThenShortestNameThenSmallestPath) {
+    const Date early = Date{std::chrono::seconds{1000}};
+    const Date late = Date{std::chrono::seconds{2000}};
+    const auto candidate = [](std::string name, std::string path, Date createdAt) {
+        return Candidate{std::move(name), std::move(path), 1, distantPast, createdAt, 0, 0};
+    };
+    struct Case {
+        std::vector<Candidate> candidates;
+        std::size_t keeper;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0},
+        {{candidate("photo.jpg", "/x/a/photo.jpg", early),
+          candidate("photo (1).jpg", "/x/photo (1).jpg", late)},
+         1},
+        {{candidate("a.txt", "/x//a.txt", late), candidate("a.txt", "/y/a.txt", early)}, 1},
+        {{candidate("long.txt", "/x/long.txt", early), candidate("s.txt", "/y/s.txt", early)}, 1},
+        {{candidate("b.txt", "/y/b.txt", early), candidate("b.txt", "/x/b.txt", early)}, 1},
+        {{candidate("\u00e9.txt", "/x/\u00e9.txt", early), candidate("e.txt", "/x/e.txt", early)}, 1},
+        {{candidate("same", "/x/same", early), candidate("same", "/x/same", early)}, 0},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        EXPECT_EQ(DuplicateFinderService::keeperIndex(cases[index].candidates), cases[index].keeper)
+            << "case " << index;
+    }
+}
+
+class DuplicateFinderFiles : public testsupport::FileTreeFixture {};
+
+TEST_F(DuplicateFinderFiles, QuickHashReadsHeadAndTailWindows) {
+    for (const std::size_t size : {std::size_t{10}, std::size_t{65'536}, std::size_t{65'537},
+                                   std::size_t{100'000}, std::size_t{131'072}, std::size_t{300'000}}) {
+        const std::string content = bytes(size, 7);
+        const std::string file = write("file.bin", content);
+        const std::string windows =
+            size > 65'536 ? content.substr(0, 65'536) + content.substr(size - 65'536) : content;
+        EXPECT_EQ(DuplicateFinderService::quickHash(file, size), qtHash(windows, QCryptographicHash::Sha1))
+            << size;
+        EXPECT_EQ(DuplicateFinderService::sha256(file, size, {}), qtHash(content, QCryptographicHash::Sha256))
+            << size;
+    }
+}
+
+TEST_F(DuplicateFinderFiles, HashesOfFilesThatCannotBeReadOrChanged) {
+    const std::string file = write("file.bin", bytes(5000, 1));
+    EXPECT_EQ(DuplicateFinderService::sha256(file, 4999, {}), std::nullopt) << "grew since the walk";
+    EXPECT_EQ(DuplicateFinderService::sha256(file, 5001, {}), std::nullopt) << "shrank since the walk";
+    EXPECT_EQ(DuplicateFinderService::quickHash(path("missing"), 10), std::nullopt);
+    EXPECT_EQ(DuplicateFinderService::sha256(path("missing"), 10, {}), std::nullopt);
+
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(DuplicateFinderService::quickHash(path("pipe"), 10), std::nullopt);
+    EXPECT_EQ(DuplicateFinderService::sha256(path("pipe"), 10, {}), std::nullopt);
+
+    std::filesystem::create_symlink(file, path("link"));
+    EXPECT_EQ(DuplicateFinderService::quickHash(path("link"), 5000), std::nullopt);
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(DuplicateFinderService::sha256(file, 5000, stopped.get_token()), std::nullopt);
+}
+
+TEST_F(DuplicateFinderFiles, OnlyRegularAllocatedFilesOutsidePackagesAreCandidates) {
+    const std::string copy = bytes(3000, 2);
+    write("a/one.txt", copy);
+    write("b/.hidden.txt", copy);
+    write("Tool.app/Contents/inside.txt", copy);
+    write("Photos.PhotosLibrary/inside.txt", copy);
+    write("empty-1", "");
+    write("empty-2", "");
+    std::filesystem::create_symlink(path("a/one.txt"), path("a/link.txt"));
+    std::filesystem::create_symlink(path("a"), path("folder-link"));
+    ASSERT_EQ(::mkfifo(path("a/pipe").c_str(), 0600), 0);
+    // Files of nothing but a hole have no allocated blocks.
+    write("sparse-1", "");
+    write("sparse-2", "");
+    std::filesystem::resize_file(path("sparse-1"), 20'000);
+    std::filesystem::resize_file(path("sparse-2"), 20'000);
+
+    const auto result = scanWithoutProgress({path()});
+    EXPECT_EQ(result.roots, std::vector{path()});
+    EXPECT_THAT(groupPaths(result), ElementsAre(ElementsAre(path("a/one.txt"), path("b/.hidden.txt"))));
+}
+
+TEST_F(DuplicateFinderFiles, UnreadableFoldersAndFilesAreSkipped) {
+    const std::string copy = bytes(3000, 3);
+    write("a.txt", copy);
+    write("b.txt", copy);
+    write("locked/c.txt", copy);
+    write("unreadable.txt", copy);
+    std::filesystem::permissions(path("locked"), std::filesystem::perms::none);
+    std::filesystem::permissions(path("unreadable.txt"), std::filesystem::perms::none);
+    const bool skipped = testsupport::runUnprivileged(path(), [&] {
+        return groupPaths(scanWithoutProgress({path()})) ==
+               std::vector<std::vector<std::string>>{{path("a.txt"), path("b.txt")}};
+    });
+    EXPECT_TRUE(skipped);
+}
+
+TEST_F(DuplicateFinderFiles, HardLinksAreOneFileNotTwoCopies) {
+    const std::string copy = bytes(4000, 4);
+    write("a/original.bin", copy);
+    ASSERT_EQ(::link(path("a/original.bin").c_str(), path("a/linked.bin").c_str()), 0);
+    EXPECT_TRUE(scanWithoutProgress({path()}).groups.empty());
+
+    write("b/copy.bin", copy);
+    const auto result = scanWithoutProgress({path()});
+    ASSERT_EQ(result.groups.size(), 1U);
+    EXPECT_EQ(result.groups[0].files.size(), 2U);
+    EXPECT_EQ(result.groups[0].files.back().path, path("b/copy.bin"));
+}
+
+TEST_F(DuplicateFinderFiles, WindowEdgesAndMiddleDifferences) {
+    write("exact/a", bytes(65'536, 5));
+    write("exact/b", bytes(65'536, 5));
+    write("overlap/a", bytes(100'000, 6));
+    write("overlap/b", bytes(100'000, 6));
+    // Equal heads and tails, different middles: alike to the quick hash, told apart by the full hash.
+    std::string middle = bytes(300'000, 8);
+    write("middle/a", middle);
+    middle[150'000] = static_cast<char>(middle[150'000] ^ 1);
+    write("middle/b", middle);
+    // Same size, different heads: never reach the full hash.
+    write("heads/a", bytes(200'000, 9));
+    write("heads/b", bytes(200'000, 10));
+
+    DuplicateFinderService finder;
+    std::vector<DuplicateScanProgress> reports;
+    const auto result = finder.scan(
+        {path()}, [&](const DuplicateScanProgress& progress) { reports.push_back(progress); }, {});
+
+    EXPECT_THAT(groupPaths(result), ElementsAre(ElementsAre(path("overlap/a"), path("overlap/b")),
+                                                ElementsAre(path("exact/a"), path("exact/b"))));
+    EXPECT_EQ(result.groups[1].id, qtHash(bytes(65'536, 5), QCryptographicHash::Sha256));
+    EXPECT_EQ(result.groups[1].size, 65'536U);
+    ASSERT_FALSE(reports.empty());
+    const DuplicateScanProgress& last = reports.back();
+    EXPECT_EQ(last.phase, DuplicateScanPhase::hashing);
+    EXPECT_EQ(last.files, 8);
+    EXPECT_EQ(last.toHash, 6) << "the pairs of equal windows reach the full hash";
+    EXPECT_EQ(last.hashed, 6);
+}
+
+TEST_F(DuplicateFinderFiles, GroupsByWastedBytesWithKeeperFirst) {
+    for (const char* name : {"a/x/10-1", "a/10-2", "a/y/10-3"}) {
+        write(name, bytes(10, 11));
+    }
+    for (const char* name : {"a/20-1", "a/z/20-2"}) {
+        write(name, bytes(20, 12));
+    }
+    for (const char* name :
+         {"b/photo (1).jpg", "b/deeper/photo.jpg", "b/deeper/File10.jpg", "b/deeper/file2.jpg"}) {
+        write(name, bytes(1000, 13));
+    }
+    const auto result = scanWithoutProgress({path("b"), path("a")});
+    EXPECT_EQ(result.roots, (std::vector{path("b"), path("a")}));
+    ASSERT_EQ(result.groups.size(), 3U);
+    EXPECT_THAT(groupPaths(result)[0], ElementsAre(path("b/photo (1).jpg"), path("b/deeper/file2.jpg"),
+                                                   path("b/deeper/File10.jpg"), path("b/deeper/photo.jpg")));
+    EXPECT_TRUE(result.groups[0].files[0].isKeeper);
+    EXPECT_EQ(result.groups[0].files[0].name, "photo (1).jpg");
+    EXPECT_EQ(result.groups[0].files[0].category, FileCategory::images);
+    EXPECT_EQ(std::ranges::count_if(result.groups[0].files, &DuplicateFile::isKeeper), 1);
+    EXPECT_EQ(result.groups[1].wastedBytes(), 20U);
+    EXPECT_EQ(result.groups[2].wastedBytes(), 20U);
+    const std::set<std::uint64_t> sizes{result.groups[1].size, result.groups[2].size};
+    EXPECT_EQ(sizes, (std::set<std::uint64_t>{10, 20}));
+    EXPECT_EQ(result.totalWasted(), 3000U + 40U);
+    EXPECT_EQ(result.totalFiles(), 9);
+}
+
+TEST_F(DuplicateFinderFiles, HashingLeavesAccessTimesAlone) {
+    const std::string content = bytes(300'000, 20);
+    const std::array files{write("a", content), write("b", content)};
+    const struct timespec times[2] = {{946'684'800, 0},
+                                      {0, UTIME_OMIT}}; // accessed in 2000, before the write
+    for (const std::string& file : files) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(scanWithoutProgress({path()}).groups.size(), 1U);
+    for (const std::string& file : files) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_atim.tv_sec, 946'684'800) << file;
+    }
+}
+
+// The walk runs on several threads but hands back its files as one depth-first walk in listing order
+// would: the order that decides which of two equally named copies comes first in a group.
+TEST_F(DuplicateFinderFiles, CandidatesComeInDepthFirstListingOrder) {
+    for (int top = 0; top < 6; ++top) {
+        for (int sub = 0; sub < 6; ++sub) {
+            const std::string folder = "t" + std::to_string(top) + "/s" + std::to_string(sub);
+            for (int file = 0; file < 5; ++file) {
+                write(folder + "/f" + std::to_string(file), bytes(10, 18));
+            }
+            makeFolder(folder + "/empty");
+        }
+        write("t" + std::to_string(top) + "/direct", bytes(10, 18));
+    }
+    std::vector<std::string> expected;
+    std::vector<std::filesystem::directory_iterator> stack{std::filesystem::directory_iterator{path()}};
+    while (!stack.empty()) {
+        auto& iterator = stack.back();
+        if (iterator == std::filesystem::directory_iterator{}) {
+            stack.pop_back();
+            continue;
+        }
+        const std::filesystem::directory_entry entry = *iterator++;
+        if (entry.is_directory()) {
+            stack.emplace_back(entry.path());
+        } else {
+            expected.push_back(entry.path().string());
+        }
+    }
+    std::vector<std::string> walked;
+    for (const Candidate& candidate : DuplicateFinderService::collectCandidates({path()}, {}, {})) {
+        walked.push_back(candidate.path);
+    }
+    EXPECT_EQ(walked, expected);
+}
+
+TEST_F(DuplicateFinderFiles, VeryDeepTreesAreWalked) {
+    std::string deep;
+    for (int level = 0; level < 300; ++level) {
+        deep += "d/";
+    }
+    write(deep + "a", bytes(50, 19));
+    write("b", bytes(50, 19));
+    EXPECT_EQ(scanWithoutProgress({path()}).totalFiles(), 2);
+}
+
+TEST_F(DuplicateFinderFiles, WalkProgressIsThinned) {
+    for (int index = 0; index < 600; ++index) {
+        write("many/" + std::to_string(index), bytes(static_cast<std::size_t>(index) + 1, 14));
+    }
+    DuplicateFinderService finder;
+    std::vector<std::int64_t> counts;
+    const auto result = finder.scan(
+        {path()}, [&](const DuplicateScanProgress& progress) { counts.push_back(progress.files); }, {});
+    EXPECT_TRUE(result.groups.empty());
+    EXPECT_THAT(counts, ElementsAre(1, 250, 500));
+}
+
+TEST_F(DuplicateFinderFiles, HashProgressOnFirstEveryEighthAndLast) {
+    for (int index = 0; index < 20; ++index) {
+        write("copies/" + std::to_string(index), bytes(100, 15));
+    }
+    DuplicateFinderService finder;
+    std::vector<std::int64_t> hashed;
+    const auto result = finder.scan({path()},
+                                    [&](const DuplicateScanProgress& progress) {
+                                        if (progress.phase == DuplicateScanPhase::hashing) {
+                                            EXPECT_EQ(progress.toHash, 20);
+                                            EXPECT_EQ(progress.files, 20);
+                                            hashed.push_back(progress.hashed);
+                                        }
+                                    },
+                                    {});
+    EXPECT_EQ(result.totalFiles(), 20);
+    EXPECT_THAT(hashed, ElementsAre(1, 8, 16, 20));
+}
+
+TEST_F(DuplicateFinderFiles, CancellationDuringTheWalkAndDuringHashing) {
+    // Small copies are hashed whole in the quick stage, large ones in the full stage: both are stopped.
+    for (int index = 0; index < 20; ++index) {
+        write("small/" + std::to_string(index), bytes(100, 16));
+        write("large/" + std::to_string(index), bytes(200'000, 17));
+    }
+    for (const DuplicateScanPhase phase : {DuplicateScanPhase::walking, DuplicateScanPhase::hashing}) {
+        DuplicateFinderService finder;
+        std::stop_source stop;
+        std::int64_t lastWalked = 0;
+        std::int64_t lastHashed = 0;
+        EXPECT_THROW(static_cast<void>(finder.scan(
+                         {path()},
+                         [&](const DuplicateScanProgress& progress) {
+                             (progress.phase == DuplicateScanPhase::walking ? lastWalked : lastHashed) =
+                                 progress.phase == DuplicateScanPhase::walking ? progress.files
+                                                                               : progress.hashed;
+                             if (progress.phase == phase) {
+                                 stop.request_stop();
+                             }
+                         },
+                         stop.get_token())),
+                     CancellationError)
+            << rawValue(phase);
+        // The walk stops at its next entry; hashes already under way may still finish, no new one starts.
+        if (phase == DuplicateScanPhase::walking) {
+            EXPECT_EQ(lastWalked, 1);
+            EXPECT_EQ(lastHashed, 0);
+        } else {
+            EXPECT_LT(lastHashed, 40);
+        }
+    }
+}
+
+} // namespace
+} // namespace sorvane
