@@ -1,0 +1,25 @@
+// The last steps of construction, and keeping the volume list current while volumes come and go.
+
+#include <sorvane/store/ScanStore.h>
+
+namespace sorvane {
+
+void ScanStore::runStartupSequence() {
+    setMountedVolumeObserver(
+        std::make_unique<MountedVolumeObserver>([this] { scheduleMountedVolumesReload(); }));
+    reloadRecentScans();
+    refreshDashboard();
+    requestNotificationPermission();
+}
+
+void ScanStore::scheduleMountedVolumesReload() {
+    // One queued reload per event, each reading the volumes as they are when it runs; post() drops it
+    // once the store is gone.
+    post([](ScanStore& store) { store.setMountedVolumes(store.volumeProvider_->mountedVolumes()); });
+}
+
+void ScanStore::setMountedVolumeObserver(std::unique_ptr<MountedVolumeObserver> observer) {
+    assignEvery(mountedVolumeObserver_, std::move(observer), &ScanStore::mountedVolumeObserverChanged);
+}
+
+} // namespace sorvane
