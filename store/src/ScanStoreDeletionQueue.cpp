@@ -71,7 +71,8 @@ void ScanStore::moveDeletionQueueToTrash() {
         }
     }
     setDeletionQueue(std::move(remaining));
-    setDeletionQueueMessage(trashmoves::outcomeMessage(moved, "item", failures));
+    setDeletionQueueMessage(
+        trashmoves::outcomeMessage(moved, "item", failures, trashmoves::FailureWording::countAndNoun));
 }
 
 } // namespace sorvane

@@ -228,7 +228,8 @@ void ScanStore::moveSelectedDuplicatesToTrash() {
     }
     setSelectedDuplicatePaths(std::move(selection));
     setDuplicateResult(std::move(remaining));
-    setDeletionQueueMessage(trashmoves::outcomeMessage(moved.size(), "duplicate file", failures));
+    setDeletionQueueMessage(trashmoves::outcomeMessage(moved.size(), "duplicate file", failures,
+                                                       trashmoves::FailureWording::countOnly));
     refreshDashboard();
 }
 

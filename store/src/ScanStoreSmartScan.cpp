@@ -109,7 +109,8 @@ void ScanStore::moveSelectedSmartItemsToTrash() {
                    [&](std::unordered_set<std::string>& paths) { paths.erase(item.path); });
         }
     }
-    setDeletionQueueMessage(trashmoves::outcomeMessage(moved, "item", failures));
+    setDeletionQueueMessage(
+        trashmoves::outcomeMessage(moved, "item", failures, trashmoves::FailureWording::countOnly));
     startSmartScan();
     refreshDashboard();
 }

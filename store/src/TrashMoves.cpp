@@ -16,11 +16,14 @@ bool moveToTrash(const std::string& path, const std::string& name, std::vector<s
     }
 }
 
-std::string outcomeMessage(std::size_t moved, std::string_view noun,
-                           const std::vector<std::string>& failures) {
+std::string outcomeMessage(std::size_t moved, std::string_view noun, const std::vector<std::string>& failures,
+                           FailureWording wording) {
     std::string message = "Moved " + std::to_string(moved);
+    if (failures.empty() || wording == FailureWording::countAndNoun) {
+        message.append(" ").append(noun).append(moved == 1 ? "" : "s");
+    }
     if (failures.empty()) {
-        message.append(" ").append(noun).append(moved == 1 ? "" : "s").append(" to Trash.");
+        message += " to Trash.";
         return message;
     }
     message += ". Failed: ";
