@@ -68,17 +68,10 @@ void ScanStore::startDuplicateScan(const std::vector<std::string>& roots) {
 
     const TaskHandle job = TaskHandle::make();
     setDuplicateScanTask(job);
-    auto work = [this, finder = duplicateFinder_, roots, job](std::stop_token stop) {
-        return finder->scan(
-            roots,
-            [this, job](const DuplicateScanProgress& report) {
-                post([job, report](ScanStore& store) {
-                    if (store.duplicateScanTask_ == job) {
-                        store.setDuplicateProgress(report);
-                    }
-                });
-            },
-            std::move(stop));
+    auto work = [finder = duplicateFinder_, roots,
+                 report = reportWhileCurrent(job, &ScanStore::duplicateScanTask_,
+                                             &ScanStore::setDuplicateProgress)](std::stop_token stop) {
+        return finder->scan(roots, report, std::move(stop));
     };
     runJob<DuplicateScanResult>(
         job, std::move(work),
@@ -111,12 +104,9 @@ void ScanStore::finishDuplicateScan(const TaskHandle& job, std::optional<Duplica
                found ? formatByteCount(wasted) + " can be reclaimed." : "No duplicates found.");
     } else {
         setDuplicateProgress(std::nullopt);
-        try {
-            std::rethrow_exception(error);
-        } catch (const CancellationError&) {
-            // Cancellation is no failure: the error stays as it was.
-        } catch (const std::exception& failure) {
-            setDuplicateError(std::string{failure.what()});
+        // A cancelled run leaves the error as it was.
+        if (auto message = failureMessage(error)) {
+            setDuplicateError(std::move(message));
         }
     }
     setDuplicateScanTask(std::nullopt);

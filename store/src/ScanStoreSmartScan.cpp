@@ -20,17 +20,9 @@ void ScanStore::startSmartScan() {
 
     const TaskHandle job = TaskHandle::make();
     setSmartScanTask(job);
-    auto work = [this, tallisk = directoryTallisk_, job](std::stop_token stop) {
-        return tallisk->smartScan(
-            [this, job](const SmartScanProgress& report) {
-                post([job, report](ScanStore& store) {
-                    if (store.smartScanTask_ == job) {
-                        store.setSmartScanProgress(report);
-                    }
-                });
-            },
-            std::move(stop));
-    };
+    auto work = [tallisk = directoryTallisk_, report = reportWhileCurrent(job, &ScanStore::smartScanTask_,
+                                                                          &ScanStore::setSmartScanProgress)](
+                    std::stop_token stop) { return tallisk->smartScan(report, std::move(stop)); };
     runJob<SmartScanResult>(
         job, std::move(work),
         [job](ScanStore& store, std::optional<SmartScanResult> result, std::exception_ptr error) {
@@ -60,12 +52,8 @@ void ScanStore::finishSmartScan(const TaskHandle& job, std::optional<SmartScanRe
                total != 0 ? formatByteCount(total) + " is ready to review." : "Your Mac is already clean.");
     } else {
         setSmartScanProgress(std::nullopt);
-        try {
-            std::rethrow_exception(error);
-        } catch (const CancellationError&) {
-            // Cancellation is no failure.
-        } catch (const std::exception& failure) {
-            setSmartScanError(std::string{failure.what()});
+        if (auto message = failureMessage(error)) {
+            setSmartScanError(std::move(message));
         }
     }
     setSmartScanTask(std::nullopt);

@@ -454,6 +454,22 @@ private:
         std::swap(field, value);
         Q_EMIT(this->*changed)();
     }
+    // A worker's progress callback for `job`: each report is queued and shown through `show` only
+    // while `job` is still the one in `current`, so a cancelled run never shows progress again.
+    template <class Report>
+    [[nodiscard]] std::function<void(const Report&)>
+    reportWhileCurrent(const TaskHandle& job, std::optional<TaskHandle> ScanStore::*current,
+                       void (ScanStore::*show)(std::optional<Report>)) {
+        return [this, job, current, show](const Report& report) {
+            post([job, current, show, report](ScanStore& store) {
+                if (store.*current == job) {
+                    (store.*show)(report);
+                }
+            });
+        };
+    }
+    // The message of a failed job, or absent when it was cancelled.
+    [[nodiscard]] static std::optional<std::string> failureMessage(std::exception_ptr error);
     void setMountedVolumeObserver(std::unique_ptr<MountedVolumeObserver> observer);
     void setDashboardTask(std::optional<TaskHandle> task);
     void setSmartScanTask(std::optional<TaskHandle> task);
