@@ -3,6 +3,7 @@
 #include <sorvane/services/LiveMountedVolumeProvider.h>
 #include <sorvane/services/RustScannerClient.h>
 #include <sorvane/services/ScannerProcessController.h>
+#include <sorvane/services/platform/DBusNotifier.h>
 #include <sorvane/store/AppDependencies.h>
 
 namespace sorvane {
@@ -14,11 +15,15 @@ public:
     std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
 };
 
-// Without a notification service every notification is dropped, as a refused one would be.
-class SilentNotifier final : public Notifier {
+// The desktop's notification service; without one every notification is dropped, as a refused one
+// would be.
+class DesktopNotifier final : public Notifier {
 public:
-    void requestPermission() override {}
-    void notify(const std::string&, const std::string&) override {}
+    void requestPermission() override { notifier_.requestPermission(); }
+    void notify(const std::string& title, const std::string& body) override { notifier_.notify(title, body); }
+
+private:
+    platform::DBusNotifier notifier_;
 };
 
 AppDependencies buildLive(const AppDependencies::Desktop& desktop) {
@@ -28,13 +33,17 @@ AppDependencies buildLive(const AppDependencies::Desktop& desktop) {
     live.cleanupEngine =
         std::make_shared<const CleanupEngine>(CleanupRule::defaults(), CleanupRule::developerDefaults());
     live.volumeProvider = std::make_shared<LiveMountedVolumeProvider>();
+    live.directoryTallisk = std::make_shared<DirectoryTalliskService>();
+    live.duplicateFinder = std::make_shared<DuplicateFinderService>();
+    live.freeSpaceHistory = std::make_shared<FreeSpaceHistoryStore>(
+        FreeSpaceHistoryStore::defaultFilePath(), FreeSpaceHistoryStore::defaultHistoryDays);
     live.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
     // Before the container is complete, so folders approved in an earlier run are open before the
     // store exists.
     live.securityScopedAccess->restoreBookmarks();
     live.folderPicker =
         desktop.folderPicker ? desktop.folderPicker : std::make_shared<CancellingFolderPicker>();
-    live.notifier = desktop.notifier ? desktop.notifier : std::make_shared<SilentNotifier>();
+    live.notifier = desktop.notifier ? desktop.notifier : std::make_shared<DesktopNotifier>();
     live.runningApplications = std::make_shared<ProcessRunningApplications>();
     return live;
 }

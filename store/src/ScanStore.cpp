@@ -12,6 +12,9 @@ ScanStore::ScanStore(const AppDependencies& dependencies, QObject* parent)
     , history_(dependencies.history)
     , cleanupEngine_(dependencies.cleanupEngine)
     , volumeProvider_(dependencies.volumeProvider)
+    , directoryTallisk_(dependencies.directoryTallisk)
+    , duplicateFinder_(dependencies.duplicateFinder)
+    , freeSpaceHistoryStore_(dependencies.freeSpaceHistory)
     , securityScopedAccess_(dependencies.securityScopedAccess)
     , folderPicker_(dependencies.folderPicker)
     , notifier_(dependencies.notifier)
@@ -25,9 +28,7 @@ ScanStore::ScanStore(const AppDependencies& dependencies, QObject* parent)
     });
 
     setMountedVolumes(volumeProvider_->mountedVolumes());
-    reloadRecentScans();
-    refreshDashboard();
-    requestNotificationPermission();
+    runStartupSequence();
 }
 
 ScanStore::~ScanStore() = default;
@@ -68,12 +69,6 @@ void ScanStore::reloadRecentScans() {
     } catch (const std::exception&) {
         setRecentScans({});
     }
-}
-
-void ScanStore::refreshDashboard() {
-    // The dashboard's figures (quick categories, free-space history) join this refresh with their
-    // services; the volume list is what the store itself shows from it.
-    setMountedVolumes(volumeProvider_->mountedVolumes());
 }
 
 namespace {

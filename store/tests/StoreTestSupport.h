@@ -50,6 +50,9 @@ public:
         return store_.fullScanOptions(path);
     }
     [[nodiscard]] std::size_t workerThreads() const { return store_.jobs_.threadCount(); }
+    // What a mount-table change does, from the watching thread's side.
+    void signalVolumeChange() { store_.scheduleMountedVolumesReload(); }
+    [[nodiscard]] bool hasMountedVolumeObserver() const { return store_.mountedVolumeObserver_ != nullptr; }
 
 private:
     ScanStore& store_;
@@ -246,6 +249,119 @@ private:
     std::atomic<int> finished_{0};
 };
 
+// A barrier a fake service waits at: closed, it holds every caller until opened or stopped.
+class Gate {
+public:
+    void close() {
+        const std::lock_guard lock{mutex_};
+        closed_ = true;
+    }
+    void open() {
+        {
+            const std::lock_guard lock{mutex_};
+            closed_ = false;
+        }
+        changed_.notify_all();
+    }
+    // False when the stop came first.
+    [[nodiscard]] bool pass(std::stop_token stop) {
+        std::unique_lock lock{mutex_};
+        ++waiting_;
+        const bool opened = changed_.wait(lock, stop, [&] { return !closed_; });
+        --waiting_;
+        return opened;
+    }
+    [[nodiscard]] int waiting() const {
+        const std::lock_guard lock{mutex_};
+        return waiting_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable_any changed_;
+    bool closed_ = false;
+    int waiting_ = 0;
+};
+
+// A directory service whose quick overview and Smart Scan answer what the test set, at the moment the
+// test opens their gates. A Smart Scan outcome that is a string fails with that message; with no outcome
+// queued the walk finds nothing.
+class FakeTallisk final : public DirectoryTalliskService {
+public:
+    Gate overviewGate;
+    Gate smartScanGate;
+    std::atomic<int> overviewCalls{0};
+    std::atomic<int> stoppedOverviews{0};
+
+    void setCategories(std::vector<QuickCategory> next) {
+        const std::lock_guard lock{mutex_};
+        categories_ = std::move(next);
+    }
+    void enqueueSmartScan(std::vector<SmartScanProgress> reports,
+                          std::variant<SmartScanResult, std::string> outcome) {
+        const std::lock_guard lock{mutex_};
+        smartScans_.push_back({std::move(reports), std::move(outcome)});
+    }
+
+    std::vector<QuickCategory> quickOverview(std::stop_token stop) override {
+        ++overviewCalls;
+        if (!overviewGate.pass(stop)) {
+            ++stoppedOverviews;
+        }
+        const std::lock_guard lock{mutex_};
+        return categories_;
+    }
+    SmartScanResult smartScan(const SmartScanProgressCallback& progress, std::stop_token stop) override {
+        SmartScript script;
+        {
+            const std::lock_guard lock{mutex_};
+            if (!smartScans_.empty()) {
+                script = std::move(smartScans_.front());
+                smartScans_.pop_front();
+            }
+        }
+        for (const auto& report : script.reports) {
+            progress(report);
+        }
+        if (!smartScanGate.pass(stop) || stop.stop_requested()) {
+            throw CancellationError{};
+        }
+        if (auto* message = std::get_if<std::string>(&script.outcome)) {
+            throw Error{*message};
+        }
+        return std::get<SmartScanResult>(script.outcome);
+    }
+
+private:
+    struct SmartScript {
+        std::vector<SmartScanProgress> reports;
+        std::variant<SmartScanResult, std::string> outcome = SmartScanResult{};
+    };
+    std::mutex mutex_;
+    std::vector<QuickCategory> categories_;
+    std::deque<SmartScript> smartScans_;
+};
+
+// A duplicate finder that reports one progress value, waits at its gate, then fails with `failure` when
+// set, or runs the real finder over the roots.
+class FakeDuplicateFinder final : public DuplicateFinderService {
+public:
+    Gate gate;
+    std::optional<std::string> failure;
+
+    DuplicateScanResult scan(const std::vector<std::string>& roots, const ProgressCallback& progress,
+                             std::stop_token stop) override {
+        progress(DuplicateScanProgress{DuplicateScanPhase::walking, 1, 0, 0, roots.front()});
+        if (!gate.pass(stop)) {
+            throw CancellationError{};
+        }
+        if (failure) {
+            throw Error{*failure};
+        }
+        return DuplicateFinderService::scan(roots, progress, stop);
+    }
+};
+
 class FakeVolumes final : public MountedVolumeProviding {
 public:
     std::vector<MountedVolume> volumes;
@@ -312,6 +428,10 @@ protected:
         dependencies.cleanupEngine =
             std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
         dependencies.volumeProvider = volumes;
+        dependencies.directoryTallisk = tallisk;
+        dependencies.duplicateFinder = duplicateFinder;
+        dependencies.freeSpaceHistory =
+            std::make_shared<FreeSpaceHistoryStore>((folder / "free-space-history.json").string());
         dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
         dependencies.folderPicker = picker;
         dependencies.notifier = notifier;
@@ -344,6 +464,8 @@ protected:
     std::filesystem::path folder;
     std::shared_ptr<FakeScanner> scanner = std::make_shared<FakeScanner>();
     std::shared_ptr<FakeVolumes> volumes = std::make_shared<FakeVolumes>();
+    std::shared_ptr<FakeTallisk> tallisk = std::make_shared<FakeTallisk>();
+    std::shared_ptr<FakeDuplicateFinder> duplicateFinder = std::make_shared<FakeDuplicateFinder>();
     std::shared_ptr<FakePicker> picker = std::make_shared<FakePicker>();
     std::shared_ptr<FakeNotifier> notifier = std::make_shared<FakeNotifier>();
     std::shared_ptr<FakeRunningApplications> running = std::make_shared<FakeRunningApplications>();

@@ -6,6 +6,9 @@
 #include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/ScanHistoryStore.h>
 #include <sorvane/core/ScannerService.h>
+#include <sorvane/services/DirectoryTalliskService.h>
+#include <sorvane/services/DuplicateFinderService.h>
+#include <sorvane/services/FreeSpaceHistoryStore.h>
 #include <sorvane/services/MountedVolumeProviding.h>
 #include <sorvane/services/SecurityScopedAccessManager.h>
 #include <sorvane/store/FolderPicker.h>
@@ -19,14 +22,17 @@ struct AppDependencies {
     std::shared_ptr<ScanHistoryStore> history;
     std::shared_ptr<const CleanupEngine> cleanupEngine;
     std::shared_ptr<MountedVolumeProviding> volumeProvider;
+    std::shared_ptr<DirectoryTalliskService> directoryTallisk;
+    std::shared_ptr<DuplicateFinderService> duplicateFinder;
+    std::shared_ptr<FreeSpaceHistoryStore> freeSpaceHistory;
     std::shared_ptr<SecurityScopedAccessManager> securityScopedAccess;
     // The desktop: open panels, notifications and the running applications.
     std::shared_ptr<FolderPicker> folderPicker;
     std::shared_ptr<Notifier> notifier;
     std::shared_ptr<RunningApplications> runningApplications;
 
-    // What only the application can supply, because it needs a display; each absent one is replaced
-    // by a headless stand-in (a picker that cancels, a notifier that drops everything).
+    // What only the application can supply, because it needs a display; an absent picker is replaced
+    // by one that cancels, an absent notifier by the desktop's notification service.
     struct Desktop {
         std::shared_ptr<FolderPicker> folderPicker;
         std::shared_ptr<Notifier> notifier;

@@ -12,7 +12,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sorvane/core/CleanupCandidate.h>
 #include <sorvane/core/CleanupEngine.h>
+#include <sorvane/core/CleanupRecommendation.h>
+#include <sorvane/core/DeleteRiskFinding.h>
 #include <sorvane/core/DeletionQueue.h>
 #include <sorvane/core/MountedVolume.h>
 #include <sorvane/core/RecentScan.h>
@@ -25,11 +28,19 @@
 #include <sorvane/core/ScanResult.h>
 #include <sorvane/core/SnapshotComparison.h>
 #include <sorvane/core/TreeNode.h>
+#include <sorvane/services/DirectoryTalliskService.h>
+#include <sorvane/services/DuplicateFinderService.h>
+#include <sorvane/services/DuplicateSelectionPolicy.h>
+#include <sorvane/services/FreeSpaceHistoryStore.h>
+#include <sorvane/services/QuickCategory.h>
+#include <sorvane/services/SmartScanProgress.h>
+#include <sorvane/services/SmartScanResult.h>
 #include <sorvane/store/AppDependencies.h>
 #include <sorvane/store/AppSection.h>
 #include <sorvane/store/BackgroundReleaser.h>
 #include <sorvane/store/ChangeGate.h>
 #include <sorvane/store/JobThreads.h>
+#include <sorvane/store/MountedVolumeObserver.h>
 #include <sorvane/store/TaskHandle.h>
 #include <string>
 #include <unordered_set>
@@ -184,6 +195,86 @@ public:
     void scanVolume(const MountedVolume& volume);
     void startQuickCategoryScan(const std::string& path, AppSection section);
 
+    // --- Dashboard, navigation, the deletion queue, Smart Scan and duplicates: their state.
+    [[nodiscard]] const std::optional<TaskHandle>& dashboardTask() const noexcept { return dashboardTask_; }
+    [[nodiscard]] const std::optional<TaskHandle>& smartScanTask() const noexcept { return smartScanTask_; }
+    [[nodiscard]] const std::optional<TaskHandle>& duplicateScanTask() const noexcept {
+        return duplicateScanTask_;
+    }
+    [[nodiscard]] const std::vector<QuickCategory>& quickCategories() const noexcept {
+        return quickCategories_;
+    }
+    [[nodiscard]] bool isLoadingDashboard() const noexcept { return isLoadingDashboard_; }
+    [[nodiscard]] const FreeSpaceHistoryStore::History& freeSpaceHistory() const noexcept {
+        return freeSpaceHistory_;
+    }
+    [[nodiscard]] const std::optional<SmartScanResult>& smartScanResult() const noexcept {
+        return smartScanResult_;
+    }
+    [[nodiscard]] const std::optional<SmartScanProgress>& smartScanProgress() const noexcept {
+        return smartScanProgress_;
+    }
+    [[nodiscard]] const std::optional<std::string>& smartScanError() const noexcept {
+        return smartScanError_;
+    }
+    [[nodiscard]] const std::unordered_set<std::string>& selectedSmartItems() const noexcept {
+        return selectedSmartItems_;
+    }
+    [[nodiscard]] const std::optional<DuplicateScanResult>& duplicateResult() const noexcept {
+        return duplicateResult_;
+    }
+    [[nodiscard]] const std::optional<DuplicateScanProgress>& duplicateProgress() const noexcept {
+        return duplicateProgress_;
+    }
+    [[nodiscard]] const std::optional<std::string>& duplicateError() const noexcept {
+        return duplicateError_;
+    }
+    [[nodiscard]] const std::vector<std::string>& duplicateRoots() const noexcept { return duplicateRoots_; }
+    [[nodiscard]] const std::unordered_set<std::string>& selectedDuplicatePaths() const noexcept {
+        return selectedDuplicatePaths_;
+    }
+    [[nodiscard]] DuplicateSelectionPolicy duplicateSelectionPolicy() const noexcept {
+        return duplicateSelectionPolicy_;
+    }
+
+    // What the screens write here.
+    void setSelectedSmartItems(std::unordered_set<std::string> paths);
+    void setDuplicateSelectionPolicy(DuplicateSelectionPolicy policy);
+
+    // --- Dashboard refresh (ScanStoreDashboard.cpp).
+    // Reloads the volumes, then sizes the quick categories and records the free space in the
+    // background; a newer refresh cancels this one. Returns at once.
+    void refreshDashboard();
+
+    // --- Section navigation (ScanStoreNavigation.cpp).
+    // Shows `section` and starts the work it needs, also when it is already shown.
+    void navigate(AppSection to);
+
+    // --- The deletion queue (ScanStoreDeletionQueue.cpp).
+    void queueCleanupRecommendation(const CleanupRecommendation& recommendation);
+    void queueCleanupCandidate(const CleanupCandidate& candidate);
+    void clearDeletionQueue();
+    // Moves every queued item to the Trash, or refuses while any item has a blocking finding.
+    void moveDeletionQueueToTrash();
+
+    // --- Smart Scan (ScanStoreSmartScan.cpp).
+    void startSmartScan();
+    void cancelSmartScan();
+    void toggleSmartItem(const SmartScanItem& item);
+    // Moves the selected items of the current result to the Trash, then starts a new run.
+    void moveSelectedSmartItemsToTrash();
+
+    // --- Duplicates (ScanStoreDuplicates.cpp).
+    void chooseDuplicateFolder();
+    void startDuplicateScan(const std::vector<std::string>& roots);
+    void startDuplicatePreset(const std::string& path);
+    void cancelDuplicateScan();
+    void toggleDuplicate(const DuplicateFile& file);
+    // Moves the selected copies to the Trash; a group whose keeper is no longer on disk moves nothing.
+    void moveSelectedDuplicatesToTrash();
+    void chooseDuplicateKeeper(const std::string& path, const std::string& inGroup);
+    void applyDuplicatePolicy(DuplicateSelectionPolicy policy);
+
     // --- Pure helpers, public for their own tests.
     // The comparison form of a path: standardised, one trailing "/" dropped unless it is "/".
     [[nodiscard]] static std::string canonicalPath(const std::string& path);
@@ -219,6 +310,23 @@ Q_SIGNALS:
     void backgroundLoadedDirectoryCountChanged();
     void elapsedDurationMsChanged();
     void sectionChanged();
+    void mountedVolumeObserverChanged();
+    void dashboardTaskChanged();
+    void smartScanTaskChanged();
+    void duplicateScanTaskChanged();
+    void quickCategoriesChanged();
+    void isLoadingDashboardChanged();
+    void freeSpaceHistoryChanged();
+    void smartScanResultChanged();
+    void smartScanProgressChanged();
+    void smartScanErrorChanged();
+    void selectedSmartItemsChanged();
+    void duplicateResultChanged();
+    void duplicateProgressChanged();
+    void duplicateErrorChanged();
+    void duplicateRootsChanged();
+    void selectedDuplicatePathsChanged();
+    void duplicateSelectionPolicyChanged();
 
 private:
     friend class ScanStoreTestAccess;
@@ -336,16 +444,72 @@ private:
     void updateProgressEstimate(const ScanProgress& progress, std::optional<std::uint64_t> targetBytes);
     [[nodiscard]] std::optional<std::uint64_t> progressTargetBytes(const std::string& path) const;
 
-    // Notifications and the dashboard.
+    // Notifications.
     void notify(const std::string& title, const std::string& body);
     void requestNotificationPermission();
-    void refreshDashboard();
+
+    // --- Start-up, volume changes, dashboard, deletion queue, Smart Scan and duplicates.
+    // For the types without an equality: every assignment notifies, so no comparison is compiled.
+    template <class T> void assignEvery(T& field, T value, Signal changed) {
+        std::swap(field, value);
+        Q_EMIT(this->*changed)();
+    }
+    // A worker's progress callback for `job`: each report is queued and shown through `show` only
+    // while `job` is still the one in `current`, so a cancelled run never shows progress again.
+    template <class Report>
+    [[nodiscard]] std::function<void(const Report&)>
+    reportWhileCurrent(const TaskHandle& job, std::optional<TaskHandle> ScanStore::*current,
+                       void (ScanStore::*show)(std::optional<Report>)) {
+        return [this, job, current, show](const Report& report) {
+            post([job, current, show, report](ScanStore& store) {
+                if (store.*current == job) {
+                    (store.*show)(report);
+                }
+            });
+        };
+    }
+    // The message of a failed job, or absent when it was cancelled.
+    [[nodiscard]] static std::optional<std::string> failureMessage(std::exception_ptr error);
+    void setMountedVolumeObserver(std::unique_ptr<MountedVolumeObserver> observer);
+    void setDashboardTask(std::optional<TaskHandle> task);
+    void setSmartScanTask(std::optional<TaskHandle> task);
+    void setDuplicateScanTask(std::optional<TaskHandle> task);
+    void setQuickCategories(std::vector<QuickCategory> categories);
+    void setIsLoadingDashboard(bool loading);
+    void setFreeSpaceHistory(FreeSpaceHistoryStore::History history);
+    void setSmartScanResult(std::optional<SmartScanResult> result);
+    void setSmartScanProgress(std::optional<SmartScanProgress> progress);
+    void setSmartScanError(std::optional<std::string> error);
+    void setDuplicateResult(std::optional<DuplicateScanResult> result);
+    void setDuplicateProgress(std::optional<DuplicateScanProgress> progress);
+    void setDuplicateError(std::optional<std::string> error);
+    void setDuplicateRoots(std::vector<std::string> roots);
+    void setSelectedDuplicatePaths(std::unordered_set<std::string> paths);
+
+    // The last steps of construction: the volume watch, the saved-scan index, the first dashboard
+    // refresh and the notification permission (ScanStoreStartup.cpp).
+    void runStartupSequence();
+    // Queues one reload of the volume list; safe from any thread (the volume watch calls it).
+    void scheduleMountedVolumesReload();
+    // The blocking finding of a candidate that holds the executable of a running process.
+    [[nodiscard]] static std::vector<DeleteRiskFinding>
+    runningApplicationRisks(const CleanupCandidate& candidate, const std::vector<std::string>& running);
+    void queueCleanupCandidate(const CleanupCandidate& candidate, const std::vector<std::string>& running);
+    // A run's outcome is applied only while it is still the current run: a superseded or cancelled
+    // run would otherwise show its progress or result over the newer state.
+    void finishSmartScan(const TaskHandle& job, std::optional<SmartScanResult> result,
+                         std::exception_ptr error);
+    void finishDuplicateScan(const TaskHandle& job, std::optional<DuplicateScanResult> result,
+                             std::exception_ptr error);
 
     // Services, fixed at construction.
     std::shared_ptr<ScannerService> scanner_;
     std::shared_ptr<ScanHistoryStore> history_;
     std::shared_ptr<const CleanupEngine> cleanupEngine_;
     std::shared_ptr<MountedVolumeProviding> volumeProvider_;
+    std::shared_ptr<DirectoryTalliskService> directoryTallisk_;
+    std::shared_ptr<DuplicateFinderService> duplicateFinder_;
+    std::shared_ptr<FreeSpaceHistoryStore> freeSpaceHistoryStore_;
     std::shared_ptr<SecurityScopedAccessManager> securityScopedAccess_;
     std::shared_ptr<FolderPicker> folderPicker_;
     std::shared_ptr<Notifier> notifier_;
@@ -383,11 +547,31 @@ private:
     std::uint64_t elapsedDurationMs_ = 0;
     AppSection section_ = AppSection::home;
 
+    // Observed state of the dashboard, Smart Scan and duplicate jobs.
+    std::optional<TaskHandle> dashboardTask_;
+    std::optional<TaskHandle> smartScanTask_;
+    std::optional<TaskHandle> duplicateScanTask_;
+    std::vector<QuickCategory> quickCategories_;
+    bool isLoadingDashboard_ = false;
+    FreeSpaceHistoryStore::History freeSpaceHistory_;
+    std::optional<SmartScanResult> smartScanResult_;
+    std::optional<SmartScanProgress> smartScanProgress_;
+    std::optional<std::string> smartScanError_;
+    std::unordered_set<std::string> selectedSmartItems_;
+    std::optional<DuplicateScanResult> duplicateResult_;
+    std::optional<DuplicateScanProgress> duplicateProgress_;
+    std::optional<std::string> duplicateError_;
+    std::vector<std::string> duplicateRoots_;
+    std::unordered_set<std::string> selectedDuplicatePaths_;
+    DuplicateSelectionPolicy duplicateSelectionPolicy_ = DuplicateSelectionPolicy::bestName;
+
     // The clock's one-second tick; it refreshes only while its task is the current one.
     QTimer elapsedClockTimer_;
     // Last, so they go first: the workers are joined, and queued trees freed, while the rest still stands.
     BackgroundReleaser releaser_;
     JobThreads jobs_;
+    // The very last, so the volume watch ends first: no event is queued while the store comes down.
+    std::unique_ptr<MountedVolumeObserver> mountedVolumeObserver_;
 };
 
 } // namespace sorvane

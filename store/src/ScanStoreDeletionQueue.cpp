@@ -1,0 +1,78 @@
+// The deletion queue: queueing cleanup candidates with their risks, and moving the queue to the Trash.
+
+#include "TrashMoves.h"
+
+#include <sorvane/core/DeleteRiskAnalyzer.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/store/ScanStore.h>
+
+namespace sorvane {
+
+std::vector<DeleteRiskFinding> ScanStore::runningApplicationRisks(const CleanupCandidate& candidate,
+                                                                  const std::vector<std::string>& running) {
+    // Linux applications are not bundles: a candidate is in use when it is, or holds, the executable of
+    // a running process. Paths compare exactly, letter case included.
+    for (const auto& executable : running) {
+        if (paths::isSameOrDescendant(executable, candidate.path)) {
+            return {DeleteRiskFinding{DeleteRiskKind::runningApplication, DeleteRiskSeverity::blocking,
+                                      "Application is currently running. Quit it before deleting."}};
+        }
+    }
+    return {};
+}
+
+void ScanStore::queueCleanupCandidate(const CleanupCandidate& candidate,
+                                      const std::vector<std::string>& running) {
+    std::vector<DeleteRiskFinding> findings = DeleteRiskAnalyzer::risks(candidate.path, candidate.kind);
+    for (auto& finding : runningApplicationRisks(candidate, running)) {
+        findings.push_back(std::move(finding));
+    }
+    DeletionQueue queue = deletionQueue_;
+    queue.add(DeletionQueueItem{candidate, std::move(findings)});
+    setDeletionQueue(std::move(queue));
+    setDeletionQueueMessage(std::nullopt);
+}
+
+void ScanStore::queueCleanupCandidate(const CleanupCandidate& candidate) {
+    queueCleanupCandidate(candidate, runningApplications_->applicationPaths());
+}
+
+void ScanStore::queueCleanupRecommendation(const CleanupRecommendation& recommendation) {
+    if (recommendation.candidates().empty()) {
+        return;
+    }
+    // One listing of the processes serves every candidate of the recommendation.
+    const std::vector<std::string> running = runningApplications_->applicationPaths();
+    for (const auto& candidate : recommendation.candidates()) {
+        queueCleanupCandidate(candidate, running);
+    }
+}
+
+void ScanStore::clearDeletionQueue() {
+    modify(deletionQueue_, &ScanStore::deletionQueueChanged, [](DeletionQueue& queue) { queue.clear(); });
+    setDeletionQueueMessage(std::nullopt);
+}
+
+void ScanStore::moveDeletionQueueToTrash() {
+    if (deletionQueue_.items().empty()) {
+        return;
+    }
+    if (deletionQueue_.hasBlockingRisks()) {
+        setDeletionQueueMessage("Resolve blocking risks before moving items to Trash.");
+        return;
+    }
+    DeletionQueue remaining = deletionQueue_;
+    std::size_t moved = 0;
+    std::vector<std::string> failures;
+    for (const auto& item : deletionQueue_.items()) {
+        if (trashmoves::moveToTrash(item.path, item.name, failures)) {
+            remaining.remove(item.path);
+            ++moved;
+        }
+    }
+    setDeletionQueue(std::move(remaining));
+    setDeletionQueueMessage(
+        trashmoves::outcomeMessage(moved, "item", failures, trashmoves::FailureWording::countAndNoun));
+}
+
+} // namespace sorvane

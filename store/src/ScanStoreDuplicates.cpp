@@ -1,0 +1,248 @@
+// The duplicate job: a finder run over chosen folders, the copies selected for the Trash, keepers
+// re-chosen by policy or by hand, and moving the selected copies away.
+
+#include "ScanStoreJobs.h"
+#include "TrashMoves.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sorvane/core/Error.h>
+#include <sorvane/core/Format.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/services/platform/StandardFolders.h>
+
+namespace sorvane {
+namespace {
+
+// Whether the group's keeper is still on disk as a regular file of the group's size: moving its
+// copies away otherwise could take the last one.
+bool keeperIsInPlace(const DuplicateGroup& group) {
+    const auto keeper = std::find_if(group.files.begin(), group.files.end(),
+                                     [](const DuplicateFile& file) { return file.isKeeper; });
+    if (keeper == group.files.end()) {
+        return false;
+    }
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(keeper->path, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        return false;
+    }
+    const auto size = std::filesystem::file_size(keeper->path, error);
+    return !error && size == group.size;
+}
+
+} // namespace
+
+void ScanStore::chooseDuplicateFolder() {
+    const auto chosen = folderPicker_->chooseFolder(
+        FolderPanel{platform::StandardFolders::downloads(),
+                    "Choose a folder to search for byte-for-byte duplicate files.", "Choose",
+                    FolderCreation::disallowed});
+    if (chosen) {
+        securityScopedAccess_->registerFolder(*chosen);
+        setDuplicateRoots({*chosen});
+        startDuplicateScan(duplicateRoots_);
+    }
+}
+
+void ScanStore::startDuplicatePreset(const std::string& path) {
+    const auto accessible = accessibleURL(path, "Choose " + std::string{paths::lastComponent(path)} +
+                                                    " to search for duplicates.");
+    if (accessible) {
+        setDuplicateRoots({*accessible});
+        startDuplicateScan(duplicateRoots_);
+    }
+}
+
+void ScanStore::startDuplicateScan(const std::vector<std::string>& roots) {
+    if (roots.empty()) {
+        return;
+    }
+    if (duplicateScanTask_) {
+        duplicateScanTask_->cancel();
+    }
+    setDuplicateResult(std::nullopt);
+    setDuplicateError(std::nullopt);
+    setSelectedDuplicatePaths({});
+    setDuplicateProgress(DuplicateScanProgress{DuplicateScanPhase::walking, 0, 0, 0, roots.front()});
+
+    const TaskHandle job = TaskHandle::make();
+    setDuplicateScanTask(job);
+    auto work = [finder = duplicateFinder_, roots,
+                 report = reportWhileCurrent(job, &ScanStore::duplicateScanTask_,
+                                             &ScanStore::setDuplicateProgress)](std::stop_token stop) {
+        return finder->scan(roots, report, std::move(stop));
+    };
+    runJob<DuplicateScanResult>(
+        job, std::move(work),
+        [job](ScanStore& store, std::optional<DuplicateScanResult> result, std::exception_ptr error) {
+            store.finishDuplicateScan(job, std::move(result), error);
+        });
+}
+
+void ScanStore::finishDuplicateScan(const TaskHandle& job, std::optional<DuplicateScanResult> result,
+                                    std::exception_ptr error) {
+    if (duplicateScanTask_ != job) {
+        return;
+    }
+    if (result) {
+        std::unordered_set<std::string> copies;
+        for (const auto& group : result->groups) {
+            for (const auto& file : group.files) {
+                if (!file.isKeeper) {
+                    copies.insert(file.path);
+                }
+            }
+        }
+        const bool found = !result->groups.empty();
+        const std::uint64_t wasted = result->totalWasted();
+        setDuplicateResult(std::move(result));
+        setSelectedDuplicatePaths(std::move(copies));
+        applyDuplicatePolicy(duplicateSelectionPolicy_);
+        setDuplicateProgress(std::nullopt);
+        notify("Duplicate Scan Complete",
+               found ? formatByteCount(wasted) + " can be reclaimed." : "No duplicates found.");
+    } else {
+        setDuplicateProgress(std::nullopt);
+        // A cancelled run leaves the error as it was.
+        if (auto message = failureMessage(error)) {
+            setDuplicateError(std::move(message));
+        }
+    }
+    setDuplicateScanTask(std::nullopt);
+}
+
+void ScanStore::cancelDuplicateScan() {
+    if (duplicateScanTask_) {
+        duplicateScanTask_->cancel();
+    }
+    setDuplicateScanTask(std::nullopt);
+    setDuplicateProgress(std::nullopt);
+}
+
+void ScanStore::toggleDuplicate(const DuplicateFile& file) {
+    if (file.isKeeper) {
+        return;
+    }
+    modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
+           [&](std::unordered_set<std::string>& paths) {
+               if (paths.erase(file.path) == 0) {
+                   paths.insert(file.path);
+               }
+           });
+}
+
+void ScanStore::applyDuplicatePolicy(DuplicateSelectionPolicy policy) {
+    if (!duplicateResult_) {
+        return;
+    }
+    // Each keeper change replaces the result, so the choices are made from a copy first.
+    std::vector<std::pair<std::string, std::string>> keepers; // group id, keeper path
+    for (const auto& group : duplicateResult_->groups) {
+        if (const auto kept = keeper(policy, group.files)) {
+            keepers.emplace_back(group.id, kept->path);
+        }
+    }
+    for (const auto& [groupId, path] : keepers) {
+        chooseDuplicateKeeper(path, groupId);
+    }
+}
+
+void ScanStore::chooseDuplicateKeeper(const std::string& path, const std::string& inGroup) {
+    if (!duplicateResult_) {
+        return;
+    }
+    auto group = std::find_if(duplicateResult_->groups.begin(), duplicateResult_->groups.end(),
+                              [&](const DuplicateGroup& candidate) { return candidate.id == inGroup; });
+    if (group == duplicateResult_->groups.end() ||
+        std::none_of(group->files.begin(), group->files.end(),
+                     [&](const DuplicateFile& file) { return file.path == path; })) {
+        return;
+    }
+    const bool included =
+        std::any_of(group->files.begin(), group->files.end(),
+                    [&](const DuplicateFile& file) { return selectedDuplicatePaths_.contains(file.path); });
+    std::unordered_set<std::string> selection = selectedDuplicatePaths_;
+    DuplicateScanResult edited = *duplicateResult_;
+    auto& files = edited.groups[static_cast<std::size_t>(group - duplicateResult_->groups.begin())].files;
+    for (auto& file : files) {
+        selection.erase(file.path);
+        file.isKeeper = file.path == path;
+        if (included && !file.isKeeper) {
+            selection.insert(file.path);
+        }
+    }
+    setSelectedDuplicatePaths(std::move(selection));
+    setDuplicateResult(std::move(edited));
+}
+
+void ScanStore::moveSelectedDuplicatesToTrash() {
+    if (!duplicateResult_ || selectedDuplicatePaths_.empty()) {
+        return;
+    }
+    std::unordered_set<std::string> moved;
+    std::vector<std::string> failures;
+    for (const auto& group : duplicateResult_->groups) {
+        const auto isChosen = [&](const DuplicateFile& file) {
+            return !file.isKeeper && selectedDuplicatePaths_.contains(file.path);
+        };
+        if (std::none_of(group.files.begin(), group.files.end(), isChosen)) {
+            continue;
+        }
+        if (!keeperIsInPlace(group)) {
+            const auto keeper = std::find_if(group.files.begin(), group.files.end(),
+                                             [](const DuplicateFile& file) { return file.isKeeper; });
+            failures.push_back((keeper != group.files.end() ? keeper->name : group.files.front().name) +
+                               ": keeper missing");
+            continue;
+        }
+        for (const auto& file : group.files) {
+            if (isChosen(file) && trashmoves::moveToTrash(file.path, file.name, failures)) {
+                moved.insert(file.path);
+            }
+        }
+    }
+
+    std::unordered_set<std::string> selection = selectedDuplicatePaths_;
+    for (const auto& path : moved) {
+        selection.erase(path);
+    }
+    DuplicateScanResult remaining{duplicateResult_->roots, {}, duplicateResult_->scannedAt};
+    for (const auto& group : duplicateResult_->groups) {
+        DuplicateGroup kept{group.id, group.size, {}};
+        std::copy_if(group.files.begin(), group.files.end(), std::back_inserter(kept.files),
+                     [&](const DuplicateFile& file) { return !moved.contains(file.path); });
+        if (kept.files.size() >= 2) {
+            remaining.groups.push_back(std::move(kept));
+        }
+    }
+    setSelectedDuplicatePaths(std::move(selection));
+    setDuplicateResult(std::move(remaining));
+    setDeletionQueueMessage(trashmoves::outcomeMessage(moved.size(), "duplicate file", failures,
+                                                       trashmoves::FailureWording::countOnly));
+    refreshDashboard();
+}
+
+void ScanStore::setDuplicateScanTask(std::optional<TaskHandle> task) {
+    assign(duplicateScanTask_, std::move(task), &ScanStore::duplicateScanTaskChanged);
+}
+void ScanStore::setDuplicateResult(std::optional<DuplicateScanResult> result) {
+    assignEvery(duplicateResult_, std::move(result), &ScanStore::duplicateResultChanged);
+}
+void ScanStore::setDuplicateProgress(std::optional<DuplicateScanProgress> progress) {
+    assignEvery(duplicateProgress_, std::move(progress), &ScanStore::duplicateProgressChanged);
+}
+void ScanStore::setDuplicateError(std::optional<std::string> error) {
+    assign(duplicateError_, std::move(error), &ScanStore::duplicateErrorChanged);
+}
+void ScanStore::setDuplicateRoots(std::vector<std::string> roots) {
+    assign(duplicateRoots_, std::move(roots), &ScanStore::duplicateRootsChanged);
+}
+void ScanStore::setSelectedDuplicatePaths(std::unordered_set<std::string> paths) {
+    assign(selectedDuplicatePaths_, std::move(paths), &ScanStore::selectedDuplicatePathsChanged);
+}
+void ScanStore::setDuplicateSelectionPolicy(DuplicateSelectionPolicy policy) {
+    assign(duplicateSelectionPolicy_, policy, &ScanStore::duplicateSelectionPolicyChanged);
+}
+
+} // namespace sorvane

@@ -1,0 +1,28 @@
+#pragma once
+// Moving the user's chosen items to the Trash one at a time, and the one sentence that reports it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvane::trashmoves {
+
+// Moves the item at `path` to the Trash. On failure the item stays put and "<name>: <description>" is
+// appended to `failures`.
+[[nodiscard]] bool moveToTrash(const std::string& path, const std::string& name,
+                               std::vector<std::string>& failures);
+
+// Whether the count carries its noun also when some moves failed.
+enum class FailureWording {
+    countOnly,    // "Moved 2. Failed: ..."
+    countAndNoun, // "Moved 2 items. Failed: ..."
+};
+
+// "Moved 1 item to Trash." with no failures ("s" unless one; `noun` is "item" or "duplicate file");
+// with failures "Moved 2" (with the noun, as `wording` says), ". Failed: " and the first three
+// failures joined by "; ".
+[[nodiscard]] std::string outcomeMessage(std::size_t moved, std::string_view noun,
+                                         const std::vector<std::string>& failures, FailureWording wording);
+
+} // namespace sorvane::trashmoves

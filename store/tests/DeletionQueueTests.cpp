@@ -1,0 +1,134 @@
+#include "StoreTestSupport.h"
+#include "TrashHome.h"
+
+#include <gmock/gmock.h>
+
+namespace sorvane {
+namespace {
+
+using namespace testsupport;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+CleanupCandidate candidateAt(const std::filesystem::path& path, std::uint64_t size = 10,
+                             NodeKind kind = NodeKind::file) {
+    return CleanupCandidate{path.string(), path.filename().string(), size, size, FileCategory::other, kind};
+}
+
+class DeletionQueueTests : public StoreFixture {
+protected:
+    DeletionQueueTests() {
+        items = TrashHome::instance().freshFolder(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    std::filesystem::path items;
+};
+
+TEST_F(DeletionQueueTests, QueueingTheSameCandidateTwiceKeepsOneItemAndClearsTheMessage) {
+    makeStore();
+    writeFile(items / "a.log", "log");
+    store->setDeletionQueueMessage("earlier");
+    store->queueCleanupCandidate(candidateAt(items / "a.log"));
+    EXPECT_FALSE(store->deletionQueueMessage());
+    store->setDeletionQueueMessage("earlier");
+    SignalCounter queueChanges{*store, &ScanStore::deletionQueueChanged};
+    store->queueCleanupCandidate(candidateAt(items / "a.log", 999));
+    EXPECT_FALSE(store->deletionQueueMessage());
+    ASSERT_EQ(store->deletionQueue().items().size(), 1U);
+    EXPECT_EQ(store->deletionQueue().items()[0].size, 10U);
+    EXPECT_EQ(queueChanges.count, 0); // unchanged queue: nobody is told
+}
+
+TEST_F(DeletionQueueTests, AFolderHoldingARunningExecutableBlocksTheMove) {
+    makeStore();
+    std::filesystem::create_directories(items / "Tool" / "bin");
+    writeFile(items / "Tool" / "bin" / "tool", "#!");
+    running->paths = {"/usr/bin/other", (items / "Tool" / "bin" / "tool").string()};
+
+    store->queueCleanupCandidate(candidateAt(items / "Tool", 10, NodeKind::dir));
+    store->queueCleanupCandidate(candidateAt(items / "tool", 5)); // other letter case: no match
+    ASSERT_EQ(store->deletionQueue().items().size(), 2U);
+    const auto& held = store->deletionQueue().items()[0];
+    ASSERT_FALSE(held.risks.empty());
+    EXPECT_EQ(held.risks.back(),
+              (DeleteRiskFinding{DeleteRiskKind::runningApplication, DeleteRiskSeverity::blocking,
+                                 "Application is currently running. Quit it before deleting."}));
+    for (const auto& finding : store->deletionQueue().items()[1].risks) {
+        EXPECT_NE(finding.kind, DeleteRiskKind::runningApplication);
+    }
+
+    const DeletionQueue before = store->deletionQueue();
+    store->moveDeletionQueueToTrash();
+    EXPECT_EQ(store->deletionQueueMessage(), "Resolve blocking risks before moving items to Trash.");
+    EXPECT_EQ(store->deletionQueue(), before);
+    EXPECT_TRUE(std::filesystem::exists(items / "Tool" / "bin" / "tool"));
+}
+
+TEST_F(DeletionQueueTests, MovedItemsLeaveTheQueueAndTheMessageCountsThem) {
+    struct Case {
+        int files;
+        std::string message;
+    };
+    for (const Case& c : {Case{2, "Moved 2 items to Trash."}, Case{1, "Moved 1 item to Trash."}}) {
+        makeStore();
+        const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+        for (int i = 0; i < c.files; ++i) {
+            const auto path = items / ("file" + std::to_string(i) + "-" + std::to_string(c.files));
+            writeFile(path, "x");
+            store->queueCleanupCandidate(candidateAt(path));
+        }
+        store->moveDeletionQueueToTrash();
+        EXPECT_EQ(store->deletionQueueMessage(), c.message);
+        EXPECT_TRUE(store->deletionQueue().items().empty());
+        EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + static_cast<std::size_t>(c.files));
+    }
+}
+
+TEST_F(DeletionQueueTests, FailuresStayQueuedAndOnlyTheFirstThreeAreNamed) {
+    makeStore();
+    std::vector<DeletionQueueItem> gone;
+    for (int i = 0; i < 5; ++i) {
+        const auto path = items / ("gone" + std::to_string(i));
+        gone.emplace_back(path.string(), "gone" + std::to_string(i), 100 - static_cast<std::uint64_t>(i), 0,
+                          FileCategory::other, NodeKind::file, std::vector<DeleteRiskFinding>{});
+    }
+    store->setDeletionQueue(DeletionQueue{gone});
+    store->moveDeletionQueueToTrash();
+    ASSERT_TRUE(store->deletionQueueMessage());
+    const std::string& message = *store->deletionQueueMessage();
+    EXPECT_THAT(message, StartsWith("Moved 0 items. Failed: gone0: "));
+    EXPECT_THAT(message, HasSubstr("; gone1: "));
+    EXPECT_THAT(message, HasSubstr("; gone2: "));
+    EXPECT_THAT(message, ::testing::Not(HasSubstr("gone3")));
+    EXPECT_EQ(store->deletionQueue().items().size(), 5U);
+}
+
+TEST_F(DeletionQueueTests, AnEmptyQueueMovesNothingAndClearingAlwaysNotifies) {
+    makeStore();
+    store->setDeletionQueueMessage("earlier");
+    store->moveDeletionQueueToTrash();
+    EXPECT_EQ(store->deletionQueueMessage(), "earlier");
+
+    SignalCounter queueChanges{*store, &ScanStore::deletionQueueChanged};
+    store->clearDeletionQueue();
+    EXPECT_EQ(queueChanges.count, 1);
+    EXPECT_FALSE(store->deletionQueueMessage());
+}
+
+TEST_F(DeletionQueueTests, ARecommendationQueuesItsCandidatesAndAnEmptyOneChangesNothing) {
+    makeStore();
+    store->setDeletionQueueMessage("earlier");
+    store->queueCleanupRecommendation(CleanupRecommendation{CleanupRule{}, {}});
+    EXPECT_EQ(store->deletionQueueMessage(), "earlier");
+
+    writeFile(items / "small", "1");
+    writeFile(items / "large", "123");
+    store->queueCleanupRecommendation(CleanupRecommendation{
+        CleanupRule{}, {candidateAt(items / "small", 1), candidateAt(items / "large", 3)}});
+    ASSERT_EQ(store->deletionQueue().items().size(), 2U);
+    EXPECT_EQ(store->deletionQueue().items()[0].name, "large");
+    EXPECT_FALSE(store->deletionQueueMessage());
+}
+
+} // namespace
+} // namespace sorvane

@@ -1,0 +1,229 @@
+#include "StoreTestSupport.h"
+#include "TrashHome.h"
+
+#include <gmock/gmock.h>
+#include <sorvane/core/Format.h>
+
+namespace sorvane {
+namespace {
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+// Two sets of identical files and one file of its own, in a fresh folder beside the Trash.
+class DuplicateJobTests : public StoreFixture {
+protected:
+    DuplicateJobTests() {
+        items = TrashHome::instance().freshFolder(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        writeFile(items / "report.pdf", std::string(3000, 'a'));
+        writeFile(items / "report (1).pdf", std::string(3000, 'a'));
+        writeFile(items / "deeper" / "nested" / "copy.pdf", std::string(3000, 'a'));
+        writeFile(items / "b1.bin", std::string(500, 'b'));
+        writeFile(items / "deeper" / "b2.bin", std::string(500, 'b'));
+        writeFile(items / "single.txt", "single");
+    }
+
+    void scanToEnd() {
+        store->startDuplicateScan({items.string()});
+        ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+        ASSERT_TRUE(store->duplicateResult());
+    }
+    [[nodiscard]] const DuplicateGroup& groupOfSize(std::uint64_t size) const {
+        for (const auto& group : store->duplicateResult()->groups) {
+            if (group.size == size) {
+                return group;
+            }
+        }
+        throw std::logic_error("no such group");
+    }
+    [[nodiscard]] static std::string keeperOf(const DuplicateGroup& group) {
+        for (const auto& file : group.files) {
+            if (file.isKeeper) {
+                return file.path;
+            }
+        }
+        return {};
+    }
+    [[nodiscard]] std::unordered_set<std::string> nonKeepers() const {
+        std::unordered_set<std::string> paths;
+        for (const auto& group : store->duplicateResult()->groups) {
+            for (const auto& file : group.files) {
+                if (!file.isKeeper) {
+                    paths.insert(file.path);
+                }
+            }
+        }
+        return paths;
+    }
+
+    fs::path items;
+};
+
+TEST_F(DuplicateJobTests, FindChangeThePolicyAndMoveExactlyTheCopiesThatAreNotKept) {
+    makeStore();
+    scanToEnd();
+    ASSERT_EQ(store->duplicateResult()->groups.size(), 2U);
+    EXPECT_FALSE(store->duplicateProgress());
+    // The keepers are the policy's, not the finder's: "report.pdf" has the best name.
+    EXPECT_EQ(keeperOf(groupOfSize(3000)), (items / "report.pdf").string());
+    EXPECT_EQ(store->selectedDuplicatePaths(), nonKeepers());
+    ASSERT_EQ(notifier->posted.size(), 1U);
+    EXPECT_EQ(notifier->posted[0],
+              (std::pair<std::string, std::string>{"Duplicate Scan Complete",
+                                                   formatByteCount(2 * 3000 + 500) + " can be reclaimed."}));
+
+    store->setDuplicateSelectionPolicy(DuplicateSelectionPolicy::shortestPath);
+    store->applyDuplicatePolicy(store->duplicateSelectionPolicy());
+    const std::string keptReport = keeperOf(groupOfSize(3000));
+    const std::string keptB = keeperOf(groupOfSize(500));
+    EXPECT_EQ(keptReport, (items / "report.pdf").string());
+    EXPECT_EQ(keptB, (items / "b1.bin").string());
+    const auto copies = nonKeepers();
+    EXPECT_EQ(store->selectedDuplicatePaths(), copies);
+
+    const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+    store->moveSelectedDuplicatesToTrash();
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 3 duplicate files to Trash.");
+    EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 3);
+    for (const auto& path : copies) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    EXPECT_TRUE(fs::exists(keptReport));
+    EXPECT_TRUE(fs::exists(keptB));
+    EXPECT_TRUE(fs::exists(items / "single.txt"));
+    EXPECT_TRUE(store->duplicateResult()->groups.empty());
+    EXPECT_TRUE(store->selectedDuplicatePaths().empty());
+}
+
+TEST_F(DuplicateJobTests, AGroupWhoseKeeperIsGoneMovesNothing) {
+    makeStore();
+    scanToEnd();
+    const std::string keeper = keeperOf(groupOfSize(3000));
+    fs::remove(keeper);
+    store->moveSelectedDuplicatesToTrash();
+    EXPECT_EQ(store->deletionQueueMessage(),
+              "Moved 1. Failed: " + fs::path{keeper}.filename().string() + ": keeper missing");
+    EXPECT_TRUE(fs::exists(items / "report (1).pdf"));
+    EXPECT_TRUE(fs::exists(items / "deeper" / "nested" / "copy.pdf"));
+    EXPECT_EQ(groupOfSize(3000).files.size(), 3U);
+    EXPECT_TRUE(store->selectedDuplicatePaths().contains((items / "report (1).pdf").string()));
+}
+
+TEST_F(DuplicateJobTests, AFailedCopyStaysInItsGroupAndInTheSelection) {
+    makeStore();
+    scanToEnd();
+    // Keep one group only in the selection: the three-copy one.
+    store->toggleDuplicate(groupOfSize(500).files[1].isKeeper ? groupOfSize(500).files[0]
+                                                              : groupOfSize(500).files[1]);
+    const std::string failing = (items / "deeper" / "nested" / "copy.pdf").string();
+    fs::remove(failing);
+    store->moveSelectedDuplicatesToTrash();
+    ASSERT_TRUE(store->deletionQueueMessage());
+    EXPECT_THAT(*store->deletionQueueMessage(), ::testing::StartsWith("Moved 1. Failed: copy.pdf: "));
+    ASSERT_EQ(groupOfSize(3000).files.size(), 2U);
+    EXPECT_EQ(store->selectedDuplicatePaths(), (std::unordered_set<std::string>{failing}));
+}
+
+TEST_F(DuplicateJobTests, KeeperChoicesKeepSkippedGroupsSkippedAndReselectPartlyChosenOnes) {
+    makeStore();
+    scanToEnd();
+    const DuplicateGroup reports = groupOfSize(3000);
+    const DuplicateGroup bins = groupOfSize(500);
+    const auto keeperFile = *std::find_if(reports.files.begin(), reports.files.end(),
+                                          [](const DuplicateFile& f) { return f.isKeeper; });
+    const auto selectedBefore = store->selectedDuplicatePaths();
+    store->toggleDuplicate(keeperFile); // a keeper is never selected
+    EXPECT_EQ(store->selectedDuplicatePaths(), selectedBefore);
+
+    // Skip the pair entirely, deselect one copy of the three.
+    for (const auto& file : bins.files) {
+        if (!file.isKeeper) {
+            store->toggleDuplicate(file);
+        }
+    }
+    const std::string copy = (items / "deeper" / "nested" / "copy.pdf").string();
+    store->toggleDuplicate(*std::find_if(reports.files.begin(), reports.files.end(),
+                                         [&](const DuplicateFile& f) { return f.path == copy; }));
+
+    store->chooseDuplicateKeeper((items / "deeper" / "b2.bin").string(), bins.id);
+    store->chooseDuplicateKeeper(copy, reports.id);
+    EXPECT_EQ(store->selectedDuplicatePaths(),
+              (std::unordered_set<std::string>{(items / "report.pdf").string(),
+                                               (items / "report (1).pdf").string()}));
+    // Order is kept; only the keeper flag moves.
+    EXPECT_EQ(groupOfSize(500).files[0].path, bins.files[0].path);
+    EXPECT_EQ(keeperOf(groupOfSize(500)), (items / "deeper" / "b2.bin").string());
+
+    // Unknown groups and paths change nothing.
+    const auto selection = store->selectedDuplicatePaths();
+    store->chooseDuplicateKeeper(copy, "no-such-group");
+    store->chooseDuplicateKeeper((items / "single.txt").string(), reports.id);
+    EXPECT_EQ(store->selectedDuplicatePaths(), selection);
+    EXPECT_EQ(keeperOf(groupOfSize(3000)), copy);
+}
+
+TEST_F(DuplicateJobTests, EmptyRootsChangeNothingAndAnEmptyFolderFindsNothing) {
+    makeStore();
+    duplicateFinder->gate.close();
+    store->startDuplicateScan({items.string()});
+    const auto running = store->duplicateScanTask();
+    store->startDuplicateScan({});
+    EXPECT_EQ(store->duplicateScanTask(), running);
+    duplicateFinder->gate.open();
+    ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+
+    const auto empty = TrashHome::instance().freshFolder("duplicates-empty");
+    store->startDuplicateScan({empty.string()});
+    ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+    ASSERT_TRUE(store->duplicateResult());
+    EXPECT_TRUE(store->duplicateResult()->groups.empty());
+    EXPECT_TRUE(store->selectedDuplicatePaths().empty());
+    EXPECT_EQ(notifier->posted.back().second, "No duplicates found.");
+}
+
+TEST_F(DuplicateJobTests, CancellingHidesTheProgressAtOnceAndAFailureIsShown) {
+    makeStore();
+    duplicateFinder->gate.close();
+    store->startDuplicateScan({items.string()});
+    ASSERT_TRUE(store->duplicateProgress());
+    EXPECT_EQ(store->duplicateProgress()->currentPath, items.string());
+    ASSERT_TRUE(spinUntil([&] { return duplicateFinder->gate.waiting() == 1; }));
+    store->cancelDuplicateScan();
+    EXPECT_FALSE(store->duplicateProgress());
+    EXPECT_FALSE(store->duplicateScanTask());
+    spinFor(std::chrono::milliseconds{50}); // the cancelled job's queued progress and end
+    EXPECT_FALSE(store->duplicateProgress());
+    EXPECT_FALSE(store->duplicateResult());
+    EXPECT_FALSE(store->duplicateError());
+
+    duplicateFinder->gate.open();
+    duplicateFinder->failure = "The folder went away.";
+    store->startDuplicateScan({items.string()});
+    ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+    EXPECT_EQ(store->duplicateError(), "The folder went away.");
+    EXPECT_FALSE(store->duplicateResult());
+    EXPECT_FALSE(store->duplicateProgress());
+    EXPECT_TRUE(notifier->posted.empty());
+}
+
+TEST_F(DuplicateJobTests, APresetOrAChosenFolderBecomesTheRoots) {
+    makeStore();
+    store->startDuplicatePreset(items.string());
+    EXPECT_EQ(store->duplicateRoots(), std::vector<std::string>{items.string()});
+    ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+
+    picker->answers.push_back((items / "deeper").string());
+    store->chooseDuplicateFolder();
+    ASSERT_EQ(picker->panels.size(), 1U);
+    EXPECT_EQ(picker->panels[0].message, "Choose a folder to search for byte-for-byte duplicate files.");
+    EXPECT_EQ(picker->panels[0].prompt, "Choose");
+    EXPECT_EQ(store->duplicateRoots(), std::vector<std::string>{(items / "deeper").string()});
+    ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+
+    store->chooseDuplicateFolder(); // cancelled panel: nothing changes
+    EXPECT_EQ(store->duplicateRoots(), std::vector<std::string>{(items / "deeper").string()});
+}
+
+} // namespace
+} // namespace sorvane
