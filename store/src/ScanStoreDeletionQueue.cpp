@@ -13,7 +13,7 @@ std::vector<DeleteRiskFinding> ScanStore::runningApplicationRisks(const CleanupC
     // Linux applications are not bundles: a candidate is in use when it is, or holds, the executable of
     // a running process. Paths compare exactly, letter case included.
     for (const auto& executable : running) {
-        if (paths::isSameOrDescendant(executable, candidate.path)) {
+        if (paths::isSameOrDescendant(executable, paths::unescapedPath(candidate.path))) {
             return {DeleteRiskFinding{DeleteRiskKind::runningApplication, DeleteRiskSeverity::blocking,
                                       "Application is currently running. Quit it before deleting."}};
         }
@@ -65,7 +65,9 @@ void ScanStore::moveDeletionQueueToTrash() {
     std::size_t moved = 0;
     std::vector<std::string> failures;
     for (const auto& item : deletionQueue_.items()) {
-        if (trashmoves::moveToTrash(item.path, item.name, failures)) {
+        // Queued paths come from scans, which escape names that are not UTF-8: move the file the
+        // path stands for, never the one its text would name.
+        if (trashmoves::moveToTrash(paths::unescapedPath(item.path), item.name, failures)) {
             remaining.remove(item.path);
             ++moved;
         }

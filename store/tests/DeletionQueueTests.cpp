@@ -2,6 +2,7 @@
 #include "TrashHome.h"
 
 #include <gmock/gmock.h>
+#include <sorvane/core/Paths.h>
 
 namespace sorvane {
 namespace {
@@ -82,6 +83,23 @@ TEST_F(DeletionQueueTests, MovedItemsLeaveTheQueueAndTheMessageCountsThem) {
         EXPECT_TRUE(store->deletionQueue().items().empty());
         EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + static_cast<std::size_t>(c.files));
     }
+}
+
+TEST_F(DeletionQueueTests, AScannedNameThatIsNotUtf8MovesTheFileItStandsFor) {
+    makeStore();
+    // A scan reports the Latin-1 name "caf\xE9" as the text "caf\\xE9"; a file really named that
+    // way must stay where it is.
+    const auto raw = items / "caf\xE9";
+    const auto lookalike = items / "caf\\xE9";
+    writeFile(raw, "x");
+    writeFile(lookalike, "x");
+    const std::string reported = paths::escapedPath(raw.string());
+    store->queueCleanupCandidate(
+        CleanupCandidate{reported, "caf\\xE9", 1, 1, FileCategory::other, NodeKind::file});
+    store->moveDeletionQueueToTrash();
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 1 item to Trash.");
+    EXPECT_FALSE(std::filesystem::exists(raw));
+    EXPECT_TRUE(std::filesystem::exists(lookalike));
 }
 
 TEST_F(DeletionQueueTests, FailuresStayQueuedAndOnlyTheFirstThreeAreNamed) {
