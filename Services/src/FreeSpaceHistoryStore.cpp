@@ -11,7 +11,7 @@
 #include <sorvane/services/FreeSpaceHistoryStore.h>
 
 // The project's one RapidJSON set-up (its namespace, SIMD and sanitizer settings), shared with the core.
-#include "../../core/src/RapidJson.h"
+#include <sorvane/core/detail/RapidJson.h>
 
 namespace sorvane {
 namespace {

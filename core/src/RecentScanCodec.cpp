@@ -1,5 +1,5 @@
 #include "RecentScanCodec.h"
-#include "RapidJson.h"
+#include <sorvane/core/detail/RapidJson.h>
 
 #include <sorvane/core/Error.h>
 #include <sorvane/core/RecordCodec.h>

@@ -1,6 +1,6 @@
 // Encoding of scanner records and saved scans with RapidJSON's streaming writers, straight from the
 // values and iterative over the tree. Keys go out in code-point order, optional fields only when present.
-#include "RapidJson.h"
+#include <sorvane/core/detail/RapidJson.h>
 #include "RecordKeys.h"
 
 #include <array>

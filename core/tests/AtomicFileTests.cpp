@@ -1,4 +1,4 @@
-#include "TemporaryFolder.h"
+#include <sorvane/testsupport/TemporaryFolder.h>
 
 #include <sorvane/core/AtomicFile.h>
 #include <sorvane/core/Error.h>

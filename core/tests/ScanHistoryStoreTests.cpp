@@ -1,4 +1,4 @@
-#include "TemporaryFolder.h"
+#include <sorvane/testsupport/TemporaryFolder.h>
 #include "TestTrees.h"
 
 #include <sorvane/core/Error.h>

@@ -1,4 +1,4 @@
-#include "../../../core/tests/TemporaryFolder.h"
+#include <sorvane/testsupport/TemporaryFolder.h>
 
 #include <QApplication>
 #include <QImage>

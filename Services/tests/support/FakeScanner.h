@@ -2,7 +2,7 @@
 // Fake scanner helpers for the client tests: small shell scripts written by the test, the records they
 // print, and a settings folder of the test's own.
 
-#include "../../../core/tests/TemporaryFolder.h"
+#include <sorvane/testsupport/TemporaryFolder.h>
 
 #include <QSettings>
 #include <QString>

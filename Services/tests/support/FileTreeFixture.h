@@ -1,7 +1,7 @@
 #pragma once
 // A temporary folder that a test fills with files from code and that is removed when the test ends.
 
-#include "../../../core/tests/TemporaryFolder.h"
+#include <sorvane/testsupport/TemporaryFolder.h>
 
 #include <gtest/gtest.h>
 
