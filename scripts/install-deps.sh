@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-charts-dev qt6-svg-dev
     libglib2.0-dev libsimdjson-dev rapidjson-dev libicu-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libfuzzer-14-dev libclang-rt-14-dev
+    clang clang-format libfuzzer-14-dev libclang-rt-14-dev
     xvfb xauth dbus
 )
 

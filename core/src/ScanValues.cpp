@@ -10,16 +10,20 @@
 namespace sorvane {
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) { return text::canonicallyEqual(a, b); }
+bool sameText(const std::string& a, const std::string& b) {
+    return text::canonicallyEqual(a, b);
+}
 
-void hashText(std::size_t& seed, const std::string& value) { hashCombine(seed, text::canonicalHash(value)); }
+void hashText(std::size_t& seed, const std::string& value) {
+    hashCombine(seed, text::canonicalHash(value));
+}
 
 } // namespace
 
 bool operator==(const FileEntry& a, const FileEntry& b) {
-    return sameText(a.name, b.name) && sameText(a.path, b.path) && a.size == b.size && a.allocated == b.allocated &&
-           a.category == b.category && a.mtimeMs == b.mtimeMs && a.birthtimeMs == b.birthtimeMs &&
-           a.atimeMs == b.atimeMs && a.mode == b.mode && a.uid == b.uid;
+    return sameText(a.name, b.name) && sameText(a.path, b.path) && a.size == b.size &&
+           a.allocated == b.allocated && a.category == b.category && a.mtimeMs == b.mtimeMs &&
+           a.birthtimeMs == b.birthtimeMs && a.atimeMs == b.atimeMs && a.mode == b.mode && a.uid == b.uid;
 }
 
 bool operator==(const ScanProgress& a, const ScanProgress& b) {
@@ -37,10 +41,11 @@ bool operator==(const ScanResult& a, const ScanResult& b) {
         return !x || std::ranges::equal(*x, *y, sameText);
     };
     return sameText(a.scanId, b.scanId) && sameText(a.targetPath, b.targetPath) && a.root == b.root &&
-           a.totalSize == b.totalSize && a.totalAllocated == b.totalAllocated && a.totalFiles == b.totalFiles &&
-           a.totalDirs == b.totalDirs && a.largestFiles == b.largestFiles && a.errors == b.errors &&
-           a.cancelled == b.cancelled && a.durationMs == b.durationMs && a.scannedAt == b.scannedAt &&
-           a.timings == b.timings && sameTextLists(a.skippedCloudPaths, b.skippedCloudPaths);
+           a.totalSize == b.totalSize && a.totalAllocated == b.totalAllocated &&
+           a.totalFiles == b.totalFiles && a.totalDirs == b.totalDirs && a.largestFiles == b.largestFiles &&
+           a.errors == b.errors && a.cancelled == b.cancelled && a.durationMs == b.durationMs &&
+           a.scannedAt == b.scannedAt && a.timings == b.timings &&
+           sameTextLists(a.skippedCloudPaths, b.skippedCloudPaths);
 }
 
 } // namespace sorvane

@@ -41,7 +41,8 @@ icu::Collator& standardCollator() {
     thread_local std::unique_ptr<icu::Collator> collator = [] {
         // The POSIX locale's collation orders by code point; the Finder's order wants the root one there.
         const icu::Locale& current = icu::Locale::getDefault();
-        const bool posix = std::string_view{current.getVariant()} == "POSIX" || current.getLanguage()[0] == '\0';
+        const bool posix =
+            std::string_view{current.getVariant()} == "POSIX" || current.getLanguage()[0] == '\0';
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> made{
             icu::Collator::createInstance(posix ? icu::Locale::getRoot() : current, status)};
@@ -229,7 +230,8 @@ std::string replacingIllFormedUtf8(std::string_view text) {
         if (c < 0) {
             out += replacement;
         } else {
-            out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+            out.append(
+                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
         }
     }
     return out;

@@ -40,18 +40,27 @@ TreeNodeList& TreeNodeList::operator=(TreeNodeList other) noexcept {
     return *this;
 }
 
-TreeNodeList::~TreeNodeList() { TreeTeardown::release(items_); }
+TreeNodeList::~TreeNodeList() {
+    TreeTeardown::release(items_);
+}
 
-std::size_t TreeNodeList::size() const noexcept { return items_ ? items_->size() : 0; }
+std::size_t TreeNodeList::size() const noexcept {
+    return items_ ? items_->size() : 0;
+}
 
-const TreeNode* TreeNodeList::begin() const noexcept { return items_ ? items_->data() : nullptr; }
+const TreeNode* TreeNodeList::begin() const noexcept {
+    return items_ ? items_->data() : nullptr;
+}
 
-const TreeNode* TreeNodeList::end() const noexcept { return items_ ? items_->data() + items_->size() : nullptr; }
+const TreeNode* TreeNodeList::end() const noexcept {
+    return items_ ? items_->data() + items_->size() : nullptr;
+}
 
-TreeNode::TreeNode(std::string name, std::string path, NodeKind kind, std::uint64_t size, std::uint64_t allocated,
-                   FileCategory category, std::uint64_t mtimeMs, std::optional<std::uint64_t> birthtimeMs,
-                   std::optional<std::uint64_t> atimeMs, std::uint32_t mode, std::uint32_t uid, bool isComplete,
-                   bool isResumable, std::optional<std::int64_t> childCount, std::optional<TreeNodeList> children,
+TreeNode::TreeNode(std::string name, std::string path, NodeKind kind, std::uint64_t size,
+                   std::uint64_t allocated, FileCategory category, std::uint64_t mtimeMs,
+                   std::optional<std::uint64_t> birthtimeMs, std::optional<std::uint64_t> atimeMs,
+                   std::uint32_t mode, std::uint32_t uid, bool isComplete, bool isResumable,
+                   std::optional<std::int64_t> childCount, std::optional<TreeNodeList> children,
                    std::optional<bool> isAggregate, std::optional<std::uint64_t> itemCount)
     : name(std::move(name))
     , path(std::move(path))
@@ -84,10 +93,11 @@ namespace {
 
 // Every field but the children, in declared order.
 bool ownFieldsEqual(const TreeNode& a, const TreeNode& b) {
-    return text::canonicallyEqual(a.name, b.name) && text::canonicallyEqual(a.path, b.path) && a.kind == b.kind &&
-           a.size == b.size && a.allocated == b.allocated && a.category == b.category && a.mtimeMs == b.mtimeMs &&
-           a.birthtimeMs == b.birthtimeMs && a.atimeMs == b.atimeMs && a.mode == b.mode && a.uid == b.uid &&
-           a.isComplete == b.isComplete && a.isResumable == b.isResumable && a.childCount == b.childCount &&
+    return text::canonicallyEqual(a.name, b.name) && text::canonicallyEqual(a.path, b.path) &&
+           a.kind == b.kind && a.size == b.size && a.allocated == b.allocated && a.category == b.category &&
+           a.mtimeMs == b.mtimeMs && a.birthtimeMs == b.birthtimeMs && a.atimeMs == b.atimeMs &&
+           a.mode == b.mode && a.uid == b.uid && a.isComplete == b.isComplete &&
+           a.isResumable == b.isResumable && a.childCount == b.childCount &&
            a.children.has_value() == b.children.has_value() && a.isAggregate == b.isAggregate &&
            a.itemCount == b.itemCount;
 }
@@ -139,7 +149,9 @@ void hashOwnFields(std::size_t& seed, const TreeNode& node) {
 
 } // namespace
 
-bool operator==(const TreeNodeList& a, const TreeNodeList& b) { return listsEqual(a, b); }
+bool operator==(const TreeNodeList& a, const TreeNodeList& b) {
+    return listsEqual(a, b);
+}
 
 bool operator==(const TreeNode& a, const TreeNode& b) {
     if (!ownFieldsEqual(a, b)) {

@@ -32,7 +32,9 @@ VolumeFileSystem inferVolumeFileSystem(std::optional<std::string_view> formatDes
             prepared += c;
         }
     }
-    const auto contains = [&prepared](std::string_view part) { return prepared.find(part) != std::string::npos; };
+    const auto contains = [&prepared](std::string_view part) {
+        return prepared.find(part) != std::string::npos;
+    };
     if (contains("exfat")) {
         return VolumeFileSystem::exfat;
     }

@@ -11,11 +11,8 @@ namespace {
 
 TEST(Text, LowercasingIsFullUnicode) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"ABC/Def", "abc/def"},
-        {"\u00c9COLE", "\u00e9cole"},
-        {"STRASSE \u1e9e", "strasse \u00df"},
-        {"\u0130", "i\u0307"},
-        {"\xff\xfe", "\xff\xfe"},
+        {"ABC/Def", "abc/def"}, {"\u00c9COLE", "\u00e9cole"}, {"STRASSE \u1e9e", "strasse \u00df"},
+        {"\u0130", "i\u0307"},  {"\xff\xfe", "\xff\xfe"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(text::lowercased(input), expected) << input;
@@ -61,8 +58,8 @@ TEST(Text, Utf8Validity) {
 
 TEST(Paths, Standardized) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"/", "/"},           {"/a/b/", "/a/b"},      {"//a///b", "/a/b"}, {"/a/./b/../c", "/a/c"},
-        {"/..", "/"},         {"/a/../../b", "/b"},   {"/a/b/.", "/a/b"},  {"/a b/\u00e9", "/a b/\u00e9"},
+        {"/", "/"},   {"/a/b/", "/a/b"},    {"//a///b", "/a/b"}, {"/a/./b/../c", "/a/c"},
+        {"/..", "/"}, {"/a/../../b", "/b"}, {"/a/b/.", "/a/b"},  {"/a b/\u00e9", "/a b/\u00e9"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(paths::standardized(input), expected) << input;
@@ -79,8 +76,8 @@ TEST(Paths, ComponentsAndExtensions) {
     EXPECT_EQ(paths::deletingLastComponent("/a/b"), "/a");
     EXPECT_EQ(paths::deletingLastComponent("/a"), "/");
     const std::pair<std::string_view, std::string_view> extensions[] = {
-        {"/a/b.TXT", "TXT"}, {"/a/archive.tar.gz", "gz"}, {"/a/.bashrc", ""},
-        {"/a/b", ""},        {"/a.b/c", ""},              {"/a/My.app/", "app"},
+        {"/a/b.TXT", "TXT"}, {"/a/archive.tar.gz", "gz"}, {"/a/.bashrc", ""}, {"/a/b", ""},
+        {"/a.b/c", ""},      {"/a/My.app/", "app"},
     };
     for (const auto& [input, expected] : extensions) {
         EXPECT_EQ(paths::extension(input), expected) << input;
@@ -93,9 +90,18 @@ TEST(Paths, ComponentsAndExtensions) {
 
 TEST(Format, ByteCounts) {
     const std::pair<std::uint64_t, std::string_view> cases[] = {
-        {0, "Zero KB"},         {1, "1 byte"},           {999, "999 bytes"},      {1000, "1 KB"},
-        {1499, "1 KB"},         {1500, "2 KB"},          {999'499, "999 KB"},     {999'999, "1 MB"},
-        {1'500'000, "1.5 MB"},  {2'000'000, "2 MB"},     {1'234'567'890, "1.23 GB"}, {1'500'000'000, "1.5 GB"},
+        {0, "Zero KB"},
+        {1, "1 byte"},
+        {999, "999 bytes"},
+        {1000, "1 KB"},
+        {1499, "1 KB"},
+        {1500, "2 KB"},
+        {999'499, "999 KB"},
+        {999'999, "1 MB"},
+        {1'500'000, "1.5 MB"},
+        {2'000'000, "2 MB"},
+        {1'234'567'890, "1.23 GB"},
+        {1'500'000'000, "1.5 GB"},
         {3'000'000'000'000, "3 TB"},
     };
     for (const auto& [bytes, expected] : cases) {
@@ -107,9 +113,12 @@ TEST(Text, IllFormedUtf8IsReplacedPerMaximalSubpart) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"plain", "plain"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
-        {"\xE2\x82", "\xEF\xBF\xBD"},                                // truncated sequence: one subpart
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                   // overlong: two replacements
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},                             // truncated sequence: one subpart
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong: two replacements
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // encoded surrogate
         {"x\xF0\x9F\x98", "x\xEF\xBF\xBD"},
     };

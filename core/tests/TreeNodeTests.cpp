@@ -10,15 +10,43 @@ namespace {
 
 TreeNode file(std::string name, std::string parent, std::uint64_t size) {
     std::string path = parent + "/" + name;
-    return TreeNode{std::move(name), std::move(path), NodeKind::file, size, size, FileCategory::other,
-                    1000, std::nullopt, std::nullopt, 0, unknownUid, true, false, std::nullopt, std::nullopt,
-                    std::nullopt, std::nullopt};
+    return TreeNode{std::move(name),
+                    std::move(path),
+                    NodeKind::file,
+                    size,
+                    size,
+                    FileCategory::other,
+                    1000,
+                    std::nullopt,
+                    std::nullopt,
+                    0,
+                    unknownUid,
+                    true,
+                    false,
+                    std::nullopt,
+                    std::nullopt,
+                    std::nullopt,
+                    std::nullopt};
 }
 
 TreeNode folder(std::string name, std::string path, std::optional<TreeNodeList> children) {
-    return TreeNode{std::move(name), std::move(path), NodeKind::dir, 0, 0, FileCategory::other, 1000,
-                    std::nullopt, std::nullopt, 0, unknownUid, true, false, std::nullopt, std::move(children),
-                    std::nullopt, std::nullopt};
+    return TreeNode{std::move(name),
+                    std::move(path),
+                    NodeKind::dir,
+                    0,
+                    0,
+                    FileCategory::other,
+                    1000,
+                    std::nullopt,
+                    std::nullopt,
+                    0,
+                    unknownUid,
+                    true,
+                    false,
+                    std::nullopt,
+                    std::move(children),
+                    std::nullopt,
+                    std::nullopt};
 }
 
 // A chain of folders `depth` levels deep with one file at the bottom.
@@ -35,8 +63,10 @@ TEST(TreeNode, AbsentTimesTakeTheModificationTime) {
     EXPECT_EQ(both.birthtimeMs, 1000U);
     EXPECT_EQ(both.atimeMs, 1000U);
 
-    const TreeNode onlyAccess{"a", "/x/a", NodeKind::file, 1, 1, FileCategory::other, 1000, std::nullopt, 7, 0,
-                              unknownUid, true, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    const TreeNode onlyAccess{
+        "a",         "/x/a", NodeKind::file, 1,    1,     FileCategory::other, 1000,         std::nullopt,
+        7,           0,      unknownUid,     true, false, std::nullopt,        std::nullopt, std::nullopt,
+        std::nullopt};
     EXPECT_EQ(onlyAccess.birthtimeMs, 1000U);
     EXPECT_EQ(onlyAccess.atimeMs, 7U);
 }
@@ -127,10 +157,10 @@ TEST(FileCategory, RawValuesAreExact) {
 
 TEST(FileCategory, ExtensionTable) {
     const std::pair<std::string_view, FileCategory> cases[] = {
-        {"jpg", FileCategory::images},    {"webm", FileCategory::video}, {"flac", FileCategory::audio},
+        {"jpg", FileCategory::images},     {"webm", FileCategory::video},   {"flac", FileCategory::audio},
         {"xlsx", FileCategory::documents}, {"bz2", FileCategory::archives}, {"iso", FileCategory::diskImages},
-        {"m", FileCategory::code},        {"app", FileCategory::apps},   {"", FileCategory::other},
-        {"JPG", FileCategory::other},     {"plist", FileCategory::other},
+        {"m", FileCategory::code},         {"app", FileCategory::apps},     {"", FileCategory::other},
+        {"JPG", FileCategory::other},      {"plist", FileCategory::other},
     };
     for (const auto& [extension, category] : cases) {
         EXPECT_EQ(categoryForExtension(extension), category) << extension;

@@ -44,17 +44,29 @@ std::string configuredDownloads() {
 
 } // namespace
 
-std::string home() { return userfolders::home(); }
+std::string home() {
+    return userfolders::home();
+}
 
-std::string realHome() { return userfolders::userDatabaseHome(); }
+std::string realHome() {
+    return userfolders::userDatabaseHome();
+}
 
-std::string caches() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
+std::string caches() {
+    return xdgFolder("XDG_CACHE_HOME", ".cache");
+}
 
-std::string logs() { return xdgFolder("XDG_STATE_HOME", ".local/state"); }
+std::string logs() {
+    return xdgFolder("XDG_STATE_HOME", ".local/state");
+}
 
-std::string applicationSupport() { return userfolders::applicationSupport(); }
+std::string applicationSupport() {
+    return userfolders::applicationSupport();
+}
 
-std::string trash() { return paths::appending(applicationSupport(), "Trash/files"); }
+std::string trash() {
+    return paths::appending(applicationSupport(), "Trash/files");
+}
 
 std::string downloads() {
     std::string configured = configuredDownloads();

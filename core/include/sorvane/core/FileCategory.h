@@ -5,10 +5,21 @@
 
 namespace sorvane {
 
-enum class FileCategory { images, video, audio, documents, archives, code, apps, diskImages, data, system, other };
+enum class FileCategory {
+    images,
+    video,
+    audio,
+    documents,
+    archives,
+    code,
+    apps,
+    diskImages,
+    data,
+    system,
+    other
+};
 
-template <>
-struct RawValues<FileCategory> {
+template <> struct RawValues<FileCategory> {
     static constexpr std::array<std::pair<FileCategory, std::string_view>, 11> table{{
         {FileCategory::images, "images"},
         {FileCategory::video, "video"},

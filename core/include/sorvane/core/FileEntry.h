@@ -28,7 +28,6 @@ struct FileEntry {
 
 } // namespace sorvane
 
-template <>
-struct std::hash<sorvane::FileEntry> {
+template <> struct std::hash<sorvane::FileEntry> {
     std::size_t operator()(const sorvane::FileEntry& entry) const;
 };

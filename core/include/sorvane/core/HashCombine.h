@@ -11,14 +11,12 @@ inline void hashCombine(std::size_t& seed, std::size_t value) noexcept {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-template <class T>
-void hashField(std::size_t& seed, const T& value) {
+template <class T> void hashField(std::size_t& seed, const T& value) {
     hashCombine(seed, std::hash<T>{}(value));
 }
 
 // Absent and present-with-any-value hash apart.
-template <class T>
-void hashField(std::size_t& seed, const std::optional<T>& value) {
+template <class T> void hashField(std::size_t& seed, const std::optional<T>& value) {
     hashCombine(seed, value ? 1U : 0U);
     if (value) {
         hashField(seed, *value);

@@ -37,7 +37,6 @@ struct MountedVolume {
 
 } // namespace sorvane
 
-template <>
-struct std::hash<sorvane::MountedVolume> {
+template <> struct std::hash<sorvane::MountedVolume> {
     std::size_t operator()(const sorvane::MountedVolume& volume) const;
 };

@@ -7,8 +7,7 @@ namespace sorvane {
 
 enum class NodeKind { dir, file };
 
-template <>
-struct RawValues<NodeKind> {
+template <> struct RawValues<NodeKind> {
     static constexpr std::array<std::pair<NodeKind, std::string_view>, 2> table{{
         {NodeKind::dir, "dir"},
         {NodeKind::file, "file"},

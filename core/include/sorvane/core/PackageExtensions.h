@@ -8,7 +8,7 @@
 namespace sorvane {
 
 inline constexpr std::array<std::string_view, 11> packageExtensions{
-    "app",        "bundle",      "framework",  "plugin",        "appex",        "xcodeproj",
+    "app",         "bundle",     "framework",     "plugin",       "appex", "xcodeproj",
     "xcworkspace", "playground", "photoslibrary", "sparsebundle", "rtfd"};
 
 [[nodiscard]] constexpr bool isPackageExtension(std::string_view lowerCasedExtension) {

@@ -15,10 +15,11 @@ template <class E>
 struct RawValues; // specialise: static constexpr std::array<std::pair<E, std::string_view>, N> table
 
 template <class E>
-concept RawValueEnum = std::is_enum_v<E> && requires { RawValues<E>::table; };
+concept RawValueEnum = std::is_enum_v<E> && requires {
+    RawValues<E>::table;
+};
 
-template <RawValueEnum E>
-[[nodiscard]] constexpr std::string_view rawValue(E value) {
+template <RawValueEnum E> [[nodiscard]] constexpr std::string_view rawValue(E value) {
     for (const auto& [item, text] : RawValues<E>::table) {
         if (item == value) {
             return text;
@@ -28,8 +29,7 @@ template <RawValueEnum E>
 }
 
 // Exact, case-sensitive; any other text gives no value.
-template <RawValueEnum E>
-[[nodiscard]] constexpr std::optional<E> fromRawValue(std::string_view text) {
+template <RawValueEnum E> [[nodiscard]] constexpr std::optional<E> fromRawValue(std::string_view text) {
     for (const auto& [item, itemText] : RawValues<E>::table) {
         if (itemText == text) {
             return item;
@@ -38,8 +38,7 @@ template <RawValueEnum E>
     return std::nullopt;
 }
 
-template <RawValueEnum E>
-[[nodiscard]] constexpr auto allCases() {
+template <RawValueEnum E> [[nodiscard]] constexpr auto allCases() {
     constexpr auto& table = RawValues<E>::table;
     std::array<E, table.size()> cases{};
     for (std::size_t i = 0; i < table.size(); ++i) {

@@ -21,15 +21,19 @@ struct ScanProgress {
     ScanProgress() = default;
     ScanProgress(std::string scanId, std::uint64_t files, std::uint64_t dirs, std::uint64_t bytes,
                  std::string currentPath, bool paused, bool done)
-        : scanId(std::move(scanId)), files(files), dirs(dirs), bytes(bytes), currentPath(std::move(currentPath)),
-          paused(paused), done(done) {}
+        : scanId(std::move(scanId))
+        , files(files)
+        , dirs(dirs)
+        , bytes(bytes)
+        , currentPath(std::move(currentPath))
+        , paused(paused)
+        , done(done) {}
 
     friend bool operator==(const ScanProgress& a, const ScanProgress& b);
 };
 
 } // namespace sorvane
 
-template <>
-struct std::hash<sorvane::ScanProgress> {
+template <> struct std::hash<sorvane::ScanProgress> {
     std::size_t operator()(const sorvane::ScanProgress& progress) const;
 };

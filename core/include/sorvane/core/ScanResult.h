@@ -34,7 +34,6 @@ struct ScanResult {
 
 } // namespace sorvane
 
-template <>
-struct std::hash<sorvane::ScanResult> {
+template <> struct std::hash<sorvane::ScanResult> {
     std::size_t operator()(const sorvane::ScanResult& result) const;
 };

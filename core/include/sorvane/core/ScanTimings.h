@@ -15,7 +15,6 @@ struct ScanTimings {
 
 } // namespace sorvane
 
-template <>
-struct std::hash<sorvane::ScanTimings> {
+template <> struct std::hash<sorvane::ScanTimings> {
     std::size_t operator()(const sorvane::ScanTimings& timings) const;
 };

@@ -19,8 +19,7 @@ struct ScannerRecord {
     friend bool operator==(const ScannerRecord&, const ScannerRecord&) = default;
 };
 
-template <>
-struct RawValues<ScannerRecord::RecordKind> {
+template <> struct RawValues<ScannerRecord::RecordKind> {
     static constexpr std::array<std::pair<ScannerRecord::RecordKind, std::string_view>, 3> table{{
         {ScannerRecord::RecordKind::progress, "progress"},
         {ScannerRecord::RecordKind::snapshot, "snapshot"},

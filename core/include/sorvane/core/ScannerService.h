@@ -42,7 +42,8 @@ public:
     [[nodiscard]] ScanResult scan(const std::string& scanId, const std::string& targetPath,
                                   const ScanOptions& options, const ProgressCallback& onProgress,
                                   std::stop_token stop) {
-        return scan(scanId, targetPath, options, onProgress, [](const ScanResult&) {}, std::move(stop));
+        return scan(
+            scanId, targetPath, options, onProgress, [](const ScanResult&) {}, std::move(stop));
     }
 };
 

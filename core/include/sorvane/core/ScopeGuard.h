@@ -5,10 +5,10 @@
 
 namespace sorvane {
 
-template <class Function>
-class ScopeGuard {
+template <class Function> class ScopeGuard {
 public:
-    explicit ScopeGuard(Function function) : function_(std::move(function)) {}
+    explicit ScopeGuard(Function function)
+        : function_(std::move(function)) {}
     ScopeGuard(const ScopeGuard&) = delete;
     ScopeGuard& operator=(const ScopeGuard&) = delete;
     ~ScopeGuard() {

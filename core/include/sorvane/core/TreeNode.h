@@ -91,14 +91,17 @@ struct TreeNode {
     friend bool operator==(const TreeNode& a, const TreeNode& b);
 };
 
-inline const TreeNode& TreeNodeList::operator[](std::size_t index) const noexcept { return begin()[index]; }
+inline const TreeNode& TreeNodeList::operator[](std::size_t index) const noexcept {
+    return begin()[index];
+}
 
-inline std::span<const TreeNode> TreeNodeList::span() const noexcept { return {begin(), size()}; }
+inline std::span<const TreeNode> TreeNodeList::span() const noexcept {
+    return {begin(), size()};
+}
 
 // Visits every node of the tree depth first, parent before children, children in list order,
 // without recursion. `visit(node, depth)` returns false to skip the node's children.
-template <class Visitor>
-void walkTree(const TreeNode& root, Visitor&& visit) {
+template <class Visitor> void walkTree(const TreeNode& root, Visitor&& visit) {
     struct Frame {
         const TreeNode* node;
         std::size_t depth;
@@ -119,7 +122,6 @@ void walkTree(const TreeNode& root, Visitor&& visit) {
 
 } // namespace sorvane
 
-template <>
-struct std::hash<sorvane::TreeNode> {
+template <> struct std::hash<sorvane::TreeNode> {
     std::size_t operator()(const sorvane::TreeNode& node) const;
 };

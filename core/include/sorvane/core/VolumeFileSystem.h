@@ -11,8 +11,7 @@ namespace sorvane {
 
 enum class VolumeFileSystem { apfs, hfs, exfat, fat, ntfs, network, unknown };
 
-template <>
-struct RawValues<VolumeFileSystem> {
+template <> struct RawValues<VolumeFileSystem> {
     static constexpr std::array<std::pair<VolumeFileSystem, std::string_view>, 7> table{{
         {VolumeFileSystem::apfs, "apfs"},
         {VolumeFileSystem::hfs, "hfs"},
