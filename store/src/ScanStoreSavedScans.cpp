@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <sorvane/core/Error.h>
+#include <sorvane/core/Paths.h>
 #include <sorvane/core/ProgressiveScan.h>
 #include <sorvane/core/ScanTuningPolicy.h>
 
@@ -91,9 +92,11 @@ void ScanStore::startBackgroundScan() {
     setLoadingDirectoryPaths({targetPath});
     const ScanOptions options = fullScanOptions(targetPath);
 
+    // A target whose name is not UTF-8 is held in the scanner's escaped form: the scanner is given
+    // the folder that text stands for.
     auto work = [this, scanner = scanner_, job, scanId, targetPath, options](std::stop_token stop) {
         return scanner->scan(
-            scanId, targetPath, options,
+            scanId, paths::unescapedPath(targetPath), options,
             [this, job, targetPath](const ScanProgress& record) {
                 post([job, targetPath, record](ScanStore& store) {
                     store.applyBackgroundProgress(job, record, targetPath);

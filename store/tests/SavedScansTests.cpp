@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include <fstream>
+#include <sorvane/core/Paths.h>
 #include <limits>
 
 namespace sorvane {
@@ -237,6 +238,24 @@ TEST_F(SavedScansTests, TheContinuationUsesTheVolumesThreadsAndProfileAtUnlimite
               (ScanOptions{10, std::string{"apfs-ssd"}, std::numeric_limits<std::int64_t>::max(), false}));
     EXPECT_EQ(access().fullScanOptions("/elsewhere"),
               (ScanOptions{std::nullopt, std::nullopt, std::numeric_limits<std::int64_t>::max(), false}));
+}
+
+TEST_F(SavedScansTests, TheContinuationScansTheFolderAnEscapedTargetStandsFor) {
+    // A scan reports the Latin-1 folder "caf\xE9" as the text "caf\\xE9", which names another folder.
+    const std::string raw = "/t/caf\xE9";
+    const std::string reported = paths::escapedPath(raw);
+    ASSERT_NE(reported, raw);
+    const RecentScan entry =
+        save(resultOf(dir(reported, {dir(reported + "/deep", {}, false, true)}, false)), "E");
+    makeStore();
+    scanner->enqueue({{}, resultOf(dir(reported, {}))});
+
+    store->loadRecentScan(entry);
+    EXPECT_EQ(store->loadingDirectoryPaths(), (std::unordered_set<std::string>{reported}));
+    ASSERT_TRUE(spinUntil([&] { return !store->hasDirectoryLoadTask(); }));
+    ASSERT_EQ(scanner->callCount(), 1U);
+    EXPECT_EQ(scanner->calls()[0].targetPath, raw);
+    EXPECT_EQ(store->backgroundLoadedDirectoryCount(), 1);
 }
 
 TEST_F(SavedScansTests, AnUnreadableIndexAtStartGivesAnEmptyList) {
