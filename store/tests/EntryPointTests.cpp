@@ -104,14 +104,17 @@ TEST_F(SandboxedEntryPointTests, EachEntryPointAsksWithItsOwnMessage) {
     store->scanVolume(volume("Backup", "/media/backup", VolumeFileSystem::ntfs));
     store->startQuickCategoryScan("/home/u/.cache", AppSection::junk);
     store->startScan("/srv/data", AppSection::analyzer);
-    ASSERT_EQ(picker->panels.size(), 3U);
+    store->startDuplicatePreset("/srv/photos");
+    ASSERT_EQ(picker->panels.size(), 4U);
     EXPECT_EQ(picker->panels[0].message, "Choose Backup so Sorvane can scan this disk.");
     EXPECT_EQ(picker->panels[0].startingFolder, "/media/backup");
     EXPECT_EQ(picker->panels[1].message, "Choose .cache so Sorvane can analyze it.");
     EXPECT_EQ(picker->panels[2].message, "Choose this folder to allow Sorvane to scan it.");
+    EXPECT_EQ(picker->panels[3].message, "Choose photos to search for duplicates.");
     EXPECT_EQ(store->state(), ScanStore::State::idle()); // every panel was cancelled
     EXPECT_EQ(store->section(), AppSection::home);
     EXPECT_EQ(scanner->callCount(), 0U);
+    EXPECT_TRUE(store->duplicateRoots().empty());
 }
 
 TEST_F(SandboxedEntryPointTests, AQuickCategoryScanWhileScanningShowsNoPanel) {
