@@ -1,6 +1,8 @@
 #include <sorvane/core/ScanProgress.h>
 #include <sorvane/core/ScanResult.h>
 
+#include "TestTrees.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,45 +10,17 @@
 namespace sorvane {
 namespace {
 
-TreeNode file(std::string name, std::string parent, std::uint64_t size) {
-    std::string path = parent + "/" + name;
-    return TreeNode{std::move(name),
-                    std::move(path),
-                    NodeKind::file,
-                    size,
-                    size,
-                    FileCategory::other,
-                    1000,
-                    std::nullopt,
-                    std::nullopt,
-                    0,
-                    unknownUid,
-                    true,
-                    false,
-                    std::nullopt,
-                    std::nullopt,
-                    std::nullopt,
-                    std::nullopt};
+TreeNode file(const std::string& name, const std::string& parent, std::uint64_t size) {
+    return testtrees::fileNode(parent + "/" + name, size);
 }
 
+// A folder of size 0 with its children as given (absent, empty or listed).
 TreeNode folder(std::string name, std::string path, std::optional<TreeNodeList> children) {
-    return TreeNode{std::move(name),
-                    std::move(path),
-                    NodeKind::dir,
-                    0,
-                    0,
-                    FileCategory::other,
-                    1000,
-                    std::nullopt,
-                    std::nullopt,
-                    0,
-                    unknownUid,
-                    true,
-                    false,
-                    std::nullopt,
-                    std::move(children),
-                    std::nullopt,
-                    std::nullopt};
+    TreeNode node = testtrees::fileNode(path, 0);
+    node.name = std::move(name);
+    node.kind = NodeKind::dir;
+    node.children = std::move(children);
+    return node;
 }
 
 // A chain of folders `depth` levels deep with one file at the bottom.

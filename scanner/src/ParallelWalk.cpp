@@ -149,15 +149,8 @@ void ParallelWalk::start(std::function<void()> onFinished) {
     }
     name = name.substr(0, std::numeric_limits<std::uint16_t>::max());
     auto* entry = ::new (rootArena_.allocate(EntryRecord::stride(name.size()))) EntryRecord{};
-    std::memcpy(entry->nameBytes(), name.data(), name.size());
-    entry->nameBytes()[name.size()] = '\0';
-    entry->nameLength = static_cast<std::uint16_t>(name.size());
+    entry->describe(name, status);
     entry->allocated = status.allocated;
-    entry->mtimeMs = status.mtimeMs;
-    entry->birthtimeMs = status.birthtimeMs;
-    entry->atimeMs = status.atimeMs;
-    entry->mode = status.mode;
-    entry->uid = status.uid;
     entry->kind = EntryKind::folder;
     entry->fate = FolderFate::entered;
 
@@ -505,15 +498,7 @@ void ParallelWalk::addEntry(Worker& worker, const FolderRecord& folder, int hand
         return;
     }
     EntryRecord* record = out.add(name.size());
-    std::memcpy(record->nameBytes(), name.data(), name.size());
-    record->nameBytes()[name.size()] = '\0';
-    record->nameLength = static_cast<std::uint16_t>(name.size());
-    record->kind = status.kind;
-    record->mtimeMs = status.mtimeMs;
-    record->birthtimeMs = status.birthtimeMs;
-    record->atimeMs = status.atimeMs;
-    record->mode = status.mode;
-    record->uid = status.uid;
+    record->describe(name, status);
 
     if (status.kind == EntryKind::folder) {
         bump(worker.folders);

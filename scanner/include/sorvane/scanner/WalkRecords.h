@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,20 @@ struct EntryRecord {
     }
     [[nodiscard]] char* nameBytes() noexcept { return reinterpret_cast<char*>(this) + nameOffset; }
     [[nodiscard]] bool isFolder() const noexcept { return kind == EntryKind::folder; }
+
+    // Fills in the name (at most 65,535 bytes, the caller's check), the kind and the times, mode and
+    // owner; sizes and fate are the walk's to decide.
+    void describe(std::string_view entryName, const EntryStatus& status) noexcept {
+        std::memcpy(nameBytes(), entryName.data(), entryName.size());
+        nameBytes()[entryName.size()] = '\0';
+        nameLength = static_cast<std::uint16_t>(entryName.size());
+        kind = status.kind;
+        mtimeMs = status.mtimeMs;
+        birthtimeMs = status.birthtimeMs;
+        atimeMs = status.atimeMs;
+        mode = status.mode;
+        uid = status.uid;
+    }
     // Bytes from this record to the next one of the same block (the name is NUL-terminated).
     [[nodiscard]] static constexpr std::size_t stride(std::size_t nameLength) noexcept {
         return (nameOffset + nameLength + 1 + alignof(std::uint64_t) - 1) & ~(alignof(std::uint64_t) - 1);
