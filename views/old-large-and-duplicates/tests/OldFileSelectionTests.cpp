@@ -1,0 +1,245 @@
+#include <sorvane/views/old-large-and-duplicates/OldFileSelection.h>
+
+#include <sorvane/core/Paths.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint64_t dayMs = 86'400'000;
+// A whole second, so that cutoffs computed from it are whole milliseconds.
+const Date now = dateFromMilliseconds(1'766'350'000'000);
+const std::uint64_t nowMs = millisecondsSince1970(now);
+
+FileEntry file(const std::string& path, std::uint64_t size = 1, std::uint64_t mtimeMs = nowMs - 400 * dayMs) {
+    FileEntry entry;
+    entry.name = std::string{paths::lastComponent(path)};
+    entry.path = path;
+    entry.size = size;
+    entry.allocated = size;
+    entry.mtimeMs = mtimeMs;
+    return entry;
+}
+
+std::optional<ScanResult> scanOf(std::vector<FileEntry> files, std::string targetPath = "/Users/user") {
+    ScanResult result;
+    result.targetPath = std::move(targetPath);
+    result.largestFiles = std::move(files);
+    return result;
+}
+
+std::vector<std::string> pathsOf(const std::vector<FileEntry>& files) {
+    std::vector<std::string> out;
+    for (const FileEntry& entry : files) {
+        out.push_back(entry.path);
+    }
+    return out;
+}
+
+TEST(OldFiles, WithoutAResultThereIsNothing) {
+    EXPECT_TRUE(OldFileSelection::files(std::nullopt, 180, now).empty());
+    EXPECT_TRUE(OldFileSelection::groups(std::nullopt, 180, OldFileGrouping::byProject, now).empty());
+}
+
+TEST(OldFiles, TheCutoffIsTheAgeBeforeNow) {
+    struct Case {
+        const char* what;
+        std::uint64_t mtimeMs;
+        int age;
+        bool old;
+    };
+    const Case cases[] = {
+        {"modified exactly at the cutoff", nowMs - 180 * dayMs, 180, true},
+        {"a millisecond after the cutoff", nowMs - 180 * dayMs + 1, 180, false},
+        {"long ago", 1, 180, true},
+        {"no recorded time", 0, 180, false},
+        {"no recorded time, whatever the age", 0, 0, false},
+        {"at this very moment, with age 0", nowMs, 0, true},
+        {"in the future, with age 0", nowMs + 1, 0, false},
+        {"in the future, with a negative age that puts the cutoff ahead", nowMs + dayMs, -2, false},
+        {"just before now, with a negative age", nowMs - 1, -2, true},
+        {"a year and a day ago, at age 365", nowMs - 366 * dayMs, 365, true},
+        {"far in the future", UINT64_MAX, 90, false},
+    };
+    for (const Case& c : cases) {
+        const auto old = OldFileSelection::files(scanOf({file("/Users/user/a", 1, c.mtimeMs)}), c.age, now);
+        EXPECT_EQ(old.size(), c.old ? 1U : 0U) << c.what;
+    }
+}
+
+TEST(OldFiles, TheCutoffKeepsFractionsOfAMillisecond) {
+    const Date later = now + 500us;
+    const auto result = scanOf(
+        {file("/Users/user/a", 2, nowMs - 90 * dayMs), file("/Users/user/b", 1, nowMs - 90 * dayMs + 1)});
+    EXPECT_EQ(pathsOf(OldFileSelection::files(result, 90, later)), std::vector<std::string>{"/Users/user/a"});
+}
+
+TEST(OldFiles, ALongerAgeOnlyRemovesFiles) {
+    const auto result = scanOf({file("/Users/user/100", 1, nowMs - 100 * dayMs),
+                                file("/Users/user/200", 1, nowMs - 200 * dayMs),
+                                file("/Users/user/400", 1, nowMs - 400 * dayMs)});
+    EXPECT_EQ(pathsOf(OldFileSelection::files(result, 90, now)),
+              (std::vector<std::string>{"/Users/user/100", "/Users/user/200", "/Users/user/400"}));
+    EXPECT_EQ(pathsOf(OldFileSelection::files(result, 180, now)),
+              (std::vector<std::string>{"/Users/user/200", "/Users/user/400"}));
+    EXPECT_EQ(pathsOf(OldFileSelection::files(result, 365, now)),
+              std::vector<std::string>{"/Users/user/400"});
+}
+
+TEST(OldFiles, LargerFirstAndEqualSizesInTheScansOrder) {
+    const auto result =
+        scanOf({file("/Users/user/p/b", 5), file("/Users/user/p/new", 9, nowMs), file("/Users/user/p/a", 5),
+                file("/Users/user/p/big", 7), file("/Users/user/p/c", 5)});
+    const std::vector<std::string> expected{"/Users/user/p/big", "/Users/user/p/b", "/Users/user/p/a",
+                                            "/Users/user/p/c"};
+    EXPECT_EQ(pathsOf(OldFileSelection::files(result, 180, now)), expected);
+    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now);
+    ASSERT_EQ(groups.size(), 1U);
+    EXPECT_EQ(pathsOf(groups[0].files), expected);
+}
+
+TEST(OldFileGroups, GroupsOrderByTotalThenPath) {
+    const auto result =
+        scanOf({file("/Users/user/B/x", 3), file("/Users/user/A/x", 4), file("/Users/user/Big/x", 5),
+                file("/Users/user/Big/y", 4), file("/Users/user/A/y", 2), file("/Users/user/B/y", 3)});
+    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now);
+    std::vector<std::string> keys;
+    for (const OldFileGroup& group : groups) {
+        keys.push_back(group.path);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"/Users/user/Big", "/Users/user/A", "/Users/user/B"}));
+    EXPECT_EQ(pathsOf(groups[1].files), (std::vector<std::string>{"/Users/user/A/x", "/Users/user/A/y"}));
+    EXPECT_EQ(groups[1].id(), "/Users/user/A");
+}
+
+TEST(OldFileGroups, ByFileEveryFileIsAGroupAndApplicationsStayKept) {
+    const auto result =
+        scanOf({file("/Applications/Tool.app/Contents/data.bin", 3), file("/Users/user/Projects/a/x.mov", 2),
+                file("/Users/user/.var/app/org.gimp.GIMP/cache/y", 1)});
+    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byFile, now);
+    const std::vector<OldFileGroup> expected{
+        {"/Applications/Tool.app/Contents/data.bin", "data.bin", {result->largestFiles[0]}, true},
+        {"/Users/user/Projects/a/x.mov", "x.mov", {result->largestFiles[1]}, false},
+        {"/Users/user/.var/app/org.gimp.GIMP/cache/y", "y", {result->largestFiles[2]}, true},
+    };
+    EXPECT_EQ(groups, expected);
+}
+
+struct KeyCase {
+    std::string path;
+    std::string key;
+    std::string title;
+    bool keep;
+    std::string root = "/Users/user";
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.path;
+}
+
+// One old file per case, grouped by application or project.
+class GroupKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(GroupKeys, Match) {
+    const KeyCase& c = GetParam();
+    const auto groups =
+        OldFileSelection::groups(scanOf({file(c.path)}, c.root), 180, OldFileGrouping::byProject, now);
+    ASSERT_EQ(groups.size(), 1U) << c.path;
+    EXPECT_EQ(groups[0].path, c.key) << c.path;
+    EXPECT_EQ(groups[0].title, c.title) << c.path;
+    EXPECT_EQ(groups[0].keep, c.keep) << c.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OldFileGroups, GroupKeys,
+    testing::Values(
+        // The reference examples, with the home folder /Users/user as the scanned folder.
+        KeyCase{"/Applications/Tool.app/Contents/Resources/data.bin", "/Applications/Tool.app", "Tool.app",
+                true},
+        KeyCase{"/Users/user/Pictures/Photos Library.photoslibrary/resources/A/1.heic",
+                "/Users/user/Pictures/Photos Library.photoslibrary", "Photos Library.photoslibrary", true},
+        KeyCase{"/Users/user/Pictures/Catalog.lrcat", "/Users/user/Pictures/Catalog.lrcat", "Catalog.lrcat",
+                true},
+        KeyCase{"/Users/user/Library/Containers/com.example.editor/Data/big.db",
+                "/Users/user/Library/Containers/com.example.editor", "com.example.editor", false},
+        KeyCase{"/Users/user/Library/Caches/big.bin", "/Users/user/Library/Caches/big.bin", "big.bin", false},
+        KeyCase{"/Users/user/Library/big.bin", "/Users/user/Library", "Library", false},
+        KeyCase{"/Users/user/Projects/site/node_modules/x/y.js", "/Users/user/Projects", "Projects", false},
+        KeyCase{"/Users/user/movie.mov", "/Users/user", "user", false},
+        KeyCase{"/Users/username/old.zip", "/Users/username", "username", false},
+        // Bundles: the outermost wins, only the exact suffix counts, any folder so named is one.
+        KeyCase{"/Applications/Suite.app/Contents/Library/LoginItems/Agent.app/Contents/MacOS/agent",
+                "/Applications/Suite.app", "Suite.app", true},
+        KeyCase{"/Users/user/Apps/Tool.APP/Contents/x", "/Users/user/Apps", "Apps", false},
+        KeyCase{"/Applications/Tool.APP/Contents/x", "/Applications/Tool.APP/Contents", "Contents", false},
+        KeyCase{"/Users/user/Library/Containers/com.example.app/Data/x",
+                "/Users/user/Library/Containers/com.example.app", "com.example.app", true},
+        KeyCase{"/Users/user/Pictures/Lib.lrdata/previews/x", "/Users/user/Pictures/Lib.lrdata", "Lib.lrdata",
+                true},
+        KeyCase{"/Users/user/Catalog.lrcat backup/x.jpg", "/Users/user/Catalog.lrcat backup",
+                "Catalog.lrcat backup", true},
+        KeyCase{"//Applications//Tool.app//x", "/Applications/Tool.app", "Tool.app", true},
+        // The root rule: only the first piece below the root is tested; doubled "/" are no pieces.
+        KeyCase{"/Users/user/Projects/app/Library/Caches/x", "/Users/user/Projects", "Projects", false},
+        KeyCase{"/Users/user/Library/Caches", "/Users/user/Library", "Library", false},
+        KeyCase{"/Users/user//Projects///site/x", "/Users/user/Projects", "Projects", false},
+        KeyCase{"/Users/user//movie.mov", "/Users/user", "user", false},
+        KeyCase{"/Users/User/Projects/x", "/Users/User/Projects", "Projects", false},
+        // The parent-folder rule outside the root.
+        KeyCase{"/Volumes/Disk/a.mov", "/Volumes/Disk", "Disk", false}, KeyCase{"/swapfile", "/", "/", false},
+        // Linux: applications' own folders group as one and are kept (Flatpak, Snap, AppImage).
+        KeyCase{"/home/user/.var/app/org.gimp.GIMP/cache/x", "/home/user/.var/app/org.gimp.GIMP",
+                "org.gimp.GIMP", true, "/home/user"},
+        KeyCase{"/home/user/.var/other/x", "/home/user/.var", ".var", false, "/home/user"},
+        KeyCase{"/home/user/snap/firefox/common/.cache/x", "/home/user/snap/firefox", "firefox", true,
+                "/home/user"},
+        KeyCase{"/home/user/Projects/snap/firefox/x", "/home/user/Projects", "Projects", false, "/home/user"},
+        KeyCase{"/home/user/Applications/Krita-5.2.AppImage", "/home/user/Applications/Krita-5.2.AppImage",
+                "Krita-5.2.AppImage", true, "/home/user"},
+        KeyCase{"/opt/tools/tool.appimage", "/opt/tools/tool.appimage", "tool.appimage", true, "/home/user"},
+        // Linux: the user's library folders group by the first name below them, like Library.
+        KeyCase{"/home/user/.local/share/Steam/steamapps/x", "/home/user/.local/share/Steam", "Steam", false,
+                "/home/user"},
+        KeyCase{"/home/user/.local/share/big.bin", "/home/user/.local/share/big.bin", "big.bin", false,
+                "/home/user"},
+        KeyCase{"/home/user/.local/big.bin", "/home/user/.local", ".local", false, "/home/user"},
+        KeyCase{"/home/user/.local/state/wireplumber/x", "/home/user/.local/state/wireplumber", "wireplumber",
+                false, "/home/user"},
+        KeyCase{"/home/user/.config/Code/User/x", "/home/user/.config/Code", "Code", false, "/home/user"},
+        KeyCase{"/home/user/.cache/mozilla/firefox/x", "/home/user/.cache/mozilla", "mozilla", false,
+                "/home/user"},
+        KeyCase{"/home/user/.Config/x/y", "/home/user/.Config", ".Config", false, "/home/user"},
+        KeyCase{"/home/user/Projects/.config/x/y", "/home/user/Projects", "Projects", false, "/home/user"},
+        // Linux: photo managers' libraries are kept (Shotwell, darktable, digiKam).
+        KeyCase{"/home/user/.local/share/shotwell/data/photo.db", "/home/user/.local/share/shotwell",
+                "shotwell", true, "/home/user"},
+        KeyCase{"/home/user/.cache/shotwell/thumbs/x", "/home/user/.cache/shotwell", "shotwell", true,
+                "/home/user"},
+        KeyCase{"/home/user/.config/darktable/library.db", "/home/user/.config/darktable", "darktable", true,
+                "/home/user"},
+        KeyCase{"/home/user/.cache/darktable/mipmaps-1/x", "/home/user/.cache/darktable", "darktable", true,
+                "/home/user"},
+        KeyCase{"/home/user/Pictures/digikam4.db", "/home/user/Pictures/digikam4.db", "digikam4.db", true,
+                "/home/user"},
+        KeyCase{"/home/user/Pictures/2019/thumbnails-digikam.db",
+                "/home/user/Pictures/2019/thumbnails-digikam.db", "thumbnails-digikam.db", true,
+                "/home/user"},
+        // Names that are not UTF-8, escaped by the scan as \xHH or raw: plain text to these rules.
+        KeyCase{R"(/home/user/caf\xE9/x.mov)", R"(/home/user/caf\xE9)", R"(caf\xE9)", false, "/home/user"},
+        KeyCase{R"(/home/user/.var/app/org.\xFF/x)", R"(/home/user/.var/app/org.\xFF)", R"(org.\xFF)", true,
+                "/home/user"},
+        KeyCase{"/home/user/\xFF\xFE/a", "/home/user/\xFF\xFE", "\xFF\xFE", false, "/home/user"},
+        KeyCase{"/media/user/Disk/\xC3.app/x", "/media/user/Disk/\xC3.app", "\xC3.app", true, "/home/user"}));
+
+} // namespace
+} // namespace sorvane
