@@ -7,8 +7,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
-#include <optional>
+#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,58 +110,60 @@ bool isBundlePiece(std::string_view piece) {
            isLinuxBundlePiece(piece);
 }
 
-// `prefix` followed by "/" and each piece; "/" when both are empty.
-std::string joined(std::string prefix, std::span<const std::string_view> pieces) {
+// `key` made of "/" and each piece, after `prefix`; "/" when both are empty.
+void join(std::string_view prefix, std::span<const std::string_view> pieces, std::string& key) {
+    key.assign(prefix);
     for (const std::string_view piece : pieces) {
-        prefix += '/';
-        prefix += piece;
+        key += '/';
+        key += piece;
     }
-    return prefix.empty() ? std::string{"/"} : prefix;
-}
-
-std::string parentFolder(std::string_view path) {
-    return std::string{paths::deletingLastComponent(path)};
-}
-
-// The pieces of `path` below `root`, when `path` begins with the root and "/".
-std::optional<std::string_view> belowRoot(std::string_view path, std::string_view root) {
-    if (path.size() <= root.size() || !path.starts_with(root) || path[root.size()] != '/') {
-        return std::nullopt;
+    if (key.empty()) {
+        key = "/";
     }
-    return path.substr(root.size() + 1);
 }
 
-std::string projectKey(std::string_view path, std::string_view root, Pieces& pieces) {
+// Whether `path` begins with the root and "/": its pieces are then the root's followed by the rest.
+bool isBelowRoot(std::string_view path, std::string_view root) {
+    return path.size() > root.size() && path.starts_with(root) && path[root.size()] == '/';
+}
+
+// The scanned folder, whose pieces the root rule skips.
+struct Root {
+    std::string_view path;
+    std::size_t pieceCount;
+};
+
+// The group key of a file when grouping by application or project, into `key`.
+void projectKey(std::string_view path, const Root& root, Pieces& pieces, std::string& key) {
     split(path, pieces);
     const auto bundle = std::find_if(pieces.begin(), pieces.end(), isBundlePiece);
     if (bundle != pieces.end()) {
-        return joined({}, {pieces.begin(), bundle + 1});
+        join({}, {pieces.begin(), bundle + 1}, key);
+        return;
     }
-    const auto rest = belowRoot(path, root);
-    if (!rest) {
-        return parentFolder(path);
-    }
-    split(*rest, pieces);
-    if (pieces.empty()) {
-        return parentFolder(path);
-    }
-    for (const Place& place : keptPlaces) {
-        if (startsWith(pieces, place)) {
-            return joined(std::string{root}, std::span{pieces}.first(placeLength(place)));
+    if (isBelowRoot(path, root.path) && pieces.size() > root.pieceCount) {
+        const auto rest = std::span{pieces}.subspan(root.pieceCount);
+        for (const Place& place : keptPlaces) {
+            if (startsWith(rest, place)) {
+                join(root.path, rest.first(placeLength(place)), key);
+                return;
+            }
+        }
+        for (const Place& folder : libraryFolders) {
+            if (rest.size() > placeLength(folder) && startsWith(rest, folder)) {
+                join(root.path, rest.first(placeLength(folder) + 1), key);
+                return;
+            }
+        }
+        if (rest.size() > 1) {
+            join(root.path, rest.first(1), key);
+            return;
         }
     }
-    for (const Place& folder : libraryFolders) {
-        if (pieces.size() > placeLength(folder) && startsWith(pieces, folder)) {
-            return joined(std::string{root}, std::span{pieces}.first(placeLength(folder) + 1));
-        }
-    }
-    if (pieces.size() == 1) {
-        return parentFolder(path);
-    }
-    return joined(std::string{root}, std::span{pieces}.first(1));
+    key.assign(paths::deletingLastComponent(path));
 }
 
-bool isKept(std::string_view key, std::string_view root, Pieces& pieces) {
+bool isKept(std::string_view key, const Root& root, Pieces& pieces) {
     const auto contains = [&](std::string_view part) { return key.find(part) != std::string_view::npos; };
     if (contains(".app/") || key.ends_with(".app") || contains(".photoslibrary") || contains(".lrdata") ||
         contains(".lrcat")) {
@@ -170,13 +173,12 @@ bool isKept(std::string_view key, std::string_view root, Pieces& pieces) {
     if (std::any_of(pieces.begin(), pieces.end(), isLinuxBundlePiece)) {
         return true;
     }
-    const auto rest = belowRoot(key, root);
-    if (!rest) {
+    if (!isBelowRoot(key, root.path) || pieces.size() <= root.pieceCount) {
         return false;
     }
-    split(*rest, pieces);
+    const auto rest = std::span{pieces}.subspan(root.pieceCount);
     return std::any_of(keptPlaces.begin(), keptPlaces.end(),
-                       [&](const Place& place) { return startsWith(pieces, place); });
+                       [&](const Place& place) { return startsWith(rest, place); });
 }
 
 std::string titleOf(std::string_view key) {
@@ -188,65 +190,128 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
                                                              : a + b;
 }
 
+// One old file: its position in the scan's list, and the group it falls into.
+struct OldFile {
+    std::uint64_t size;
+    std::size_t index;
+    std::size_t group = 0;
+};
+
+// The old files in the scan's order, as small records: sorting these instead of the entries, and
+// finding the groups in the order of the entries in memory, keeps long lists out of the cache's way.
+std::vector<OldFile> oldFiles(const ScanResult& result, int minimumAgeDays, Date now) {
+    // Kept in double precision and never rounded to whole milliseconds, so a file modified exactly at
+    // the cutoff is old and one a millisecond later is not.
+    const double nowSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+    const double cutoffMs = (nowSeconds + static_cast<double>(minimumAgeDays) * -86'400.0) * 1000.0;
+    const double newestMs = std::min(cutoffMs, nowSeconds * 1000.0); // a time in the future is never old
+    std::vector<OldFile> old;
+    for (std::size_t i = 0; i < result.largestFiles.size(); ++i) {
+        const FileEntry& entry = result.largestFiles[i];
+        if (entry.mtimeMs != 0 && static_cast<double>(entry.mtimeMs) <= newestMs) {
+            old.push_back(OldFile{entry.size, i});
+        }
+    }
+    return old;
+}
+
+// Larger first; equal sizes in the scan's order.
+void sortLargerFirst(std::vector<OldFile>& old) {
+    std::sort(old.begin(), old.end(), [](const OldFile& a, const OldFile& b) {
+        return a.size != b.size ? a.size > b.size : a.index < b.index;
+    });
+}
+
+// One group while the files are partitioned. Its key views a file's path or one of `builtKeys`.
+struct Tally {
+    std::string_view key;
+    std::uint64_t total = 0;
+    std::size_t count = 0;
+};
+
+// The groups of the old files, in order of appearance; sets each file's `group`. Keys built for
+// application or project grouping are kept in `builtKeys`, whose elements never move.
+std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result, OldFileGrouping grouping,
+                             const Root& root, std::deque<std::string>& builtKeys) {
+    std::vector<Tally> tallies;
+    std::unordered_map<std::string_view, std::size_t> groupOfKey;
+    Pieces pieces;
+    std::string key;
+    for (OldFile& file : old) {
+        const std::string& path = result.largestFiles[file.index].path;
+        std::string_view view = path;
+        if (grouping == OldFileGrouping::byProject) {
+            projectKey(path, root, pieces, key);
+            view = key;
+        }
+        auto found = groupOfKey.find(view);
+        if (found == groupOfKey.end()) {
+            if (grouping == OldFileGrouping::byProject) {
+                view = builtKeys.emplace_back(key);
+            }
+            found = groupOfKey.emplace(view, tallies.size()).first;
+            tallies.push_back(Tally{view});
+        }
+        file.group = found->second;
+        Tally& tally = tallies[file.group];
+        tally.total = saturatingAdd(tally.total, file.size);
+        ++tally.count;
+    }
+    return tallies;
+}
+
 } // namespace
 
 std::vector<FileEntry> files(const std::optional<ScanResult>& result, int minimumAgeDays, Date now) {
     if (!result) {
         return {};
     }
-    // Kept in double precision and never rounded to whole milliseconds, so a file modified exactly at
-    // the cutoff is old and one a millisecond later is not.
-    const double nowSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
-    const double cutoffMs = (nowSeconds + static_cast<double>(minimumAgeDays) * -86'400.0) * 1000.0;
-    const double newestMs = std::min(cutoffMs, nowSeconds * 1000.0); // a time in the future is never old
-    std::vector<FileEntry> old;
-    for (const FileEntry& entry : result->largestFiles) {
-        if (entry.mtimeMs != 0 && static_cast<double>(entry.mtimeMs) <= newestMs) {
-            old.push_back(entry);
-        }
+    std::vector<OldFile> old = oldFiles(*result, minimumAgeDays, now);
+    sortLargerFirst(old);
+    std::vector<FileEntry> files;
+    files.reserve(old.size());
+    for (const OldFile& file : old) {
+        files.push_back(result->largestFiles[file.index]);
     }
-    std::stable_sort(old.begin(), old.end(),
-                     [](const FileEntry& a, const FileEntry& b) { return a.size > b.size; });
-    return old;
+    return files;
 }
 
 std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int minimumAgeDays,
                                  OldFileGrouping grouping, Date now) {
-    std::vector<FileEntry> old = files(result, minimumAgeDays, now);
-    if (old.empty()) {
+    if (!result) {
         return {};
     }
-    const std::string_view root = result->targetPath;
+    std::vector<OldFile> old = oldFiles(*result, minimumAgeDays, now);
     Pieces pieces;
-    std::vector<OldFileGroup> groups;
-    std::vector<std::uint64_t> totals;
-    std::unordered_map<std::string, std::size_t> groupOfKey;
-    for (FileEntry& entry : old) {
-        std::string key =
-            grouping == OldFileGrouping::byProject ? projectKey(entry.path, root, pieces) : entry.path;
-        auto [found, added] = groupOfKey.try_emplace(std::move(key), groups.size());
-        if (added) {
-            const std::string& groupKey = found->first;
-            groups.push_back(OldFileGroup{groupKey, titleOf(groupKey), {}, isKept(groupKey, root, pieces)});
-            totals.push_back(0);
-        }
-        // `old` is sorted larger first and stably, so each group's files already are too.
-        totals[found->second] = saturatingAdd(totals[found->second], entry.size);
-        groups[found->second].files.push_back(std::move(entry));
-    }
-    std::vector<std::size_t> order(groups.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
+    split(result->targetPath, pieces);
+    const Root root{result->targetPath, pieces.size()};
+    // Partitioned first, so that the groups are built in their final order with their file lists
+    // allocated once.
+    std::deque<std::string> builtKeys;
+    const std::vector<Tally> tallies = partition(old, *result, grouping, root, builtKeys);
+
+    std::vector<std::size_t> order(tallies.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return totals[a] != totals[b] ? totals[a] > totals[b] : groups[a].path < groups[b].path;
+        return tallies[a].total != tallies[b].total ? tallies[a].total > tallies[b].total
+                                                    : tallies[a].key < tallies[b].key;
     });
-    std::vector<OldFileGroup> sorted;
-    sorted.reserve(groups.size());
-    for (const std::size_t i : order) {
-        sorted.push_back(std::move(groups[i]));
+    std::vector<std::size_t> position(tallies.size());
+    std::vector<OldFileGroup> groups;
+    groups.reserve(tallies.size());
+    for (const std::size_t index : order) {
+        const Tally& tally = tallies[index];
+        position[index] = groups.size();
+        groups.push_back(
+            OldFileGroup{std::string{tally.key}, titleOf(tally.key), {}, isKept(tally.key, root, pieces)});
+        groups.back().files.reserve(tally.count);
     }
-    return sorted;
+    // Filled in size order, so each group's files are larger first and stably too.
+    sortLargerFirst(old);
+    for (const OldFile& file : old) {
+        groups[position[file.group]].files.push_back(result->largestFiles[file.index]);
+    }
+    return groups;
 }
 
 } // namespace sorvane::OldFileSelection
