@@ -148,5 +148,42 @@ TEST_F(DeletionQueueTests, ARecommendationQueuesItsCandidatesAndAnEmptyOneChange
     EXPECT_FALSE(store->deletionQueueMessage());
 }
 
+TEST_F(DeletionQueueTests, AGatheredNodeIsRefusedAndTheFilesItNeverShowedStay) {
+    makeStore();
+    const auto folder = items / "Project";
+    writeFile(folder / "shown.bin", "x");
+    writeFile(folder / "never-shown.bin", std::string(3'000'000, 'n'));
+    // The scan lists shown.bin and gathers the rest into a node that carries the folder's own path.
+    TreeNode shown;
+    shown.name = "shown.bin";
+    shown.path = (folder / "shown.bin").string();
+    shown.size = 1;
+    TreeNode gathered;
+    gathered.name = "Smaller items";
+    gathered.path = folder.string();
+    gathered.size = 3'000'000;
+    gathered.isAggregate = true;
+    gathered.itemCount = 1;
+    const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+
+    store->queueCleanupCandidate(CleanupCandidate::of(gathered));
+    EXPECT_TRUE(store->deletionQueue().items().empty());
+    ASSERT_TRUE(store->deletionQueueMessage());
+    EXPECT_THAT(*store->deletionQueueMessage(), HasSubstr("Smaller items"));
+
+    // From a recommendation the other candidates are queued, and the refusal is still told.
+    store->queueCleanupRecommendation(
+        CleanupRecommendation{CleanupRule{}, {CleanupCandidate::of(gathered), CleanupCandidate::of(shown)}});
+    ASSERT_EQ(store->deletionQueue().items().size(), 1U);
+    EXPECT_EQ(store->deletionQueue().items()[0].path, shown.path);
+    EXPECT_THAT(store->deletionQueueMessage().value_or(""), HasSubstr("Smaller items"));
+
+    store->moveDeletionQueueToTrash();
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 1 item to Trash.");
+    EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "shown.bin"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "never-shown.bin"), 3'000'000U);
+}
+
 } // namespace
 } // namespace sorvane
