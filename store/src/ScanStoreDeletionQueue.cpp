@@ -80,20 +80,22 @@ void ScanStore::moveDeletionQueueToTrash() {
         setDeletionQueueMessage("Resolve blocking risks before moving items to Trash.");
         return;
     }
-    DeletionQueue remaining = deletionQueue_;
-    std::size_t moved = 0;
-    std::vector<std::string> failures;
+    // Queued paths come from scans, which escape names that are not UTF-8: move the file the path
+    // stands for, never the one its text would name.
+    std::vector<trashmoves::TrashRequest> requests;
     for (const auto& item : deletionQueue_.items()) {
-        // Queued paths come from scans, which escape names that are not UTF-8: move the file the
-        // path stands for, never the one its text would name.
-        if (trashmoves::moveToTrash(paths::unescapedPath(item.path), item.name, failures)) {
-            remaining.remove(item.path);
-            ++moved;
+        requests.push_back({paths::unescapedPath(item.path), item.name});
+    }
+    const trashmoves::TrashOutcome outcome = trashmoves::moveAll(requests);
+    DeletionQueue remaining = deletionQueue_;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (outcome.moved[i]) {
+            remaining.remove(deletionQueue_.items()[i].path);
         }
     }
     setDeletionQueue(std::move(remaining));
-    setDeletionQueueMessage(
-        trashmoves::outcomeMessage(moved, "item", failures, trashmoves::FailureWording::countAndNoun));
+    setDeletionQueueMessage(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
+                                                       trashmoves::FailureWording::countAndNoun));
 }
 
 } // namespace sorvane

@@ -185,5 +185,34 @@ TEST_F(DeletionQueueTests, AGatheredNodeIsRefusedAndTheFilesItNeverShowedStay) {
     EXPECT_EQ(std::filesystem::file_size(folder / "never-shown.bin"), 3'000'000U);
 }
 
+TEST_F(DeletionQueueTests, AnItemInsideAQueuedFolderGoesWithItAndCountsAsMoved) {
+    struct Case {
+        const char* name;
+        std::uint64_t folderSize; // as queued: from an older scan it may be smaller than its child
+        std::uint64_t childSize;
+    };
+    for (const Case& c : {Case{"folder-first", 10, 5}, Case{"child-first", 5, 10}}) {
+        makeStore();
+        const auto folder = items / c.name;
+        writeFile(folder / "out" / "a.o", "object");
+        writeFile(folder / "keep.txt", "kept");
+        const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+        // A path gone since it was queued is the real failure.
+        store->setDeletionQueue(
+            DeletionQueue{{DeletionQueueItem{candidateAt(folder / "out", c.folderSize, NodeKind::dir), {}},
+                           DeletionQueueItem{candidateAt(folder / "out" / "a.o", c.childSize), {}},
+                           DeletionQueueItem{candidateAt(folder / "gone", 1), {}}}});
+        store->moveDeletionQueueToTrash();
+        ASSERT_TRUE(store->deletionQueueMessage()) << c.name;
+        EXPECT_THAT(*store->deletionQueueMessage(), StartsWith("Moved 2 items. Failed: gone: ")) << c.name;
+        EXPECT_THAT(*store->deletionQueueMessage(), ::testing::Not(HasSubstr("a.o"))) << c.name;
+        // The folder went whole, with its child inside it.
+        EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 1) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(folder / "keep.txt")) << c.name;
+        ASSERT_EQ(store->deletionQueue().items().size(), 1U) << c.name;
+        EXPECT_EQ(store->deletionQueue().items()[0].name, "gone") << c.name;
+    }
+}
+
 } // namespace
 } // namespace sorvane
