@@ -294,7 +294,7 @@ CandidatesByRule collectCandidates(const TreeNode& root, DeveloperRules develope
     CandidatesByRule grouped;
     std::string lowerPath;
     walkTree(root, [&](const TreeNode& node, std::size_t) {
-        if (node.isAggregate.value_or(false)) {
+        if (node.isGathered()) {
             return false;
         }
         lowerPath.clear();

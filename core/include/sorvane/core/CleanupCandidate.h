@@ -27,13 +27,8 @@ struct CleanupCandidate {
     // The candidate for a scanned node. Screens make their candidates through this, so a gathered
     // node never passes for the folder its path names.
     [[nodiscard]] static CleanupCandidate of(const TreeNode& node) {
-        return CleanupCandidate{node.path,
-                                node.name,
-                                node.size,
-                                node.allocated,
-                                node.category,
-                                node.kind,
-                                node.isAggregate.value_or(false)};
+        return CleanupCandidate{node.path,     node.name, node.size,        node.allocated,
+                                node.category, node.kind, node.isGathered()};
     }
 
     [[nodiscard]] const std::string& id() const noexcept { return path; }
