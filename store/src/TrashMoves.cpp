@@ -11,12 +11,12 @@
 namespace sorvane::trashmoves {
 namespace {
 
-// How many of the path's own folders are in `chosen`, nearest first up to the root.
-std::size_t chosenAncestorCount(std::string_view path, const std::unordered_set<std::string_view>& chosen) {
+// How many of the folders holding `path`, up to the root, are in `set`.
+std::size_t ancestorsIn(std::string_view path, const std::unordered_set<std::string_view>& set) {
     std::size_t count = 0;
     for (std::string_view folder = paths::deletingLastComponent(path); !folder.empty();
          folder = paths::deletingLastComponent(folder)) {
-        if (chosen.contains(folder)) {
+        if (set.contains(folder)) {
             ++count;
         }
         if (folder == "/") {
@@ -24,19 +24,6 @@ std::size_t chosenAncestorCount(std::string_view path, const std::unordered_set<
         }
     }
     return count;
-}
-
-bool hasMovedAncestor(std::string_view path, const std::unordered_set<std::string_view>& moved) {
-    for (std::string_view folder = paths::deletingLastComponent(path); !folder.empty();
-         folder = paths::deletingLastComponent(folder)) {
-        if (moved.contains(folder)) {
-            return true;
-        }
-        if (folder == "/") {
-            break;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -68,7 +55,7 @@ TrashOutcome moveAll(const std::vector<TrashRequest>& requests) {
     std::vector<std::size_t> depth(keys.size(), 0);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (first.at(keys[i]) == i) {
-            depth[i] = chosenAncestorCount(keys[i], chosen);
+            depth[i] = ancestorsIn(keys[i], chosen);
             order.push_back(i);
         }
     }
@@ -80,7 +67,7 @@ TrashOutcome moveAll(const std::vector<TrashRequest>& requests) {
     std::vector<std::optional<std::string>> failureOf(requests.size());
     std::unordered_set<std::string_view> moved;
     for (const std::size_t i : order) {
-        bool gone = depth[i] > 0 && hasMovedAncestor(keys[i], moved);
+        bool gone = depth[i] > 0 && ancestorsIn(keys[i], moved) > 0;
         if (!gone) {
             std::vector<std::string> failed;
             gone = moveToTrash(keys[i], requests[i].name, failed);
