@@ -77,6 +77,46 @@ TEST_F(FileActionsTest, AMissingItemFailsWithThePlatformsMessage) {
     }
 }
 
+TEST_F(FileActionsTest, AnItemAlreadyInATrashIsRefusedAndStays) {
+    testfolders::writeText(items / "old.txt", "old");
+    const auto location = FileActions::moveToTrash((items / "old.txt").string());
+    ASSERT_TRUE(location.has_value());
+    const fs::path info =
+        home->path() / "data" / "Trash" / "info" / (fs::path{*location}.filename().string() + ".trashinfo");
+    ASSERT_TRUE(fs::exists(info));
+    fs::create_directory_symlink(trashFiles(), items / "shortcut");
+    for (const fs::path& folder :
+         {items / ".Trash-1000" / "files", items / ".Trash" / "1000" / "files", items / ".Trash-notes"}) {
+        fs::create_directories(folder);
+    }
+    testfolders::writeText(items / ".Trash-1000" / "files" / "a.txt", "a");
+    testfolders::writeText(items / ".Trash" / "1000" / "files" / "b.txt", "b");
+
+    const std::vector<fs::path> inATrash{
+        *location,
+        info,
+        trashFiles(),
+        items / "shortcut" / fs::path{*location}.filename(), // the Trash reached through a link
+        items / ".Trash-1000" / "files" / "a.txt",           // a volume's Trash
+        items / ".Trash" / "1000" / "files" / "b.txt",
+    };
+    for (const fs::path& path : inATrash) {
+        try {
+            (void)FileActions::moveToTrash(path.string());
+            ADD_FAILURE() << path << " was moved";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("already in the Trash")) << path;
+        }
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    EXPECT_EQ(testsupport::readFile(*location), "old");
+    EXPECT_TRUE(fs::exists(info));
+
+    // Folders merely named like a Trash are not one.
+    testfolders::writeText(items / ".Trash-notes" / "c.txt", "c");
+    EXPECT_TRUE(FileActions::moveToTrash((items / ".Trash-notes" / "c.txt").string()).has_value());
+}
+
 // Run as the superuser (as CI does), the move is tried by the "nobody" user in a child process, since
 // permissions do not bind the superuser.
 bool moveFailsUnprivileged(const fs::path& item) {

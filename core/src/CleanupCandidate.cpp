@@ -11,5 +11,6 @@ std::hash<sorvane::CleanupCandidate>::operator()(const sorvane::CleanupCandidate
     hashField(seed, candidate.allocated);
     hashField(seed, rawValue(candidate.category));
     hashField(seed, rawValue(candidate.kind));
+    hashField(seed, candidate.isAggregate);
     return seed;
 }

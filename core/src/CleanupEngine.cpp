@@ -288,19 +288,22 @@ constexpr std::size_t ruleCount = RawValues<CleanupRuleID>::table.size();
 using CandidatesByRule = std::array<std::vector<CleanupCandidate>, ruleCount>;
 
 // A matching node is taken whole and its children are not visited, so no candidate lies inside another.
+// A gathered "Smaller items" node is never a candidate: its path names the whole folder.
 CandidatesByRule collectCandidates(const TreeNode& root, DeveloperRules developer) {
     const Markers& all = markers();
     CandidatesByRule grouped;
     std::string lowerPath;
     walkTree(root, [&](const TreeNode& node, std::size_t) {
+        if (node.isGathered()) {
+            return false;
+        }
         lowerPath.clear();
         text::appendLowercased(node.path, lowerPath);
         const auto rule = ruleID(all, lowerPath, developer);
         if (!rule) {
             return true;
         }
-        grouped[static_cast<std::size_t>(*rule)].push_back(
-            CleanupCandidate{node.path, node.name, node.size, node.allocated, node.category, node.kind});
+        grouped[static_cast<std::size_t>(*rule)].push_back(CleanupCandidate::of(node));
         return false;
     });
     return grouped;

@@ -40,10 +40,29 @@ bool isSymbolicLink(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-// Judged with the effective ids, as the move to the Trash will be. For root this is true for any file
-// on a writable file system, whatever its mode bits.
-bool isWritableByCurrentUser(const std::string& path) {
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+// Whether the current user may move the item out of its folder, judged with the effective ids as the
+// move to the Trash will be. On Linux that is the folder's business, not the item's: renaming an entry
+// needs write and search permission on the folder holding it (a read-only file in one's own folder
+// moves, a file in a read-only folder does not), and in a sticky folder (/tmp) only the item's owner,
+// the folder's owner or the superuser may move it. A folder that moves to another parent also has its
+// ".." entry rewritten, which needs write permission on the folder itself. The superuser passes every
+// permission test but a read-only file system's.
+bool mayMoveOutOfItsFolder(const std::string& given) {
+    const std::string path = paths::standardized(given);
+    const std::string parent{paths::deletingLastComponent(path)};
+    struct stat item {};
+    struct stat folder {};
+    if (parent.empty() || ::lstat(path.c_str(), &item) != 0 || ::stat(parent.c_str(), &folder) != 0) {
+        return false;
+    }
+    if (::faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    if (S_ISDIR(item.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    const uid_t user = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || user == 0 || user == item.st_uid || user == folder.st_uid;
 }
 
 DeleteRiskFinding finding(DeleteRiskKind kind, DeleteRiskSeverity severity, std::string_view message) {
@@ -81,7 +100,7 @@ std::vector<DeleteRiskFinding> risks(std::string_view path, NodeKind kind) {
                                     "Package bundle. Finder may show this as a single item."));
         }
     }
-    if (!isWritableByCurrentUser(systemPath)) {
+    if (!mayMoveOutOfItsFolder(systemPath)) {
         found.push_back(finding(DeleteRiskKind::notWritable, DeleteRiskSeverity::blocking,
                                 "Current user cannot modify this item."));
     }

@@ -154,6 +154,24 @@ TEST(CleanupEngine, CandidateKeepsTheNodesOwnPathAndFields) {
                                                           4096, FileCategory::data, NodeKind::file}));
 }
 
+// The node a scan gathers a folder's small entries into: it carries the folder's own path.
+TreeNode smallerItemsOf(const std::string& folder, std::uint64_t size) {
+    TreeNode node = fileNode(folder, size);
+    node.name = "Smaller items";
+    node.isAggregate = true;
+    node.itemCount = 40;
+    return node;
+}
+
+TEST(CleanupEngine, AGatheredNodeIsNeverACandidate) {
+    // Shown on its own (a chart's focus), the node's path alone would make the whole folder a
+    // Downloads candidate.
+    const TreeNode gathered = smallerItemsOf("/home/u/Downloads/old", 3'000'000);
+    EXPECT_TRUE(engine().recommendations(gathered, DeveloperRules::included).empty());
+    EXPECT_TRUE(CleanupCandidate::of(gathered).isAggregate);
+    EXPECT_FALSE(CleanupCandidate::of(fileNode("/home/u/Downloads/old/a.iso")).isAggregate);
+}
+
 TEST(CleanupEngine, WalksVeryDeepTreesWithoutRecursion) {
     TreeNode node = fileNode("/deep/leaf.log", 1);
     for (int level = 0; level < 20000; ++level) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,7 @@ std::vector<DeleteRiskKind> kinds(const std::vector<DeleteRiskFinding>& findings
     return out;
 }
 
-// A folder built by each test: a plain file, a read-only file, bundle-like folders and files, a link to a
+// A folder built by each test: a plain file, bundle-like folders and files, a link to a
 // folder named like an application and a link whose target is gone.
 class DeleteRiskAnalyzerTest : public ::testing::Test {
 protected:
@@ -33,15 +35,29 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         std::ofstream{root_ / "plain.txt"} << "x";
-        std::ofstream{root_ / "readonly.txt"} << "x";
-        fs::permissions(root_ / "readonly.txt", fs::perms::owner_read | fs::perms::group_read);
         fs::create_directory(root_ / "Foo.app");
         fs::create_directory(root_ / "Talk.key");
         std::ofstream{root_ / "Slides.key"} << "x";
         fs::create_directory_symlink(root_ / "Foo.app", root_ / "X.app");
         fs::create_symlink(root_ / "gone", root_ / "dangling");
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        // Folders a test made read-only must be writable again, top down, before they can be removed.
+        std::error_code ignored;
+        std::vector<fs::path> folders{root_};
+        while (!folders.empty()) {
+            const fs::path folder = folders.back();
+            folders.pop_back();
+            ::chmod(folder.c_str(), 0700);
+            for (fs::directory_iterator it{folder, ignored}, end; !ignored && it != end;
+                 it.increment(ignored)) {
+                if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+                    folders.push_back(it->path());
+                }
+            }
+        }
+        fs::remove_all(root_, ignored);
+    }
 
     [[nodiscard]] std::string at(const char* name) const { return (root_ / name).string(); }
 
@@ -85,23 +101,104 @@ TEST_F(DeleteRiskAnalyzerTest, AMissingPathEndsTheChecks) {
     }
 }
 
-TEST_F(DeleteRiskAnalyzerTest, AReadOnlyFileCannotBeModified) {
-    const std::string path = at("readonly.txt");
-    const auto judgedNotWritable = [path] {
-        const auto found = DeleteRiskAnalyzer::risks(path, NodeKind::file);
-        return found.size() == 1 && found[0].id() == "notWritable:Current user cannot modify this item." &&
-               found[0].severity == DeleteRiskSeverity::blocking;
+// Who owns a fixture's folder or item. "user" is the user the table is judged for: the current user,
+// or "nobody" when the tests run as the superuser (who may move anything).
+enum class Owner { user, other, third };
+
+struct MoveCase {
+    const char* name;
+    mode_t folderMode;
+    Owner folderOwner;
+    NodeKind kind;
+    mode_t itemMode;
+    Owner itemOwner;
+    bool userMayMove;
+};
+
+// What decides a move on Linux is the folder holding the item: its write and search permission, and
+// in a sticky folder the owner rule. The item's own mode matters only for a folder, whose ".." entry
+// is rewritten when it moves.
+constexpr MoveCase moveCases[] = {
+    {"read-only file in own folder", 0755, Owner::user, NodeKind::file, 0444, Owner::user, true},
+    {"writable file in read-only folder", 0555, Owner::user, NodeKind::file, 0644, Owner::user, false},
+    {"file in a folder that cannot be listed", 0355, Owner::user, NodeKind::file, 0644, Owner::user, true},
+    {"read-only folder in own folder", 0755, Owner::user, NodeKind::dir, 0555, Owner::user, false},
+    {"own file in own sticky folder", 01777, Owner::user, NodeKind::file, 0444, Owner::user, true},
+    {"own file in another's sticky folder", 01777, Owner::other, NodeKind::file, 0644, Owner::user, true},
+    {"another's file in own sticky folder", 01777, Owner::user, NodeKind::file, 0644, Owner::other, true},
+    {"another's file in a third's sticky folder", 01777, Owner::third, NodeKind::file, 0666, Owner::other,
+     false},
+    {"another's file in a third's open folder", 0777, Owner::third, NodeKind::file, 0644, Owner::other, true},
+};
+
+constexpr uid_t nobody = 65534;
+
+TEST_F(DeleteRiskAnalyzerTest, TheFolderDecidesWhetherAnItemMayMove) {
+    const bool superuser = ::geteuid() == 0;
+    const auto uidOf = [&](Owner owner) -> uid_t {
+        switch (owner) {
+        case Owner::user:
+            return superuser ? nobody : ::geteuid();
+        case Owner::other:
+            return 65533;
+        case Owner::third:
+            return 65532;
+        }
+        return nobody;
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(judgedNotWritable());
+    fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
+    std::vector<std::pair<const MoveCase*, std::string>> built;
+    for (const MoveCase& c : moveCases) {
+        // Only the superuser can give files to other users: without it those rows cannot be built.
+        if (!superuser && (c.folderOwner != Owner::user || c.itemOwner != Owner::user)) {
+            continue;
+        }
+        const fs::path folder = root_ / c.name;
+        const fs::path item = folder / "item";
+        fs::create_directory(folder);
+        if (c.kind == NodeKind::dir) {
+            fs::create_directory(item);
+        } else {
+            std::ofstream{item} << "x";
+        }
+        if (superuser) {
+            ASSERT_EQ(::lchown(item.c_str(), uidOf(c.itemOwner), nobody), 0);
+            ASSERT_EQ(::lchown(folder.c_str(), uidOf(c.folderOwner), nobody), 0);
+        }
+        ASSERT_EQ(::chmod(item.c_str(), c.itemMode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        built.emplace_back(&c, item.string());
+    }
+    // The rows that fail, judged as the current user; `expected` says whether each row may move.
+    const auto mismatches = [&](auto expected) {
+        std::string wrong;
+        for (const auto& [c, path] : built) {
+            const auto found = DeleteRiskAnalyzer::risks(path, c->kind);
+            const bool blocked = std::ranges::any_of(found, [](const DeleteRiskFinding& finding) {
+                return finding.kind == DeleteRiskKind::notWritable;
+            });
+            if (blocked == expected(*c) || found.size() != (blocked ? 1U : 0U)) {
+                wrong += std::string{c->name} + "; ";
+            }
+        }
+        return wrong;
+    };
+    if (!superuser) {
+        EXPECT_EQ(mismatches([](const MoveCase& c) { return c.userMayMove; }), "");
         return;
     }
-    // The superuser may write any file whatever its mode bits, so judge the file as an unprivileged
-    // user, in a child process that gives up root for good.
-    constexpr uid_t nobody = 65534;
-    fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
-    EXPECT_EXIT(std::_Exit(::setgid(nobody) == 0 && ::setuid(nobody) == 0 && judgedNotWritable() ? 0 : 1),
-                ::testing::ExitedWithCode(0), "");
+    // The superuser may move every item; each row is also judged as "nobody", in a child process that
+    // gives up root for good.
+    EXPECT_EQ(mismatches([](const MoveCase&) { return true; }), "");
+    EXPECT_EXIT(
+        {
+            const bool dropped = ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            const std::string wrong = dropped ? mismatches([](const MoveCase& c) { return c.userMayMove; })
+                                              : std::string{"could not become nobody"};
+            std::fputs(wrong.c_str(), stderr);
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DeleteRiskAnalyzerTest, CandidatesAreJudgedByTheirPathAndKind) {

@@ -7,6 +7,15 @@
 #include <sorvane/store/ScanStore.h>
 
 namespace sorvane {
+namespace {
+
+// Why a gathered "Smaller items" node is never queued: its path is its folder's, so moving it would
+// take every file of the folder, also the ones never shown.
+constexpr std::string_view aggregateRefusal =
+    "\u201cSmaller items\u201d groups several small files and is not one item on disk. Queue the folder "
+    "or the files themselves.";
+
+} // namespace
 
 std::vector<DeleteRiskFinding> ScanStore::runningApplicationRisks(const CleanupCandidate& candidate,
                                                                   const std::vector<std::string>& running) {
@@ -23,6 +32,10 @@ std::vector<DeleteRiskFinding> ScanStore::runningApplicationRisks(const CleanupC
 
 void ScanStore::queueCleanupCandidate(const CleanupCandidate& candidate,
                                       const std::vector<std::string>& running) {
+    if (candidate.isAggregate) {
+        setDeletionQueueMessage(std::string{aggregateRefusal});
+        return;
+    }
     std::vector<DeleteRiskFinding> findings = DeleteRiskAnalyzer::risks(candidate.path, candidate.kind);
     for (auto& finding : runningApplicationRisks(candidate, running)) {
         findings.push_back(std::move(finding));
@@ -43,8 +56,14 @@ void ScanStore::queueCleanupRecommendation(const CleanupRecommendation& recommen
     }
     // One listing of the processes serves every candidate of the recommendation.
     const std::vector<std::string> running = runningApplications_->applicationPaths();
+    bool refused = false;
     for (const auto& candidate : recommendation.candidates()) {
         queueCleanupCandidate(candidate, running);
+        refused = refused || candidate.isAggregate;
+    }
+    // A later candidate's queueing clears the message; the refusal must still be seen.
+    if (refused) {
+        setDeletionQueueMessage(std::string{aggregateRefusal});
     }
 }
 
@@ -61,20 +80,22 @@ void ScanStore::moveDeletionQueueToTrash() {
         setDeletionQueueMessage("Resolve blocking risks before moving items to Trash.");
         return;
     }
-    DeletionQueue remaining = deletionQueue_;
-    std::size_t moved = 0;
-    std::vector<std::string> failures;
+    // Queued paths come from scans, which escape names that are not UTF-8: move the file the path
+    // stands for, never the one its text would name.
+    std::vector<trashmoves::TrashRequest> requests;
     for (const auto& item : deletionQueue_.items()) {
-        // Queued paths come from scans, which escape names that are not UTF-8: move the file the
-        // path stands for, never the one its text would name.
-        if (trashmoves::moveToTrash(paths::unescapedPath(item.path), item.name, failures)) {
-            remaining.remove(item.path);
-            ++moved;
+        requests.push_back({paths::unescapedPath(item.path), item.name});
+    }
+    const trashmoves::TrashOutcome outcome = trashmoves::moveAll(requests);
+    DeletionQueue remaining = deletionQueue_;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (outcome.moved[i]) {
+            remaining.remove(deletionQueue_.items()[i].path);
         }
     }
     setDeletionQueue(std::move(remaining));
-    setDeletionQueueMessage(
-        trashmoves::outcomeMessage(moved, "item", failures, trashmoves::FailureWording::countAndNoun));
+    setDeletionQueueMessage(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
+                                                       trashmoves::FailureWording::countAndNoun));
 }
 
 } // namespace sorvane

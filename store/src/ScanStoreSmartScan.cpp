@@ -80,25 +80,29 @@ void ScanStore::moveSelectedSmartItemsToTrash() {
     if (!smartScanResult_) {
         return;
     }
-    std::vector<SmartScanItem> chosen;
+    // One place may lie inside another (log files inside the caches), so a chosen item can be listed
+    // twice or sit inside a chosen folder; the batch moves each path once.
+    std::vector<trashmoves::TrashRequest> chosen;
     for (const auto& category : smartScanResult_->categories) {
         for (const auto& item : category.items) {
             if (selectedSmartItems_.contains(item.path)) {
-                chosen.push_back(item);
+                chosen.push_back({item.path, item.name});
             }
         }
     }
-    std::size_t moved = 0;
-    std::vector<std::string> failures;
-    for (const auto& item : chosen) {
-        if (trashmoves::moveToTrash(item.path, item.name, failures)) {
-            ++moved;
-            modify(selectedSmartItems_, &ScanStore::selectedSmartItemsChanged,
-                   [&](std::unordered_set<std::string>& paths) { paths.erase(item.path); });
-        }
+    const trashmoves::TrashOutcome outcome = trashmoves::moveAll(chosen);
+    if (outcome.movedCount > 0) {
+        modify(selectedSmartItems_, &ScanStore::selectedSmartItemsChanged,
+               [&](std::unordered_set<std::string>& paths) {
+                   for (std::size_t i = 0; i < chosen.size(); ++i) {
+                       if (outcome.moved[i]) {
+                           paths.erase(chosen[i].path);
+                       }
+                   }
+               });
     }
-    setDeletionQueueMessage(
-        trashmoves::outcomeMessage(moved, "item", failures, trashmoves::FailureWording::countOnly));
+    setDeletionQueueMessage(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
+                                                       trashmoves::FailureWording::countOnly));
     startSmartScan();
     refreshDashboard();
 }

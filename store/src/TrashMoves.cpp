@@ -2,9 +2,31 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <sorvane/core/Paths.h>
 #include <sorvane/services/FileActions.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace sorvane::trashmoves {
+namespace {
+
+// How many of the folders holding `path`, up to the root, are in `set`.
+std::size_t ancestorsIn(std::string_view path, const std::unordered_set<std::string_view>& set) {
+    std::size_t count = 0;
+    for (std::string_view folder = paths::deletingLastComponent(path); !folder.empty();
+         folder = paths::deletingLastComponent(folder)) {
+        if (set.contains(folder)) {
+            ++count;
+        }
+        if (folder == "/") {
+            break;
+        }
+    }
+    return count;
+}
+
+} // namespace
 
 bool moveToTrash(const std::string& path, const std::string& name, std::vector<std::string>& failures) {
     try {
@@ -14,6 +36,58 @@ bool moveToTrash(const std::string& path, const std::string& name, std::vector<s
         failures.push_back(name + ": " + failure.what());
         return false;
     }
+}
+
+TrashOutcome moveAll(const std::vector<TrashRequest>& requests) {
+    std::vector<std::string> keys;
+    keys.reserve(requests.size());
+    for (const auto& request : requests) {
+        keys.push_back(paths::standardized(request.path));
+    }
+    // The first request of each path; later ones with the same path share its outcome.
+    std::unordered_map<std::string_view, std::size_t> first;
+    std::unordered_set<std::string_view> chosen;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        first.try_emplace(keys[i], i);
+        chosen.insert(keys[i]);
+    }
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> depth(keys.size(), 0);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (first.at(keys[i]) == i) {
+            depth[i] = ancestorsIn(keys[i], chosen);
+            order.push_back(i);
+        }
+    }
+    // Outermost first, each level in request order.
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
+
+    TrashOutcome outcome;
+    outcome.moved.assign(requests.size(), false);
+    std::vector<std::optional<std::string>> failureOf(requests.size());
+    std::unordered_set<std::string_view> moved;
+    for (const std::size_t i : order) {
+        bool gone = depth[i] > 0 && ancestorsIn(keys[i], moved) > 0;
+        if (!gone) {
+            std::vector<std::string> failed;
+            gone = moveToTrash(keys[i], requests[i].name, failed);
+            if (!gone) {
+                failureOf[i] = std::move(failed.front());
+            }
+        }
+        if (gone) {
+            outcome.moved[i] = true;
+            ++outcome.movedCount;
+            moved.insert(keys[i]);
+        }
+    }
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        outcome.moved[i] = outcome.moved[first.at(keys[i])];
+        if (failureOf[i]) {
+            outcome.failures.push_back(std::move(*failureOf[i]));
+        }
+    }
+    return outcome;
 }
 
 std::string outcomeMessage(std::size_t moved, std::string_view noun, const std::vector<std::string>& failures,

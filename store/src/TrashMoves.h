@@ -13,6 +13,24 @@ namespace sorvane::trashmoves {
 [[nodiscard]] bool moveToTrash(const std::string& path, const std::string& name,
                                std::vector<std::string>& failures);
 
+// One item chosen for the Trash: its path as the file system names it, and the name reports use.
+struct TrashRequest {
+    std::string path;
+    std::string name;
+};
+
+// What became of a list of requests, in request order.
+struct TrashOutcome {
+    std::vector<bool> moved; // whether each request's item left its place
+    std::size_t movedCount = 0;
+    std::vector<std::string> failures; // "<name>: <description>"
+};
+
+// Moves each chosen path once. A folder goes before the chosen items inside it: an item whose folder
+// moved went with it and counts as moved; one whose folder stayed is tried itself. A path chosen twice
+// is one item, counted and reported once.
+[[nodiscard]] TrashOutcome moveAll(const std::vector<TrashRequest>& requests);
+
 // Whether the count carries its noun also when some moves failed.
 enum class FailureWording {
     countOnly,    // "Moved 2. Failed: ..."

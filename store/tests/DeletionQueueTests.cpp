@@ -148,5 +148,71 @@ TEST_F(DeletionQueueTests, ARecommendationQueuesItsCandidatesAndAnEmptyOneChange
     EXPECT_FALSE(store->deletionQueueMessage());
 }
 
+TEST_F(DeletionQueueTests, AGatheredNodeIsRefusedAndTheFilesItNeverShowedStay) {
+    makeStore();
+    const auto folder = items / "Project";
+    writeFile(folder / "shown.bin", "x");
+    writeFile(folder / "never-shown.bin", std::string(3'000'000, 'n'));
+    // The scan lists shown.bin and gathers the rest into a node that carries the folder's own path.
+    TreeNode shown;
+    shown.name = "shown.bin";
+    shown.path = (folder / "shown.bin").string();
+    shown.size = 1;
+    TreeNode gathered;
+    gathered.name = "Smaller items";
+    gathered.path = folder.string();
+    gathered.size = 3'000'000;
+    gathered.isAggregate = true;
+    gathered.itemCount = 1;
+    const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+
+    store->queueCleanupCandidate(CleanupCandidate::of(gathered));
+    EXPECT_TRUE(store->deletionQueue().items().empty());
+    ASSERT_TRUE(store->deletionQueueMessage());
+    EXPECT_THAT(*store->deletionQueueMessage(), HasSubstr("Smaller items"));
+
+    // From a recommendation the other candidates are queued, and the refusal is still told.
+    store->queueCleanupRecommendation(
+        CleanupRecommendation{CleanupRule{}, {CleanupCandidate::of(gathered), CleanupCandidate::of(shown)}});
+    ASSERT_EQ(store->deletionQueue().items().size(), 1U);
+    EXPECT_EQ(store->deletionQueue().items()[0].path, shown.path);
+    EXPECT_THAT(store->deletionQueueMessage().value_or(""), HasSubstr("Smaller items"));
+
+    store->moveDeletionQueueToTrash();
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 1 item to Trash.");
+    EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "shown.bin"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "never-shown.bin"), 3'000'000U);
+}
+
+TEST_F(DeletionQueueTests, AnItemInsideAQueuedFolderGoesWithItAndCountsAsMoved) {
+    struct Case {
+        const char* name;
+        std::uint64_t folderSize; // as queued: from an older scan it may be smaller than its child
+        std::uint64_t childSize;
+    };
+    for (const Case& c : {Case{"folder-first", 10, 5}, Case{"child-first", 5, 10}}) {
+        makeStore();
+        const auto folder = items / c.name;
+        writeFile(folder / "out" / "a.o", "object");
+        writeFile(folder / "keep.txt", "kept");
+        const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+        // A path gone since it was queued is the real failure.
+        store->setDeletionQueue(
+            DeletionQueue{{DeletionQueueItem{candidateAt(folder / "out", c.folderSize, NodeKind::dir), {}},
+                           DeletionQueueItem{candidateAt(folder / "out" / "a.o", c.childSize), {}},
+                           DeletionQueueItem{candidateAt(folder / "gone", 1), {}}}});
+        store->moveDeletionQueueToTrash();
+        ASSERT_TRUE(store->deletionQueueMessage()) << c.name;
+        EXPECT_THAT(*store->deletionQueueMessage(), StartsWith("Moved 2 items. Failed: gone: ")) << c.name;
+        EXPECT_THAT(*store->deletionQueueMessage(), ::testing::Not(HasSubstr("a.o"))) << c.name;
+        // The folder went whole, with its child inside it.
+        EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 1) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(folder / "keep.txt")) << c.name;
+        ASSERT_EQ(store->deletionQueue().items().size(), 1U) << c.name;
+        EXPECT_EQ(store->deletionQueue().items()[0].name, "gone") << c.name;
+    }
+}
+
 } // namespace
 } // namespace sorvane

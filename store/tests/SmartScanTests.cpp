@@ -144,6 +144,30 @@ TEST_F(SmartScanTests, MovingReportsEachItemThenStartsANewRun) {
     tallisk->smartScanGate.open();
 }
 
+TEST_F(SmartScanTests, AnItemListedTwiceOrInsideAChosenFolderMovesOnce) {
+    const auto items = TrashHome::instance().freshFolder("smart-scan-nested");
+    makeStore();
+    writeFile(items / "app" / "debug.log", "log");
+    writeFile(items / "app" / "data.bin", "data");
+    const SmartScanItem folder{"app", (items / "app").string(), 7, true, FileCategory::other, distantPast};
+    const SmartScanItem log = itemAt(items / "app" / "debug.log", 3);
+    tallisk->enqueueSmartScan(
+        {}, SmartScanResult{{category("logs", true, {log, itemAt(items / "gone.log", 1)}),
+                             category("caches", true, {folder}), category("junk", true, {log})},
+                            {}});
+    runToEnd();
+    const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+    tallisk->smartScanGate.close();
+    store->moveSelectedSmartItemsToTrash();
+    ASSERT_TRUE(store->deletionQueueMessage());
+    const std::string& message = *store->deletionQueueMessage();
+    EXPECT_THAT(message, ::testing::StartsWith("Moved 2. Failed: gone.log: "));
+    EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("debug.log")));
+    EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 1);
+    EXPECT_FALSE(std::filesystem::exists(items / "app"));
+    tallisk->smartScanGate.open();
+}
+
 TEST_F(SmartScanTests, MovingNothingSelectedStillReportsAndStartsANewRun) {
     makeStore();
     tallisk->enqueueSmartScan({}, SmartScanResult{{category("old", false, {itemAt("/nowhere/x", 1)})}, {}});

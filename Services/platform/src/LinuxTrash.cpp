@@ -1,5 +1,6 @@
 // The Trash on Linux through GIO. GIO does not say where it put the item; for the user's own Trash the
 // place is found again from the info file GIO wrote for it.
+#include <algorithm>
 #include <filesystem>
 #include <gio/gio.h>
 #include <memory>
@@ -83,10 +84,45 @@ std::optional<std::string> locationInHomeTrash(const std::string& originalPath,
     return std::nullopt;
 }
 
+bool isUserId(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the item lies in a Trash already: the user's own (its files and info folders, or the Trash
+// itself), or a volume's ($topdir/.Trash-$uid, $topdir/.Trash/$uid, any user's). GIO would move such
+// an item into the Trash again, free nothing and leave its info file orphaned. The folder's links are
+// resolved so that no other spelling of the path gets past; the item itself is not (a link is moved
+// as the link).
+bool isInATrash(const std::string& absolutePath) {
+    namespace fs = std::filesystem;
+    const fs::path given{absolutePath};
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(given.parent_path(), error);
+    const fs::path item = error ? given : folder / given.filename();
+    const fs::path trash = fs::weakly_canonical(homeTrash(), error);
+    if (!error && paths::isSameOrDescendant(item.native(), trash.native())) {
+        return true;
+    }
+    std::string previous;
+    for (const auto& component : item) {
+        const std::string& name = component.native();
+        if ((name.starts_with(".Trash-") && isUserId(std::string_view{name}.substr(7))) ||
+            (previous == ".Trash" && isUserId(name))) {
+            return true;
+        }
+        previous = name;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<std::string> moveToTrash(const std::string& path) {
     const std::string absolutePath = paths::standardized(path);
+    if (isInATrash(absolutePath)) {
+        throw Error("This item is already in the Trash. Sorvane never deletes anything: empty the Trash in "
+                    "your file manager to free its space.");
+    }
     const std::unique_ptr<GFile, GObjectRelease> file{g_file_new_for_path(absolutePath.c_str())};
     const std::set<std::string> before = infoFilesNamedLike(absolutePath);
     GError* rawError = nullptr;

@@ -4,6 +4,7 @@
 
 #include <sorvane/core/FileCategory.h>
 #include <sorvane/core/NodeKind.h>
+#include <sorvane/core/TreeNode.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,16 @@ struct CleanupCandidate {
     std::uint64_t allocated = 0;
     FileCategory category = FileCategory::other;
     NodeKind kind = NodeKind::file;
+    // A "Smaller items" node: it carries its folder's path but stands for only some of the folder's
+    // files, so its path must never be acted on. The store refuses to queue it.
+    bool isAggregate = false;
+
+    // The candidate for a scanned node. Screens make their candidates through this, so a gathered
+    // node never passes for the folder its path names.
+    [[nodiscard]] static CleanupCandidate of(const TreeNode& node) {
+        return CleanupCandidate{node.path,     node.name, node.size,        node.allocated,
+                                node.category, node.kind, node.isGathered()};
+    }
 
     [[nodiscard]] const std::string& id() const noexcept { return path; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which risks moving one path to the Trash would carry: a protected system location, a symbolic link,
-// an application or package bundle, a path gone from disk, an item the user cannot modify. Reads the
-// file system, changes nothing; callable from any thread.
+// an application or package bundle, a path gone from disk, an item the user may not move out of its
+// folder. Reads the file system, changes nothing; callable from any thread.
 
 #include <sorvane/core/CleanupCandidate.h>
 #include <sorvane/core/DeleteRiskFinding.h>

@@ -79,6 +79,10 @@ struct TreeNode {
              bool isResumable, std::optional<std::int64_t> childCount, std::optional<TreeNodeList> children,
              std::optional<bool> isAggregate, std::optional<std::uint64_t> itemCount);
 
+    // A "Smaller items" node gathers some of a folder's entries under the folder's own path, so
+    // nothing may act on its path as if it named this node (no move, queue, reveal or open).
+    [[nodiscard]] bool isGathered() const noexcept { return isAggregate.value_or(false); }
+
     // `path` + ":" + `name`; lists and charts key their rows by it.
     [[nodiscard]] std::string id() const;
 

@@ -9,7 +9,8 @@ namespace sorvane::platform::Trash {
 
 // Moves the file or folder at `path` to the Trash and returns where it now lies, when that can be
 // found (the user's own Trash); absent otherwise. Throws sorvane::Error with the platform's message
-// when the item cannot be moved (missing, not permitted, a volume without a Trash); it then stays put.
+// when the item cannot be moved (missing, not permitted, a volume without a Trash, or already in a
+// Trash, which only the file manager may empty); it then stays put.
 [[nodiscard]] std::optional<std::string> moveToTrash(const std::string& path);
 
 } // namespace sorvane::platform::Trash
