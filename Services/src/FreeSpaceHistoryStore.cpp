@@ -137,48 +137,53 @@ std::string FreeSpaceHistoryStore::todayKey() {
 }
 
 FreeSpaceHistoryStore::Loaded FreeSpaceHistoryStore::load() {
+    const std::string aside = filePath_ + unreadableSuffix;
     std::optional<std::string> content;
     try {
         content = StoredFile::readAll(filePath_, maxFileBytes);
     } catch (const StoredFileError& error) {
         if (error.reason() == StoredFileError::Reason::systemError) {
             // Perhaps passing, and the file may be intact: it is left alone and read again next time.
-            if (!unreadableReported_) {
-                unreadableReported_ = true;
-                report(std::string{error.what()} + " The free-space history is kept as it is.");
-            }
+            reportOnce(std::string{error.what()} + " The free-space history is kept as it is.");
             return {{}, Loaded::Save::never};
         }
         // No read can succeed while this stands at the path: it is moved aside whole.
-        const std::string aside = filePath_ + unreadableSuffix;
         if (::rename(filePath_.c_str(), aside.c_str()) != 0) {
+            reportOnce(std::string{error.what()} + " It could not be moved aside and is kept as it is.");
             return {{}, Loaded::Save::never};
         }
         report(std::string{error.what()} + " It was moved to \u201c" + aside + "\u201d.");
         return {};
     }
-    unreadableReported_ = false;
+    problemReported_ = false;
     if (!content) {
         return {};
     }
     DecodedHistory decoded = decodeHistory(*content);
     if (decoded.damaged) {
         // The readings that could be decoded go on; the file as it was is kept beside them.
-        const std::string aside = filePath_ + unreadableSuffix;
+        const std::string damage = "The free-space history \u201c" + filePath_ + "\u201d is damaged";
         try {
             atomicfile::writeAtomically(aside, *content);
-        } catch (const Error&) {
+        } catch (const Error& error) {
+            reportOnce(damage + " and could not be copied aside (" + error.what() +
+                       "); it is kept as it is.");
             return {std::move(decoded.history), Loaded::Save::never};
         }
-        report("The free-space history \u201c" + filePath_ +
-               "\u201d is damaged; the readings that could not be read were kept in \u201c" + aside +
-               "\u201d.");
+        report(damage + "; it was copied to \u201c" + aside + "\u201d and its readable volumes kept.");
     }
     return {std::move(decoded.history)};
 }
 
 void FreeSpaceHistoryStore::report(const std::string& message) {
     qWarning("%s", message.c_str());
+}
+
+void FreeSpaceHistoryStore::reportOnce(const std::string& message) {
+    if (!problemReported_) {
+        problemReported_ = true;
+        report(message);
+    }
 }
 
 void FreeSpaceHistoryStore::save(const History& history) const {

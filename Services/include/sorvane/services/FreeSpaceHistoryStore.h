@@ -59,11 +59,13 @@ private:
     [[nodiscard]] Loaded load();
     void save(const History& history) const;
     static void report(const std::string& message);
+    // For a problem that stays from call to call: logged once, then again only after a good read.
+    void reportOnce(const std::string& message);
 
     std::string filePath_;
     std::size_t historyDays_;
-    std::mutex operation_;            // held for a whole record, so two read-modify-writes never interleave
-    bool unreadableReported_ = false; // guarded by operation_
+    std::mutex operation_;         // held for a whole record, so two read-modify-writes never interleave
+    bool problemReported_ = false; // guarded by operation_
 };
 
 } // namespace sorvane
