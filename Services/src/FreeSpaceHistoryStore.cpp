@@ -1,11 +1,16 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <QtGlobal>
 #include <simdjson.h>
 #include <sorvane/core/AtomicFile.h>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
+#include <sorvane/core/PrivateFolders.h>
+#include <sorvane/core/StoredFile.h>
 #include <sorvane/core/Text.h>
 #include <sorvane/core/UserFolders.h>
 #include <sorvane/services/FreeSpaceHistoryStore.h>
@@ -16,13 +21,19 @@
 namespace sorvane {
 namespace {
 
-FreeSpaceHistoryStore::History decodeHistory(const simdjson::padded_string& json) {
-    simdjson::ondemand::parser parser;
-    simdjson::ondemand::document document = parser.iterate(json);
-    FreeSpaceHistoryStore::History history;
-    for (auto field : document.get_object()) {
+// True when nothing but white space follows the value just read.
+bool atEnd(simdjson::ondemand::document& document) {
+    const char* location = nullptr;
+    return document.current_location().get(location) == simdjson::OUT_OF_BOUNDS;
+}
+
+std::optional<std::vector<FreeSpaceSnapshot>> decodeReadings(std::string_view json) {
+    try {
+        const simdjson::padded_string padded{json};
+        simdjson::ondemand::parser parser;
+        simdjson::ondemand::document document = parser.iterate(padded);
         std::vector<FreeSpaceSnapshot> readings;
-        for (auto element : field.value().get_array()) {
+        for (auto element : document.get_array()) {
             auto reading = element.get_object();
             FreeSpaceSnapshot snapshot;
             snapshot.date = std::string{std::string_view{reading["date"].get_string()}};
@@ -30,13 +41,48 @@ FreeSpaceHistoryStore::History decodeHistory(const simdjson::padded_string& json
             snapshot.total = reading["total"].get_uint64();
             readings.push_back(std::move(snapshot));
         }
-        history[std::string{std::string_view{field.unescaped_key()}}] = std::move(readings);
+        if (!atEnd(document)) {
+            return std::nullopt;
+        }
+        return readings;
+    } catch (const simdjson::simdjson_error&) {
+        return std::nullopt;
     }
-    const char* location = nullptr;
-    if (document.current_location().get(location) != simdjson::OUT_OF_BOUNDS) {
-        throw simdjson::simdjson_error(simdjson::TRAILING_CONTENT);
+}
+
+struct DecodedHistory {
+    FreeSpaceHistoryStore::History history;
+    bool damaged = false;
+};
+
+// Each volume's list is decoded on its own, so damage inside one list costs that volume only. Damage
+// to the object itself ends the decoding there, keeping the volumes read before it.
+DecodedHistory decodeHistory(std::string_view json) {
+    DecodedHistory decoded;
+    try {
+        const simdjson::padded_string padded{json};
+        simdjson::ondemand::parser parser;
+        simdjson::ondemand::document document = parser.iterate(padded);
+        for (auto field : document.get_object()) {
+            std::string path{std::string_view{field.unescaped_key()}};
+            simdjson::ondemand::array list;
+            std::string_view text;
+            std::optional<std::vector<FreeSpaceSnapshot>> readings;
+            if (field.value().get_array().get(list) == simdjson::SUCCESS &&
+                list.raw_json().get(text) == simdjson::SUCCESS) {
+                readings = decodeReadings(text);
+            }
+            if (readings) {
+                decoded.history[std::move(path)] = std::move(*readings);
+            } else {
+                decoded.damaged = true;
+            }
+        }
+        decoded.damaged = decoded.damaged || !atEnd(document);
+    } catch (const simdjson::simdjson_error&) {
+        decoded.damaged = true;
     }
-    return history;
+    return decoded;
 }
 
 std::string encodeHistory(const FreeSpaceHistoryStore::History& history) {
@@ -90,18 +136,59 @@ std::string FreeSpaceHistoryStore::todayKey() {
     return dayKey(std::chrono::system_clock::now());
 }
 
-FreeSpaceHistoryStore::History FreeSpaceHistoryStore::load() const {
+FreeSpaceHistoryStore::Loaded FreeSpaceHistoryStore::load() {
+    const std::string aside = filePath_ + unreadableSuffix;
+    std::optional<std::string> content;
     try {
-        return decodeHistory(simdjson::padded_string::load(filePath_));
-    } catch (const simdjson::simdjson_error&) {
+        content = StoredFile::readAll(filePath_, maxFileBytes);
+    } catch (const StoredFileError& error) {
+        if (error.reason() == StoredFileError::Reason::systemError) {
+            // Perhaps passing, and the file may be intact: it is left alone and read again next time.
+            reportOnce(std::string{error.what()} + " The free-space history is kept as it is.");
+            return {{}, Loaded::Save::never};
+        }
+        // No read can succeed while this stands at the path: it is moved aside whole.
+        if (::rename(filePath_.c_str(), aside.c_str()) != 0) {
+            reportOnce(std::string{error.what()} + " It could not be moved aside and is kept as it is.");
+            return {{}, Loaded::Save::never};
+        }
+        report(std::string{error.what()} + " It was moved to \u201c" + aside + "\u201d.");
         return {};
+    }
+    problemReported_ = false;
+    if (!content) {
+        return {};
+    }
+    DecodedHistory decoded = decodeHistory(*content);
+    if (decoded.damaged) {
+        // The readings that could be decoded go on; the file as it was is kept beside them.
+        const std::string damage = "The free-space history \u201c" + filePath_ + "\u201d is damaged";
+        try {
+            atomicfile::writeAtomically(aside, *content);
+        } catch (const Error& error) {
+            reportOnce(damage + " and could not be copied aside (" + error.what() +
+                       "); it is kept as it is.");
+            return {std::move(decoded.history), Loaded::Save::never};
+        }
+        report(damage + "; it was copied to \u201c" + aside + "\u201d and its readable volumes kept.");
+    }
+    return {std::move(decoded.history)};
+}
+
+void FreeSpaceHistoryStore::report(const std::string& message) {
+    qWarning("%s", message.c_str());
+}
+
+void FreeSpaceHistoryStore::reportOnce(const std::string& message) {
+    if (!problemReported_) {
+        problemReported_ = true;
+        report(message);
     }
 }
 
 void FreeSpaceHistoryStore::save(const History& history) const {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path{filePath_}.parent_path(), ignored);
     try {
+        privatefolders::create(std::filesystem::path{filePath_}.parent_path());
         atomicfile::writeAtomically(filePath_, encodeHistory(history));
     } catch (const Error&) {
         // The history is shown from memory; the next refresh tries again.
@@ -110,7 +197,8 @@ void FreeSpaceHistoryStore::save(const History& history) const {
 
 FreeSpaceHistoryStore::History FreeSpaceHistoryStore::record(const std::vector<MountedVolume>& volumes) {
     const std::scoped_lock operation{operation_};
-    History history = load();
+    Loaded loaded = load();
+    History& history = loaded.history;
     const std::string today = todayKey();
     for (const auto& volume : volumes) {
         // A key that is not UTF-8 would make the whole file unreadable as JSON.
@@ -128,8 +216,10 @@ FreeSpaceHistoryStore::History FreeSpaceHistoryStore::record(const std::vector<M
             readings.erase(readings.begin(), readings.end() - static_cast<std::ptrdiff_t>(historyDays_));
         }
     }
-    save(history);
-    return history;
+    if (loaded.save == Loaded::Save::afterRecording) {
+        save(history);
+    }
+    return std::move(history);
 }
 
 } // namespace sorvane

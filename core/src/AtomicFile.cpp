@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <random>
+#include <string_view>
 #include <string>
 #include <system_error>
 
@@ -35,23 +36,38 @@ void writeAll(int fd, std::string_view data, const std::filesystem::path& path) 
     }
 }
 
-// A fresh name beside the target, hidden, so that a crash leaves no file that looks like the target.
+constexpr std::string_view temporaryExtension = ".tmp";
+constexpr std::size_t suffixLength = 12;
+constexpr std::string_view hexDigits = "0123456789abcdef";
+
+// A fresh name beside the target, hidden, so that a crash leaves no file that looks like the target:
+// "." + the target's name + "." + 12 hexadecimal digits + ".tmp".
 std::filesystem::path temporarySibling(const std::filesystem::path& path) {
     thread_local std::mt19937_64 random{std::random_device{}()};
-    constexpr char hex[] = "0123456789abcdef";
-    std::string suffix(12, '0');
+    std::string suffix(suffixLength, '0');
     std::uint64_t bits = random();
     for (char& c : suffix) {
-        c = hex[bits & 0xFU];
+        c = hexDigits[bits & 0xFU];
         bits >>= 4U;
     }
-    return path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp");
+    return path.parent_path() /
+           ("." + path.filename().string() + "." + suffix + std::string{temporaryExtension});
+}
+
+bool isTemporaryName(std::string_view name) {
+    constexpr std::size_t tail = 1 + suffixLength + temporaryExtension.size();
+    if (name.size() < 2 + tail || name.front() != '.' || !name.ends_with(temporaryExtension)) {
+        return false;
+    }
+    const std::string_view suffix = name.substr(name.size() - tail);
+    return suffix.front() == '.' &&
+           suffix.substr(1, suffixLength).find_first_not_of(hexDigits) == std::string_view::npos;
 }
 
 UniqueFd createExclusively(const std::filesystem::path& target, std::filesystem::path& temporary) {
     for (int attempt = 0;; ++attempt) {
         temporary = temporarySibling(target);
-        UniqueFd fd{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        UniqueFd fd{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
         if (fd || errno != EEXIST || attempt == 100) {
             if (!fd) {
                 throwSystemError("create a temporary file for", target, errno);
@@ -106,6 +122,19 @@ void writeAtomically(const std::filesystem::path& path, const Producer& produce)
 
 void writeAtomically(const std::filesystem::path& path, std::string_view content) {
     writeAtomically(path, [content](const ChunkSink& sink) { sink(content); });
+}
+
+void removeStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds minimumAge) {
+    std::error_code error;
+    std::filesystem::directory_iterator entry{folder, error};
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const std::filesystem::directory_iterator end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (isTemporaryName(entry->path().filename().string()) && entry->is_regular_file(ignored) &&
+            now - entry->last_write_time(ignored) >= minimumAge && !ignored) {
+            ::unlink(entry->path().c_str());
+        }
+    }
 }
 
 } // namespace sorvane::atomicfile

@@ -2,25 +2,22 @@
 
 #include <sorvane/core/AtomicFile.h>
 #include <sorvane/core/Error.h>
+#include <sorvane/core/FileLock.h>
 #include <sorvane/core/JsonCompactor.h>
+#include <sorvane/core/PrivateFolders.h>
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/ScanHistoryStore.h>
 #include <sorvane/core/SnapshotComparator.h>
+#include <sorvane/core/StoredFile.h>
 #include <sorvane/core/Text.h>
-#include <sorvane/core/UniqueFd.h>
 #include <sorvane/core/UserFolders.h>
 
-#include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <memory>
-#include <system_error>
+#include <unordered_set>
 
 namespace sorvane {
 namespace {
@@ -29,44 +26,24 @@ std::string quoted(const std::filesystem::path& path) {
     return "\u201c" + path.string() + "\u201d";
 }
 
-[[noreturn]] void throwReadError(const std::filesystem::path& path, int error) {
-    throw Error{"Could not read " + quoted(path) + ": " + std::system_category().message(error) + "."};
-}
-
 // A whole JSON file, compacted as it is read, followed by `json::decodePadding` readable bytes for the
 // zero-copy decoders. Snapshots are pretty printed, and the parser's working memory grows with the
 // size of its input: dropping the indentation halves both. The buffer is left uninitialised, since
 // writing into it is its first touch.
 class CompactedJsonFile {
 public:
-    // Absent when no file exists at the path; other failures throw.
-    [[nodiscard]] static std::optional<CompactedJsonFile> read(const std::filesystem::path& path) {
-        const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-        if (!fd) {
-            if (errno == ENOENT) {
-                return std::nullopt;
-            }
-            throwReadError(path, errno);
+    // Absent when no file exists at the path; other failures, more than `maxBytes` included, throw.
+    [[nodiscard]] static std::optional<CompactedJsonFile> read(const std::filesystem::path& path,
+                                                               std::uint64_t maxBytes) {
+        std::optional<StoredFile> stored = StoredFile::open(path, maxBytes);
+        if (!stored) {
+            return std::nullopt;
         }
-        struct stat status {};
         CompactedJsonFile file;
-        file.reserve(::fstat(fd.get(), &status) == 0 && status.st_size > 0
-                         ? static_cast<std::size_t>(status.st_size) + 1
-                         : chunkSize);
+        file.reserve(stored->size() > 0 ? static_cast<std::size_t>(stored->size()) + 1 : chunkSize);
         const auto chunk = std::make_unique_for_overwrite<char[]>(chunkSize);
         JsonCompactor compactor;
-        while (true) {
-            const ssize_t count = ::read(fd.get(), chunk.get(), chunkSize);
-            if (count < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throwReadError(path, errno);
-            }
-            if (count == 0) {
-                break;
-            }
-            const auto length = static_cast<std::size_t>(count);
+        while (const std::size_t length = stored->read(chunk.get(), chunkSize)) {
             if (file.capacity_ - file.size_ < length + 1) {
                 file.reserve(std::max(file.capacity_ * 2, file.size_ + length + 1));
             }
@@ -142,7 +119,8 @@ std::filesystem::path ScanHistoryStore::defaultBaseURL() {
 ScanHistoryStore::ScanHistoryStore(std::filesystem::path baseURL)
     : baseURL_(std::move(baseURL))
     , indexURL_(baseURL_ / "recents.json")
-    , snapshotsURL_(baseURL_ / "snapshots") {}
+    , snapshotsURL_(baseURL_ / "snapshots")
+    , lockURL_(baseURL_ / "recents.json.lock") {}
 
 std::vector<RecentScan> ScanHistoryStore::loadRecentScans() const {
     return readIndex();
@@ -156,25 +134,32 @@ void ScanHistoryStore::save(const ScanResult& result) {
         json::writeSnapshot(result, sink);
     });
 
+    const std::scoped_lock inProcess{indexChange_};
+    const FileLock acrossProcesses{lockURL_};
     std::vector<RecentScan> scans{entry};
     for (RecentScan& older : readIndex()) {
         if (older.id != result.scanId) {
             scans.push_back(std::move(older));
         }
     }
+    std::vector<RecentScan> trimmed;
     if (scans.size() > maxRecentScans) {
-        for (auto trimmed = scans.begin() + maxRecentScans; trimmed != scans.end(); ++trimmed) {
-            std::error_code ignored;
-            std::filesystem::remove(snapshotURL(trimmed->id), ignored);
-        }
+        trimmed.assign(std::make_move_iterator(scans.begin() + maxRecentScans),
+                       std::make_move_iterator(scans.end()));
         scans.resize(maxRecentScans);
     }
+    // The index first: a save killed in between leaves stray snapshots, never entries without one.
     writeIndex(scans);
+    for (const RecentScan& scan : trimmed) {
+        std::error_code ignored;
+        std::filesystem::remove(snapshotURL(scan.id), ignored);
+    }
+    removeStrayFiles(scans);
 }
 
 std::optional<ScanResult> ScanHistoryStore::loadResult(std::string_view id) const {
     const std::filesystem::path path = snapshotURL(id);
-    const std::optional<CompactedJsonFile> padded = CompactedJsonFile::read(path);
+    const std::optional<CompactedJsonFile> padded = CompactedJsonFile::read(path, maxSnapshotBytes);
     if (!padded) {
         return std::nullopt;
     }
@@ -197,20 +182,18 @@ ScanHistoryStore::loadMostRecentResult(std::string_view targetPath,
 }
 
 void ScanHistoryStore::deleteScan(std::string_view id) {
+    ensureDirectories(); // the lock file lives in the base folder
+    const std::scoped_lock inProcess{indexChange_};
+    const FileLock acrossProcesses{lockURL_};
     std::vector<RecentScan> scans = readIndex();
     std::erase_if(scans, [id](const RecentScan& scan) { return scan.id == id; });
-    ensureDirectories();
     writeIndex(scans);
     std::error_code ignored;
     std::filesystem::remove(snapshotURL(id), ignored);
 }
 
 void ScanHistoryStore::ensureDirectories() const {
-    std::error_code error;
-    std::filesystem::create_directories(snapshotsURL_, error);
-    if (error) {
-        throw Error{"Could not create the folder " + quoted(snapshotsURL_) + ": " + error.message() + "."};
-    }
+    privatefolders::create(snapshotsURL_);
 }
 
 std::filesystem::path ScanHistoryStore::snapshotURL(std::string_view id) const {
@@ -218,7 +201,7 @@ std::filesystem::path ScanHistoryStore::snapshotURL(std::string_view id) const {
 }
 
 std::vector<RecentScan> ScanHistoryStore::readIndex() const {
-    const std::optional<CompactedJsonFile> padded = CompactedJsonFile::read(indexURL_);
+    const std::optional<CompactedJsonFile> padded = CompactedJsonFile::read(indexURL_, maxIndexBytes);
     if (!padded) {
         return {};
     }
@@ -227,6 +210,28 @@ std::vector<RecentScan> ScanHistoryStore::readIndex() const {
 
 void ScanHistoryStore::writeIndex(const std::vector<RecentScan>& scans) const {
     atomicfile::writeAtomically(indexURL_, json::encodeRecentScans(scans));
+}
+
+// Runs with the index lock held, so `scans` is the index as it stands.
+void ScanHistoryStore::removeStrayFiles(const std::vector<RecentScan>& scans) const {
+    std::unordered_set<std::string> named;
+    for (const RecentScan& scan : scans) {
+        named.insert(snapshotURL(scan.id).filename().string());
+    }
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::error_code error;
+    std::filesystem::directory_iterator entry{snapshotsURL_, error};
+    for (const std::filesystem::directory_iterator end; !error && entry != end; entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        std::error_code ignored;
+        if (path.extension() == ".json" && !named.contains(path.filename().string()) &&
+            entry->is_regular_file(ignored) && now - entry->last_write_time(ignored) >= strayFileAge &&
+            !ignored) {
+            std::filesystem::remove(path, ignored);
+        }
+    }
+    atomicfile::removeStaleTemporaryFiles(snapshotsURL_, strayFileAge);
+    atomicfile::removeStaleTemporaryFiles(baseURL_, strayFileAge);
 }
 
 } // namespace sorvane

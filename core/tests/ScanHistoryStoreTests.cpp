@@ -2,11 +2,20 @@
 #include "TestTrees.h"
 
 #include <sorvane/core/Error.h>
+#include <sorvane/core/FileLock.h>
 #include <sorvane/core/ScanHistoryStore.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <thread>
 
 namespace sorvane {
 namespace {
@@ -35,6 +44,23 @@ protected:
 
     [[nodiscard]] std::filesystem::path snapshot(const std::string& stem) const {
         return store.snapshotsURL() / (stem + ".json");
+    }
+
+    // Every name in the folder; snapshots without ".json".
+    [[nodiscard]] static std::set<std::string> names(const std::filesystem::path& folder) {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator{folder}) {
+            const std::filesystem::path name = entry.path().filename();
+            found.insert(name.extension() == ".json" ? name.stem().string() : name.string());
+        }
+        return found;
+    }
+
+    // The index holds `expected` entries, and every snapshot on disk belongs to one of them.
+    void expectIndexAndSnapshotsAgree(std::size_t expected) const {
+        const std::vector<std::string> ids = indexIds();
+        EXPECT_EQ(ids.size(), expected);
+        EXPECT_EQ(names(store.snapshotsURL()), (std::set<std::string>{ids.begin(), ids.end()}));
     }
 
     TemporaryFolder folder;
@@ -266,6 +292,140 @@ TEST_F(ScanHistoryStoreTest, UnreadableSnapshotsFailWithoutACrash) {
         EXPECT_TRUE(loaded.has_value());
     } catch (const Error&) {
         // Refusing a tree that deep is as good as loading it; crashing is not.
+    }
+}
+
+TEST_F(ScanHistoryStoreTest, StoredFilesThatAreNotRegularFilesFailAtOnce) {
+    store.save(scanOf("A", "/a"));
+    std::filesystem::remove(snapshot("A"));
+    std::filesystem::create_symlink("/dev/zero", snapshot("A"));
+    EXPECT_THROW((void)store.loadResult("A"), Error);
+    EXPECT_THROW((void)store.loadMostRecentResult("/a", std::nullopt), Error);
+
+    std::filesystem::remove(store.indexURL());
+    ASSERT_EQ(::mkfifo(store.indexURL().c_str(), 0600), 0);
+    try {
+        (void)store.loadRecentScans();
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string{error.what()},
+                  "Could not read \u201c" + store.indexURL().string() + "\u201d: it is not a regular file.");
+    }
+    EXPECT_THROW(store.save(scanOf("B", "/b")), Error);
+    EXPECT_TRUE(std::filesystem::is_fifo(store.indexURL()));
+}
+
+TEST_F(ScanHistoryStoreTest, SavedScansArePrivateToTheirOwner) {
+    const mode_t previous = ::umask(022);
+    store.save(scanOf("A", "/a"));
+    ::umask(previous);
+    const auto mode = [](const std::filesystem::path& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777U;
+    };
+    EXPECT_EQ(mode(store.baseURL()), 0700U);
+    EXPECT_EQ(mode(store.snapshotsURL()), 0700U);
+    EXPECT_EQ(mode(snapshot("A")), 0600U);
+    EXPECT_EQ(mode(store.indexURL()), 0600U);
+    EXPECT_EQ(mode(store.lockURL()), 0600U);
+}
+
+// Without serialisation, threads saving at once lose one another's index entries.
+TEST_F(ScanHistoryStoreTest, SavesFromManyThreadsKeepEveryEntry) {
+    for (const int savesPerThread : {4, 6}) {
+        SCOPED_TRACE(savesPerThread);
+        std::filesystem::remove_all(store.baseURL());
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < 4; ++thread) {
+            threads.emplace_back([this, thread, savesPerThread] {
+                for (int save = 0; save < savesPerThread; ++save) {
+                    const std::string id = "T" + std::to_string(thread) + "-" + std::to_string(save);
+                    store.save(scanOf(id, "/" + id));
+                }
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        expectIndexAndSnapshotsAgree(std::min<std::size_t>(4U * static_cast<std::size_t>(savesPerThread),
+                                                           ScanHistoryStore::maxRecentScans));
+    }
+}
+
+// Two processes saving 15 scans each: the newest 20 of the 30 are kept, each process's in its order,
+// and no snapshot is left without an entry.
+TEST_F(ScanHistoryStoreTest, SavesFromTwoProcessesLeaveAConsistentHistory) {
+    std::filesystem::create_directories(store.snapshotsURL());
+    std::optional<FileLock> startTogether{store.lockURL()};
+    const auto saveFifteen = [this](const std::string& process) {
+        ScanHistoryStore own{store.baseURL()};
+        for (int save = 0; save < 15; ++save) {
+            const std::string id = process + "-" + std::to_string(100 + save);
+            own.save(scanOf(id, "/" + id));
+        }
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        startTogether.reset(); // the lock is the descriptor both processes share until both close it
+        int status = 0;
+        try {
+            saveFifteen("child");
+        } catch (...) {
+            status = 1;
+        }
+        ::_exit(status);
+    }
+    startTogether.reset();
+    saveFifteen("parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    expectIndexAndSnapshotsAgree(ScanHistoryStore::maxRecentScans);
+    for (const std::string process : {"child-", "parent-"}) {
+        std::vector<std::string> own;
+        for (const std::string& id : indexIds()) {
+            if (id.starts_with(process)) {
+                own.push_back(id);
+            }
+        }
+        EXPECT_TRUE(std::is_sorted(own.rbegin(), own.rend())) << process; // newest first
+    }
+    EXPECT_EQ(names(store.baseURL()), (std::set<std::string>{"recents", "recents.json.lock", "snapshots"}));
+}
+
+TEST_F(ScanHistoryStoreTest, ASaveRemovesOldStrayFilesButNotFreshOnes) {
+    store.save(scanOf("named", "/named"));
+    const auto age = [](const std::filesystem::path& path, std::chrono::seconds howOld) {
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - howOld);
+    };
+    const auto old = ScanHistoryStore::strayFileAge + std::chrono::seconds{60};
+    const auto fresh = ScanHistoryStore::strayFileAge - std::chrono::seconds{60};
+    const struct {
+        std::filesystem::path path;
+        std::chrono::seconds age;
+        bool removed;
+    } cases[] = {
+        {snapshot("orphan-old"), old, true},
+        {snapshot("orphan-fresh"), fresh, false},
+        {snapshot("named"), old, false},
+        {store.snapshotsURL() / ".orphan-old.json.0123456789ab.tmp", old, true},
+        {store.snapshotsURL() / ".orphan-fresh.json.0123456789ab.tmp", fresh, false},
+        {store.baseURL() / ".recents.json.ba9876543210.tmp", old, true},
+        {store.snapshotsURL() / "notes.txt", old, false},
+        {store.snapshotsURL() / ".hidden.tmp", old, false},
+    };
+    for (const auto& c : cases) {
+        if (!std::filesystem::exists(c.path)) {
+            writeText(c.path, "{}");
+        }
+        age(c.path, c.age);
+    }
+    store.save(scanOf("next", "/next"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(c.path), !c.removed) << c.path;
     }
 }
 

@@ -205,13 +205,14 @@ void ScanStore::completeScan(const std::string& scanId, ScanResult returned) {
 }
 
 void ScanStore::finishScan(const std::string& scanId, HistoryOutcome outcome) {
-    if (!isCurrentScan(scanId)) {
-        return;
-    }
-    setSnapshotComparison(std::move(outcome.comparison));
+    // The save has happened whatever came since: the list shows the index as it now stands.
     if (outcome.recentScans) {
         setRecentScans(std::move(*outcome.recentScans));
     }
+    if (!isCurrentScan(scanId)) {
+        return; // cancelled while saving: the cancel ended the run and stopped its clock
+    }
+    setSnapshotComparison(std::move(outcome.comparison));
     setIsPaused(false);
     setState(State::finished());
     stopElapsedClock();

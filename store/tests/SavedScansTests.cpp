@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include <fstream>
+#include <sorvane/core/FileLock.h>
 #include <sorvane/core/Paths.h>
 #include <limits>
 
@@ -264,6 +265,35 @@ TEST_F(SavedScansTests, AnUnreadableIndexAtStartGivesAnEmptyList) {
     makeStore();
     EXPECT_TRUE(store->recentScans().empty());
     EXPECT_EQ(store->state(), ScanStore::State::idle());
+}
+
+// The save of a finished run is held at the index lock while the user cancels: once it ends, the
+// recent list shows what is on disk and the clock stays stopped.
+TEST_F(SavedScansTests, ACancelWhileTheFinishedScanIsSavedKeepsListAndClockTrue) {
+    makeStore();
+    const ScanHistoryStore& history = *dependencies.history;
+    std::filesystem::create_directories(history.snapshotsURL());
+    std::optional<FileLock> holdTheIndex{history.lockURL()};
+
+    scanner->enqueue({{}, resultOf(dir("/t", {file("/t/a", 5)}))});
+    store->startScan("/t", AppSection::analyzer);
+    const std::string scanId = store->activeScanID().value();
+    ASSERT_TRUE(
+        spinUntil([&] { return std::filesystem::exists(history.snapshotsURL() / (scanId + ".json")); }));
+    store->cancelScan();
+    EXPECT_EQ(store->state(), ScanStore::State::idle());
+    EXPECT_FALSE(store->scanStartedAt());
+    const std::uint64_t frozen = store->elapsedDurationMs();
+
+    holdTheIndex.reset();
+    ASSERT_TRUE(spinUntil([&] { return !store->recentScans().empty(); }));
+    EXPECT_EQ(store->recentScans(), history.loadRecentScans());
+    EXPECT_EQ(store->recentScans().front().id, scanId);
+    spinFor(std::chrono::milliseconds{1200});
+    EXPECT_EQ(store->state(), ScanStore::State::idle());
+    EXPECT_FALSE(store->scanStartedAt());
+    EXPECT_EQ(store->elapsedDurationMs(), frozen);
+    EXPECT_TRUE(notifier->posted.empty());
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // The daily free-space history of every volume, kept in one JSON file: per volume path, at most one
 // reading per local calendar day, the newest `historyDays` of them. Operations run one at a time.
+// A file that cannot be read is never overwritten with less: a damaged one is first copied to
+// "<file>.unreadable" (its readable volumes go on), one that cannot be read at all is left alone.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <sorvane/core/Date.h>
@@ -19,6 +22,9 @@ public:
     using History = std::map<std::string, std::vector<FreeSpaceSnapshot>>;
 
     static constexpr std::size_t defaultHistoryDays = 30;
+    // Reading bound: a volume's 30 readings take about 2 KB.
+    static constexpr std::uint64_t maxFileBytes = std::uint64_t{16} << 20U;
+    static constexpr const char* unreadableSuffix = ".unreadable";
 
     explicit FreeSpaceHistoryStore(std::string filePath = defaultFilePath(),
                                    std::size_t historyDays = defaultHistoryDays);
@@ -26,8 +32,9 @@ public:
     FreeSpaceHistoryStore& operator=(const FreeSpaceHistoryStore&) = delete;
 
     // Replaces today's reading of every volume whose capacities are both known, trims, saves and returns
-    // the whole history. Never fails: an unreadable file counts as an empty history, and a failed save
-    // still returns what was computed. Blocking; safe from any thread.
+    // the whole history. Never fails: the volumes a damaged file still holds go on, a file that cannot
+    // be read gives this call's readings only (and is not replaced), and a failed save still returns
+    // what was computed. Each problem is logged once. Blocking; safe from any thread.
     [[nodiscard]] History record(const std::vector<MountedVolume>& volumes);
 
     [[nodiscard]] std::size_t historyDays() const noexcept { return historyDays_; }
@@ -40,12 +47,25 @@ public:
     [[nodiscard]] static std::string todayKey();
 
 private:
-    [[nodiscard]] History load() const;
+    struct Loaded {
+        enum class Save {
+            afterRecording,
+            never, // the file could not be read or set aside: replacing it could lose readings
+        };
+        History history;
+        Save save = Save::afterRecording;
+    };
+
+    [[nodiscard]] Loaded load();
     void save(const History& history) const;
+    static void report(const std::string& message);
+    // For a problem that stays from call to call: logged once, then again only after a good read.
+    void reportOnce(const std::string& message);
 
     std::string filePath_;
     std::size_t historyDays_;
-    std::mutex operation_; // held for a whole record, so two read-modify-writes never interleave
+    std::mutex operation_;         // held for a whole record, so two read-modify-writes never interleave
+    bool problemReported_ = false; // guarded by operation_
 };
 
 } // namespace sorvane
