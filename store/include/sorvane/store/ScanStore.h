@@ -94,7 +94,8 @@ public:
     static constexpr std::size_t comparisonLimit = 20;
 
     // Lists the mounted volumes and loads the saved-scan index; the services stay shared with the
-    // container. Must be called on the GUI thread.
+    // container. Must be called on the GUI thread. Throws std::invalid_argument, before any work starts,
+    // when the container lacks a service.
     explicit ScanStore(const AppDependencies& dependencies, QObject* parent = nullptr);
     ScanStore(const ScanStore&) = delete;
     ScanStore& operator=(const ScanStore&) = delete;
