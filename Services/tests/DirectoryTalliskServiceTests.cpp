@@ -2,7 +2,7 @@
 #include <sorvane/services/DirectoryTalliskService.h>
 
 #include "support/FileTreeFixture.h"
-#include "support/ScopedEnvironment.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include <sorvane/services/platform/StandardFolders.h>
 
-#include "support/ScopedEnvironment.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <gtest/gtest.h>
 

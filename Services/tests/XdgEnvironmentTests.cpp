@@ -3,7 +3,7 @@
 #include <sorvane/services/platform/XdgEnvironment.h>
 #include <sorvane/testsupport/TemporaryFolder.h>
 
-#include "support/ScopedEnvironment.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -4,6 +4,10 @@
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace sorvane {
 
 void ScanStore::scanHome() {
@@ -35,6 +39,11 @@ void ScanStore::scanVolume(const MountedVolume& volume) {
 
 void ScanStore::startQuickCategoryScan(const std::string& path, AppSection section) {
     if (isScanning() || directoryLoadTask_) {
+        return;
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) {
+        showEmptySection(path, section);
         return;
     }
     const auto accessible = accessibleURL(path, "Choose " + std::string{paths::lastComponent(path)} +

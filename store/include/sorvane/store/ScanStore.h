@@ -194,6 +194,8 @@ public:
     void scanHome();
     void chooseFolderAndScan();
     void scanVolume(const MountedVolume& volume);
+    // A folder that does not exist yet (a new account's Trash or caches) shows as an empty result at
+    // once: no helper runs, nothing is saved and nobody is notified.
     void startQuickCategoryScan(const std::string& path, AppSection section);
 
     // --- Dashboard, navigation, the deletion queue, Smart Scan and duplicates: their state.
@@ -401,6 +403,10 @@ private:
     void post(std::function<void(ScanStore&)> apply);
 
     // Scan lifecycle.
+    // Forgets the shown result and everything derived from it, before another is shown.
+    void clearShownScan();
+    // Shows the folder at `path` as a finished scan that found nothing.
+    void showEmptySection(const std::string& path, AppSection section);
     void runScan(const TaskHandle& job, const std::string& scanId, const std::string& path,
                  const ScanOptions& options, std::optional<std::uint64_t> targetBytes);
     void applyScanProgress(const std::string& scanId, const ScanProgress& progress,
