@@ -41,14 +41,15 @@ void ScanStore::startQuickCategoryScan(const std::string& path, AppSection secti
     if (isScanning() || directoryLoadTask_) {
         return;
     }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) {
-        showEmptySection(path, section);
-        return;
-    }
     const auto accessible = accessibleURL(path, "Choose " + std::string{paths::lastComponent(path)} +
                                                     " so Sorvane can analyze it.");
-    if (accessible) {
+    if (!accessible) {
+        return;
+    }
+    struct stat status {};
+    if (::stat(accessible->c_str(), &status) != 0 && errno == ENOENT) {
+        showEmptySection(*accessible, section);
+    } else {
         startScan(*accessible, section);
     }
 }
