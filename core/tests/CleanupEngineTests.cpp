@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 
 namespace sorvane {
 namespace {
@@ -27,15 +28,25 @@ std::optional<CleanupRuleID> ruleOf(const TreeNode& node, DeveloperRules develop
     return found[0].id();
 }
 
+constexpr auto off = DeveloperRules::excluded;
+constexpr auto on = DeveloperRules::included;
+
+// A lone node at `path` and the rule it must fall under, or none.
+struct RuleCase {
+    const char* path;
+    DeveloperRules developer;
+    std::optional<CleanupRuleID> expected;
+};
+
+void expectRules(std::span<const RuleCase> cases) {
+    for (const RuleCase& c : cases) {
+        EXPECT_EQ(ruleOf(fileNode(c.path), c.developer), c.expected)
+            << c.path << (c.developer == on ? " (developer)" : "");
+    }
+}
+
 TEST(CleanupEngine, ClassifiesByPathAndExtension) {
-    constexpr auto off = DeveloperRules::excluded;
-    constexpr auto on = DeveloperRules::included;
-    struct Case {
-        const char* path;
-        DeveloperRules developer;
-        std::optional<CleanupRuleID> expected;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"/Users/u/.Trash/old.txt", off, CleanupRuleID::trash},
         {"/Volumes/Disk/.Trashes/501", off, CleanupRuleID::trash},
         {"/Users/u/Library/Caches/Firefox", off, CleanupRuleID::browserCaches},
@@ -74,22 +85,12 @@ TEST(CleanupEngine, ClassifiesByPathAndExtension) {
         {"/Users/u/Documents/letter.txt", off, std::nullopt},
         {"/Users/u/.zip", off, std::nullopt},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ruleOf(fileNode(c.path), c.developer), c.expected)
-            << c.path << (c.developer == on ? " (developer)" : "");
-    }
+    expectRules(cases);
 }
 
 // The Linux counterparts of the macOS places, with the neighbours they must not take.
 TEST(CleanupEngine, RecognisesTheLinuxPlaces) {
-    constexpr auto off = DeveloperRules::excluded;
-    constexpr auto on = DeveloperRules::included;
-    struct Case {
-        const char* path;
-        DeveloperRules developer;
-        std::optional<CleanupRuleID> expected;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"/home/u/.local/share/Trash/files/old.txt", off, CleanupRuleID::trash},
         {"/home/u/.local/share/Trash/info/old.txt.trashinfo", off, std::nullopt},
         {"/media/u/Stick/.Trash-1000/files/old", off, CleanupRuleID::trash},
@@ -136,10 +137,7 @@ TEST(CleanupEngine, RecognisesTheLinuxPlaces) {
         {"/home/u/Documents/VirtualBox VMs/x.img", off, std::nullopt},
         {"/home/u/Downloads/ubuntu.iso", off, CleanupRuleID::diskImages},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ruleOf(fileNode(c.path), c.developer), c.expected)
-            << c.path << (c.developer == on ? " (developer)" : "");
-    }
+    expectRules(cases);
 }
 
 TEST(CleanupEngine, LinuxMarkerFoldersAreEnteredAndMatchesTakenWhole) {
