@@ -1,0 +1,53 @@
+// sorvane: the desktop application. Builds the one store from the live services and shows the main
+// window over it.
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <memory>
+#include <sorvane/app/DesktopNotifier.h>
+#include <sorvane/app/DialogFolderPicker.h>
+#include <sorvane/app/LaunchHooks.h>
+#include <sorvane/app/MainWindow.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/services/QuickLookPreviewer.h>
+#include <sorvane/services/preview/PreviewWindow.h>
+#include <sorvane/store/AppDependencies.h>
+#include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/PlatformActions.h>
+#include <sorvane/views/kit/SymbolIcons.h>
+
+int main(int argc, char** argv) {
+    using namespace sorvane;
+    LaunchHooks::installWarningCounter();
+    QApplication application{argc, argv};
+    QApplication::setOrganizationName(QStringLiteral("Sorvane"));
+    QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    QApplication::setDesktopFileName(QStringLiteral("sorvane"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    SymbolIcons::installFallbackTheme();
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("sorvane"), QIcon(QStringLiteral(":/sorvane.svg"))));
+
+    auto picker = std::make_shared<DialogFolderPicker>();
+    const AppDependencies& dependencies =
+        AppDependencies::live({picker, std::make_shared<DesktopNotifier>()});
+    ScanStore store{dependencies};
+
+    PreviewWindow preview;
+    preview.setObjectName(QStringLiteral("previewWindow"));
+    preview.setOpenAction([](const QString& path) {
+        PlatformActions::openFile(paths::escapedPath(QFile::encodeName(path).toStdString()));
+    });
+    QuickLookPreviewer::shared().setPresenter(&preview);
+
+    MainWindow window{store};
+    picker->setParentWindow(&window);
+    window.centerOnScreen();
+    window.show();
+    LaunchHooks::start(window, store);
+
+    const int status = QApplication::exec();
+    QuickLookPreviewer::shared().setPresenter(nullptr);
+    return status;
+}

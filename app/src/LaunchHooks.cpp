@@ -1,0 +1,163 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <sorvane/app/AppCommands.h>
+#include <sorvane/app/ContentView.h>
+#include <sorvane/app/LaunchHooks.h>
+#include <sorvane/app/MainWindow.h>
+#include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/QtText.h>
+
+namespace sorvane::LaunchHooks {
+namespace {
+
+constexpr auto selfTestTimeout = std::chrono::seconds{45};
+constexpr auto sectionDwell = std::chrono::milliseconds{150};
+
+std::atomic<int> qtWarnings{0};
+
+void countingHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        ++qtWarnings;
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (type == QtFatalMsg) {
+        std::abort();
+    }
+}
+
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// Visits the Go menu's sections one after another, each for a moment, then quits.
+class SelfTest final : public QObject {
+public:
+    SelfTest(MainWindow& window, ScanStore& store, QString folder)
+        : QObject(&window)
+        , window_(window)
+        , store_(store)
+        , folder_(std::move(folder)) {}
+
+    void run() {
+        QTimer::singleShot(selfTestTimeout, this, [] {
+            std::fprintf(stderr, "self-test: timed out\n");
+            QCoreApplication::exit(4);
+        });
+        connect(&store_, &ScanStore::stateChanged, this, &SelfTest::stateChanged);
+        store_.startScan(utf8Text(folder_), AppSection::analyzer);
+    }
+
+private:
+    void stateChanged() {
+        if (visiting_) {
+            return;
+        }
+        const auto& state = store_.state();
+        if (state.phase() == ScanStore::State::Phase::failed) {
+            std::fprintf(stderr, "self-test: the scan failed: %s\n", state.message().c_str());
+            QCoreApplication::exit(1);
+        } else if (state.phase() == ScanStore::State::Phase::finished) {
+            visiting_ = true;
+            const auto& result = store_.result();
+            std::printf("self-test: scanned %llu files, %llu folders\n",
+                        static_cast<unsigned long long>(result ? result->totalFiles : 0),
+                        static_cast<unsigned long long>(result ? result->totalDirs : 0));
+            QTimer::singleShot(sectionDwell, this, [this] { visit(0); });
+        }
+    }
+
+    void visit(std::size_t index) {
+        const auto& go = window_.commands().go();
+        if (index == go.size()) {
+            finish();
+            return;
+        }
+        QAction* action = go[index];
+        const QMenu* menu = window_.menuBar()->findChild<QMenu*>(QStringLiteral("goMenu"));
+        if (menu == nullptr || !menu->actions().contains(action)) {
+            std::fprintf(stderr, "self-test: %s is not in the Go menu\n",
+                         action->text().toLocal8Bit().constData());
+            QCoreApplication::exit(5);
+            return;
+        }
+        action->trigger();
+        QTimer::singleShot(sectionDwell, this, [this, index] {
+            const QWidget* screen = window_.content().screen();
+            std::printf("self-test: %s shows %s\n", qPrintable(window_.commands().go()[index]->text()),
+                        screen != nullptr ? qPrintable(screen->objectName()) : "nothing");
+            visit(index + 1);
+        });
+    }
+
+    void finish() {
+        const int warnings = qtWarnings.load();
+        std::printf("self-test: %d Qt warning(s)\n", warnings);
+        std::fflush(stdout);
+        QCoreApplication::exit(warnings == 0 ? 0 : 3);
+    }
+
+    MainWindow& window_;
+    ScanStore& store_;
+    QString folder_;
+    bool visiting_ = false;
+};
+
+// Reports the first paint of the main window, once the event loop is back (the frame is then on
+// screen), and quits.
+class FirstFrameProbe final : public QObject {
+public:
+    explicit FirstFrameProbe(MainWindow& window)
+        : QObject(&window)
+        , window_(window) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &window_) {
+            reported_ = true;
+            QTimer::singleShot(0, this, [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                std::printf("first-frame-ns %lld\n",
+                            static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MainWindow& window_;
+    bool reported_ = false;
+};
+
+} // namespace
+
+void installWarningCounter() {
+    if (environment("SORVANE_SELF_TEST_FOLDER") != nullptr) {
+        qInstallMessageHandler(countingHandler);
+    }
+}
+
+void start(MainWindow& window, ScanStore& store) {
+    if (const char* folder = environment("SORVANE_SELF_TEST_FOLDER")) {
+        (new SelfTest(window, store, QString::fromLocal8Bit(folder)))->run();
+    } else if (environment("SORVANE_REPORT_FIRST_FRAME") != nullptr) {
+        new FirstFrameProbe(window);
+    }
+}
+
+} // namespace sorvane::LaunchHooks
