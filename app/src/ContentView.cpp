@@ -42,6 +42,8 @@ void ContentView::showSection() {
     screen_ = SectionScreens::showsAnalyzerWorkspace(section) ? new AnalyzerWorkspace(store_)
                                                               : SectionScreens::make(section, store_);
     row_->addWidget(screen_, 1);
+    // Now rather than from the event loop, so that the new screen is never a frame late.
+    screen_->show();
 }
 
 } // namespace sorvane

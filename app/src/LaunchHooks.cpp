@@ -112,6 +112,105 @@ private:
     bool visiting_ = false;
 };
 
+// Shows each state in each section for a moment and saves the window as it is drawn then.
+class Screenshots final : public QObject {
+public:
+    Screenshots(MainWindow& window, ScanStore& store, QString folder, QString scanFolder)
+        : QObject(&window)
+        , window_(window)
+        , store_(store)
+        , folder_(std::move(folder))
+        , scanFolder_(std::move(scanFolder)) {}
+
+    void run() {
+        QTimer::singleShot(selfTestTimeout, this, [] {
+            std::fprintf(stderr, "screenshots: timed out\n");
+            QCoreApplication::exit(4);
+        });
+        QTimer::singleShot(sectionDwell, this, [this] {
+            saveEverySection("idle");
+            saveMenu("fileMenu");
+            saveMenu("goMenu");
+            if (scanFolder_.isEmpty()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            // Paused at once, so that even a tiny folder is caught while it is being scanned.
+            store_.startScan(utf8Text(scanFolder_), AppSection::trash);
+            store_.pauseScan();
+            // Layouts only: the helper's records, also queued, would end the scan of a small folder.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            saveWindow("scanning-paused", AppSection::trash);
+            store_.resumeScan();
+            connect(&store_, &ScanStore::stateChanged, this, &Screenshots::afterScan);
+            afterScan();
+        });
+    }
+
+private:
+    void afterScan() {
+        if (done_ || store_.state().phase() == ScanStore::State::Phase::scanning) {
+            return;
+        }
+        done_ = true;
+        saveEverySection("finished");
+        store_.startScan("/", AppSection::analyzer); // refused: the failed state
+        save("failed", AppSection::analyzer);
+        std::printf("screenshots: saved in %s\n", qPrintable(folder_));
+        QCoreApplication::exit(0);
+    }
+
+    void saveEverySection(const char* state) {
+        for (const AppSection section : allCases<AppSection>()) {
+            save(state, section);
+        }
+    }
+
+    void save(const char* state, AppSection section) {
+        store_.setSection(section);
+        settle();
+        saveWindow(state, section);
+    }
+
+    void saveWindow(const char* state, AppSection section) {
+        const QString name = folder_ + QLatin1Char('/') + QLatin1String(state) + QLatin1Char('-') +
+                             qtText(rawValue(section)) + QStringLiteral(".png");
+        if (!window_.grab().save(name)) {
+            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
+        }
+    }
+
+    void saveMenu(const char* objectName) {
+        auto* menu = window_.menuBar()->findChild<QMenu*>(QLatin1String(objectName));
+        if (menu == nullptr) {
+            return;
+        }
+        menu->popup(window_.mapToGlobal(QPoint{0, window_.menuBar()->height()}));
+        settle();
+        const QString name =
+            folder_ + QStringLiteral("/menu-") + QLatin1String(objectName) + QStringLiteral(".png");
+        if (!menu->grab().save(name)) {
+            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
+        }
+        menu->hide();
+    }
+
+    // Lets the new screen lay itself out and its deferred deletions run.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    MainWindow& window_;
+    ScanStore& store_;
+    QString folder_;
+    QString scanFolder_;
+    bool done_ = false;
+};
+
 // Reports the first paint of the main window, once the event loop is back (the frame is then on
 // screen), and quits.
 class FirstFrameProbe final : public QObject {
@@ -155,6 +254,11 @@ void installWarningCounter() {
 void start(MainWindow& window, ScanStore& store) {
     if (const char* folder = environment("SORVANE_SELF_TEST_FOLDER")) {
         (new SelfTest(window, store, QString::fromLocal8Bit(folder)))->run();
+    } else if (const char* screenshots = environment("SORVANE_SCREENSHOTS")) {
+        const char* scan = environment("SORVANE_SCREENSHOTS_SCAN");
+        (new Screenshots(window, store, QString::fromLocal8Bit(screenshots),
+                         scan != nullptr ? QString::fromLocal8Bit(scan) : QString{}))
+            ->run();
     } else if (environment("SORVANE_REPORT_FIRST_FRAME") != nullptr) {
         new FirstFrameProbe(window);
     }

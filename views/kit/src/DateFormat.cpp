@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <limits>
 #include <sorvane/views/kit/DateFormat.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
@@ -62,7 +61,9 @@ std::string relative(std::uint64_t ms, Date now) {
     if (ms == 0) {
         return "Unknown";
     }
-    constexpr auto latest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 1000);
+    // Later times are held at the clock's last instant rather than overflowing into the past.
+    constexpr auto latest = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Date::max().time_since_epoch()).count());
     const Date then = dateFromMilliseconds(std::min(ms, latest));
     const RelativeAmount amount = relativeAmount(then, now);
 

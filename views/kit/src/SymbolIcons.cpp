@@ -1,4 +1,5 @@
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <sorvane/views/kit/SymbolIcons.h>
 
@@ -88,6 +89,18 @@ QIcon icon(std::string_view symbol) {
 }
 
 void installFallbackTheme() {
+    // Platforms without a desktop theme (offscreen, minimal) search only the resources: add the
+    // desktop's icon folders, as the XDG base directories name them.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString dataDirs =
+        qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString& folder : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString icons = folder + QStringLiteral("/icons");
+        if (!searchPaths.contains(icons)) {
+            searchPaths.append(icons);
+        }
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
     const QString fallback = QStringLiteral("breeze-dark");
     QIcon::setFallbackThemeName(fallback);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {

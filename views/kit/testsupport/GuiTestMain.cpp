@@ -1,0 +1,13 @@
+// The entry point of the widget tests: a QApplication (offscreen in CTest) around GoogleTest.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <sorvane/views/kit/SymbolIcons.h>
+
+int main(int argc, char** argv) {
+    QApplication application{argc, argv};
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    sorvane::SymbolIcons::installFallbackTheme();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
