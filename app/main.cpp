@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QTimer>
 #include <memory>
 #include <sorvane/app/DesktopNotifier.h>
 #include <sorvane/app/DialogFolderPicker.h>
@@ -26,8 +27,6 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     SymbolIcons::installFallbackTheme();
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("sorvane"), QIcon(QStringLiteral(":/sorvane.svg"))));
 
     auto picker = std::make_shared<DialogFolderPicker>();
     const AppDependencies& dependencies =
@@ -46,6 +45,11 @@ int main(int argc, char** argv) {
     window.centerOnScreen();
     window.show();
     LaunchHooks::start(window, store);
+    // After the first frame: the icon theme's index and the SVG renderer take tens of milliseconds.
+    QTimer::singleShot(0, &window, [] {
+        QApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("sorvane"), QIcon(QStringLiteral(":/sorvane.svg"))));
+    });
 
     const int status = QApplication::exec();
     QuickLookPreviewer::shared().setPresenter(nullptr);
