@@ -17,6 +17,7 @@
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/PlatformActions.h>
 #include <sorvane/views/kit/SymbolIcons.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
 
 int main(int argc, char** argv) {
     using namespace sorvane;
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Every window of the application is dark for now: the main window, its menus and its panels.
+    QApplication::setPalette(WorkspaceStyle::darkPalette());
     SymbolIcons::installFallbackTheme();
 
     auto picker = std::make_shared<DialogFolderPicker>();

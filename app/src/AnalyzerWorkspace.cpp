@@ -9,6 +9,7 @@
 #include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/services/LiveMountedVolumeProvider.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/Hairline.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
 #include <sorvane/views/kit/SymbolIcons.h>
@@ -101,11 +102,18 @@ AnalyzerWorkspace::AnalyzerWorkspace(ScanStore& store, QWidget* parent)
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({sidebarDefaultWidth, 100000});
+    // The handle is the hairline between the columns.
+    QSplitterHandle* handle = splitter_->handle(1);
+    handle->setAutoFillBackground(true);
+    QPalette line = handle->palette();
+    line.setColor(QPalette::Window, WorkspaceStyle::border());
+    handle->setPalette(line);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(toolBar_);
+    column->addWidget(new Hairline);
     column->addWidget(splitter_, 1);
 
     const auto showSection = [this] {

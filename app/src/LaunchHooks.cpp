@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +16,15 @@
 #include <sorvane/app/LaunchHooks.h>
 #include <sorvane/app/MainWindow.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/StorageSegments.h>
+#include <sorvane/views/kit/WorkspaceBadge.h>
+#include <sorvane/views/kit/WorkspaceButton.h>
+#include <sorvane/views/kit/WorkspaceCard.h>
+#include <sorvane/views/kit/WorkspaceHeader.h>
+#include <sorvane/views/kit/WorkspaceLegend.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
 
 namespace sorvane::LaunchHooks {
 namespace {
@@ -131,6 +141,7 @@ public:
             saveEverySection("idle");
             saveMenu("fileMenu");
             saveMenu("goMenu");
+            saveKit();
             if (scanFolder_.isEmpty()) {
                 QCoreApplication::exit(0);
                 return;
@@ -194,6 +205,53 @@ private:
             std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
         }
         menu->hide();
+    }
+
+    // The kit's elements side by side, as the screens will use them.
+    void saveKit() {
+        QWidget sample;
+        sample.setPalette(WorkspaceStyle::darkPalette());
+        sample.setAutoFillBackground(true);
+        sample.resize(900, 520);
+        auto* column = new QVBoxLayout(&sample);
+        column->setContentsMargins(0, 0, 0, 24);
+        auto* header =
+            new WorkspaceHeader(QStringLiteral("Overview"), QStringLiteral("Macintosh HD & <b>more</b>"));
+        header->actions()->addWidget(new WorkspaceButton(QStringLiteral("Rescan"), ButtonEmphasis::secondary,
+                                                         QStringLiteral("sampleRescan")));
+        header->actions()->addWidget(new WorkspaceButton(
+            QStringLiteral("Smart Scan"), ButtonEmphasis::primary, QStringLiteral("sampleScan")));
+        column->addWidget(header);
+        auto* card = new WorkspaceCard(28);
+        card->layout()->addWidget(new WorkspaceBadge(QStringLiteral("82% used"), WorkspaceStyle::orange()));
+        card->layout()->addWidget(new StorageSegments({{60, WorkspaceStyle::orange()},
+                                                       {25, WorkspaceStyle::blue()},
+                                                       {0, Qt::red},
+                                                       {15, WorkspaceStyle::muted()}},
+                                                      10));
+        auto* legends = new QHBoxLayout;
+        legends->addWidget(new WorkspaceLegend(QStringLiteral("Used"), QStringLiteral("410.2 GB"),
+                                               WorkspaceStyle::orange()));
+        legends->addWidget(
+            new WorkspaceLegend(QStringLiteral("Apps"), QStringLiteral("120 GB"), WorkspaceStyle::blue()));
+        legends->addWidget(new WorkspaceLegend(QStringLiteral("Free"), {}, WorkspaceStyle::muted()));
+        static_cast<QVBoxLayout*>(card->layout())->addLayout(legends);
+        auto* cards = new QHBoxLayout;
+        cards->setContentsMargins(32, 16, 32, 0);
+        cards->addWidget(card);
+        auto* empty = new EmptyStateView("folder.badge.plus", QStringLiteral("No Scan Yet"),
+                                         QStringLiteral("Choose a folder to see what fills it."));
+        empty->actions()->addWidget(new WorkspaceButton(
+            QStringLiteral("Choose Folder"), ButtonEmphasis::primary, QStringLiteral("sampleChoose")));
+        cards->addWidget(empty);
+        column->addLayout(cards);
+        column->addStretch();
+        sample.show();
+        settle();
+        const QString name = folder_ + QStringLiteral("/kit.png");
+        if (!sample.grab().save(name)) {
+            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
+        }
     }
 
     // Lets the new screen lay itself out and its deferred deletions run.

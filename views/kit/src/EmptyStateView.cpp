@@ -1,6 +1,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/SymbolIcons.h>
 #include <sorvane/views/kit/Typography.h>
@@ -9,7 +10,9 @@
 namespace sorvane {
 namespace {
 constexpr int symbolSize = 44;
-}
+constexpr int widestDescription = 460;
+constexpr int sideMargin = 24;
+} // namespace
 
 EmptyStateView::EmptyStateView(std::string_view symbol, const QString& title, const QString& description,
                                QWidget* parent)
@@ -31,7 +34,6 @@ EmptyStateView::EmptyStateView(std::string_view symbol, const QString& title, co
     description_->setFont(workspaceFont(TextStyle::body));
     description_->setAlignment(Qt::AlignCenter);
     description_->setWordWrap(true);
-    description_->setMaximumWidth(460);
     QPalette mutedText = description_->palette();
     mutedText.setColor(QPalette::WindowText, WorkspaceStyle::muted());
     description_->setPalette(mutedText);
@@ -52,6 +54,13 @@ EmptyStateView::EmptyStateView(std::string_view symbol, const QString& title, co
     column->addStretch();
     setTitle(title);
     setDescription(description);
+}
+
+void EmptyStateView::resizeEvent(QResizeEvent* event) {
+    // A wrapped label centred in a layout is given a width it does not wrap well at; a fixed width
+    // for the shown size keeps every line of the description visible.
+    description_->setFixedWidth(std::max(0, std::min(widestDescription, width() - 2 * sideMargin)));
+    QWidget::resizeEvent(event);
 }
 
 void EmptyStateView::setTitle(const QString& title) {

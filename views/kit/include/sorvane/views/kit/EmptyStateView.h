@@ -24,6 +24,9 @@ public:
     // The actions go here, in order, centred under the description.
     [[nodiscard]] QHBoxLayout* actions() const noexcept { return actions_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLabel* title_;
     QLabel* description_;
