@@ -5,6 +5,10 @@
 #include <sorvane/views/kit/SymbolIcons.h>
 
 int main(int argc, char** argv) {
+    // Also when CTest lists the tests at build time, where its test environment does not apply.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application{argc, argv};
     QApplication::setStyle(QStringLiteral("Fusion"));
     sorvane::SymbolIcons::installFallbackTheme();
