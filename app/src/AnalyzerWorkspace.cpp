@@ -29,10 +29,7 @@ QWidget* sidebarColumn() {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("workspaceSidebar"));
     column->setAccessibleName(QStringLiteral("Sidebar"));
-    column->setAutoFillBackground(true);
-    QPalette panel = column->palette();
-    panel.setColor(QPalette::Window, WorkspaceStyle::panel());
-    column->setPalette(panel);
+    WorkspaceStyle::fillBackground(*column, WorkspaceStyle::panel());
     column->setMinimumWidth(AnalyzerWorkspace::sidebarMinimumWidth);
     column->setMaximumWidth(AnalyzerWorkspace::sidebarMaximumWidth);
     return column;
@@ -103,11 +100,7 @@ AnalyzerWorkspace::AnalyzerWorkspace(ScanStore& store, QWidget* parent)
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({sidebarDefaultWidth, 100000});
     // The handle is the hairline between the columns.
-    QSplitterHandle* handle = splitter_->handle(1);
-    handle->setAutoFillBackground(true);
-    QPalette line = handle->palette();
-    line.setColor(QPalette::Window, WorkspaceStyle::border());
-    handle->setPalette(line);
+    WorkspaceStyle::fillBackground(*splitter_->handle(1), WorkspaceStyle::border());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -12,10 +12,7 @@ ContentView::ContentView(ScanStore& store, QWidget* parent)
     , store_(store)
     , row_(new QHBoxLayout(this)) {
     setObjectName(QStringLiteral("contentView"));
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, WorkspaceStyle::background());
-    setPalette(background);
+    WorkspaceStyle::fillBackground(*this, WorkspaceStyle::background());
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     connect(&store_, &ScanStore::sectionChanged, this, &ContentView::showSection);

@@ -10,10 +10,10 @@ namespace sorvane::testsupport {
 class AppWindowFixture : public StoreFixture {
 protected:
     // Starts a scan that holds until `scanner->release()`, and waits until it runs.
-    void startHeldScan() {
+    void startHeldScan(AppSection section = AppSection::analyzer) {
         std::filesystem::create_directories(folder / "target");
         scanner->enqueue({{FakeScanner::Hold{}}, resultOf(dir((folder / "target").string(), {}))});
-        store->startScan((folder / "target").string(), AppSection::analyzer);
+        store->startScan((folder / "target").string(), section);
         ASSERT_TRUE(spinUntil([&] { return scanner->isHolding(); }));
         ASSERT_EQ(store->state(), ScanStore::State::scanning());
     }

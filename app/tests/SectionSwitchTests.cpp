@@ -123,10 +123,7 @@ TEST_F(SectionSwitchTests, WorkspaceToolbarSwapsPauseResumeAndCancelWithTheScan)
     EXPECT_FALSE(workspace->cancel()->isVisible());
 
     // A scan for the trash section keeps the workspace on screen.
-    std::filesystem::create_directories(folder / "target");
-    scanner->enqueue({{FakeScanner::Hold{}}, resultOf(dir((folder / "target").string(), {}))});
-    store->startScan((folder / "target").string(), AppSection::trash);
-    ASSERT_TRUE(spinUntil([&] { return scanner->isHolding(); }));
+    startHeldScan(AppSection::trash);
     ASSERT_EQ(content.screen(), workspace);
     for (QAction* starter : {workspace->refreshVolumes(), workspace->chooseFolder(), workspace->scanHome()}) {
         EXPECT_FALSE(starter->isEnabled()) << starter->text().toStdString();

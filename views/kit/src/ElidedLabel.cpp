@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/UntrustedText.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
 
 namespace sorvane {
 namespace {
@@ -33,9 +34,7 @@ void ElidedLabel::setText(QString text) {
 }
 
 void ElidedLabel::setTextColor(QColor color) {
-    QPalette shown = palette();
-    shown.setColor(QPalette::WindowText, color);
-    setPalette(shown);
+    WorkspaceStyle::setTextColor(*this, color);
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment alignment) {

@@ -34,9 +34,7 @@ EmptyStateView::EmptyStateView(std::string_view symbol, const QString& title, co
     description_->setFont(workspaceFont(TextStyle::body));
     description_->setAlignment(Qt::AlignCenter);
     description_->setWordWrap(true);
-    QPalette mutedText = description_->palette();
-    mutedText.setColor(QPalette::WindowText, WorkspaceStyle::muted());
-    description_->setPalette(mutedText);
+    WorkspaceStyle::setTextColor(*description_, WorkspaceStyle::muted());
     actions_->setSpacing(8);
 
     auto* column = new QVBoxLayout(this);

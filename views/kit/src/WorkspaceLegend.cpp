@@ -38,9 +38,7 @@ WorkspaceLegend::WorkspaceLegend(const QString& title, const QString& value, QCo
     , value_(new QLabel) {
     title_->setTextFormat(Qt::PlainText);
     title_->setFont(workspaceFont(12));
-    QPalette mutedText = title_->palette();
-    mutedText.setColor(QPalette::WindowText, WorkspaceStyle::muted());
-    title_->setPalette(mutedText);
+    WorkspaceStyle::setTextColor(*title_, WorkspaceStyle::muted());
     value_->setTextFormat(Qt::PlainText);
     value_->setFont(workspaceFont(14, QFont::Bold));
 

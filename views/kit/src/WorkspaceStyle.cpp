@@ -1,3 +1,4 @@
+#include <QWidget>
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
@@ -26,6 +27,19 @@ QColor green() {
 }
 QColor orange() {
     return QColor::fromRgbF(1.0F, 0.63F, 0.04F);
+}
+
+void setTextColor(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget.setPalette(palette);
+}
+
+void fillBackground(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, color);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
 }
 
 QPalette darkPalette() {

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <string>
 
+class QWidget;
+
 namespace sorvane::WorkspaceStyle {
 
 [[nodiscard]] QColor background(); // the main window
@@ -23,6 +25,11 @@ inline constexpr int buttonRadius = 8;
 inline constexpr int headerHeight = 52;
 inline constexpr int headerHorizontalPadding = 32;
 inline constexpr int headerSpacing = 12;
+
+// Colours a widget's text (its WindowText role), for the muted secondary lines.
+void setTextColor(QWidget& widget, const QColor& color);
+// Fills a widget's background with `color` (blended over what lies behind when translucent).
+void fillBackground(QWidget& widget, const QColor& color);
 
 // The main window's palette: Fusion's roles filled from the workspace colours, always dark.
 [[nodiscard]] QPalette darkPalette();
