@@ -2,7 +2,6 @@
 // window over it.
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QTimer>
 #include <memory>
@@ -10,12 +9,10 @@
 #include <sorvane/app/DialogFolderPicker.h>
 #include <sorvane/app/LaunchHooks.h>
 #include <sorvane/app/MainWindow.h>
-#include <sorvane/core/Paths.h>
+#include <sorvane/app/PreviewWindowOnDemand.h>
 #include <sorvane/services/QuickLookPreviewer.h>
-#include <sorvane/services/preview/PreviewWindow.h>
 #include <sorvane/store/AppDependencies.h>
 #include <sorvane/store/ScanStore.h>
-#include <sorvane/views/kit/PlatformActions.h>
 #include <sorvane/views/kit/SymbolIcons.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
@@ -36,11 +33,7 @@ int main(int argc, char** argv) {
         AppDependencies::live({picker, std::make_shared<DesktopNotifier>()});
     ScanStore store{dependencies};
 
-    PreviewWindow preview;
-    preview.setObjectName(QStringLiteral("previewWindow"));
-    preview.setOpenAction([](const QString& path) {
-        PlatformActions::openFile(paths::escapedPath(QFile::encodeName(path).toStdString()));
-    });
+    PreviewWindowOnDemand preview;
     QuickLookPreviewer::shared().setPresenter(&preview);
 
     MainWindow window{store};
