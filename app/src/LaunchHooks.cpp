@@ -103,7 +103,7 @@ private:
         action->trigger();
         QTimer::singleShot(sectionDwell, this, [this, index] {
             const QWidget* screen = window_.content().screen();
-            std::printf("self-test: %s shows %s\n", qPrintable(window_.commands().go()[index]->text()),
+            std::printf("self-test: %s shows %s\n", qPrintable(window_.commands().go()[index]->iconText()),
                         screen != nullptr ? qPrintable(screen->objectName()) : "nothing");
             visit(index + 1);
         });
