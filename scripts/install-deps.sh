@@ -9,7 +9,7 @@ packages=(
     libglib2.0-dev libsimdjson-dev rapidjson-dev libicu-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libfuzzer-14-dev libclang-rt-14-dev
-    xvfb xauth dbus
+    xvfb xauth dbus breeze-icon-theme
 )
 
 missing=()

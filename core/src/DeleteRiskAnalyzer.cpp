@@ -88,7 +88,7 @@ std::vector<DeleteRiskFinding> risks(std::string_view path, NodeKind kind) {
     }
     if (isSymbolicLink(systemPath)) {
         found.push_back(finding(DeleteRiskKind::symbolicLink, DeleteRiskSeverity::warning,
-                                "Symbolic link. Review the Finder target before deleting."));
+                                "Symbolic link. Review its target in the file manager before deleting."));
     }
     if (kind == NodeKind::dir) {
         const std::string extension = text::lowercased(paths::extension(path));
@@ -97,7 +97,7 @@ std::vector<DeleteRiskFinding> risks(std::string_view path, NodeKind kind) {
                                     "Application bundle. Deleting it may remove an installed app."));
         } else if (std::ranges::find(packageExtensions, extension) != packageExtensions.end()) {
             found.push_back(finding(DeleteRiskKind::packageBundle, DeleteRiskSeverity::warning,
-                                    "Package bundle. Finder may show this as a single item."));
+                                    "Package bundle. The file manager may show this as a single item."));
         }
     }
     if (!mayMoveOutOfItsFolder(systemPath)) {

@@ -48,8 +48,8 @@ void ScanStore::finishSmartScan(const TaskHandle& job, std::optional<SmartScanRe
         setSmartScanResult(std::move(result));
         setSmartScanProgress(std::nullopt);
         setSelectedSmartItems(std::move(safe));
-        notify("Smart Scan Complete",
-               total != 0 ? formatByteCount(total) + " is ready to review." : "Your Mac is already clean.");
+        notify("Smart Scan Complete", total != 0 ? formatByteCount(total) + " is ready to review."
+                                                 : "Your computer is already clean.");
     } else {
         setSmartScanProgress(std::nullopt);
         if (auto message = failureMessage(error)) {

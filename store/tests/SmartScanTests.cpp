@@ -55,7 +55,7 @@ TEST_F(SmartScanTests, NotificationBodiesForACleanAndAnUnsafeOnlyResult) {
     tallisk->enqueueSmartScan({}, SmartScanResult{{category("old", false, {itemAt("/d/x.pkg", 7)})}, {}});
     runToEnd();
     ASSERT_EQ(notifier->posted.size(), 2U);
-    EXPECT_EQ(notifier->posted[0].second, "Your Mac is already clean.");
+    EXPECT_EQ(notifier->posted[0].second, "Your computer is already clean.");
     EXPECT_EQ(notifier->posted[1].second, formatByteCount(7) + " is ready to review.");
     EXPECT_TRUE(store->selectedSmartItems().empty());
 }

@@ -61,6 +61,10 @@ private:
 namespace testsupport {
 
 inline QCoreApplication& application() {
+    // Widget tests make their QApplication first; a second application object would replace it.
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        return *existing;
+    }
     static int argc = 1;
     static char name[] = "sorvane_store_tests";
     static char* argv[] = {name, nullptr};

@@ -1,4 +1,3 @@
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -7,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <sorvane/services/preview/PreviewWindow.h>
 
@@ -62,8 +60,18 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     layout->addWidget(pages_);
     resize(720, 540);
 
-    connect(open_, &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path_)); });
+    open_->setObjectName(QStringLiteral("previewOpen"));
+    open_->setVisible(false);
+    connect(open_, &QPushButton::clicked, this, [this] {
+        if (openAction_) {
+            openAction_(path_);
+        }
+    });
+}
+
+void PreviewWindow::setOpenAction(std::function<void(const QString& path)> open) {
+    openAction_ = std::move(open);
+    open_->setVisible(static_cast<bool>(openAction_));
 }
 
 void PreviewWindow::present(const PreviewDataSource& source) {

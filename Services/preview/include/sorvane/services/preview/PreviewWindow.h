@@ -3,6 +3,7 @@
 // type's description and an "Open" button. The application installs it as the previewer's presenter.
 
 #include <QWidget>
+#include <functional>
 #include <sorvane/services/PreviewPresenter.h>
 
 class QLabel;
@@ -23,6 +24,10 @@ public:
     // Shows the data source's first item (the previewer serves exactly one) and comes to the front.
     void present(const PreviewDataSource& source) override;
 
+    // What "Open" does with the shown file. The application installs its safe open (which never runs
+    // a program); until then the button is hidden.
+    void setOpenAction(std::function<void(const QString& path)> open);
+
     [[nodiscard]] Content content() const noexcept { return content_; }
     [[nodiscard]] QString shownPath() const { return path_; }
 
@@ -36,6 +41,7 @@ private:
     QPlainTextEdit* text_;
     QLabel* description_;
     QPushButton* open_;
+    std::function<void(const QString& path)> openAction_;
     QString path_;
     Content content_ = Content::none;
 };

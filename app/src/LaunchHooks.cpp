@@ -1,0 +1,325 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <sorvane/app/AppCommands.h>
+#include <sorvane/app/ContentView.h>
+#include <sorvane/app/LaunchHooks.h>
+#include <sorvane/app/MainWindow.h>
+#include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/EmptyStateView.h>
+#include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/StorageSegments.h>
+#include <sorvane/views/kit/WorkspaceBadge.h>
+#include <sorvane/views/kit/WorkspaceButton.h>
+#include <sorvane/views/kit/WorkspaceCard.h>
+#include <sorvane/views/kit/WorkspaceHeader.h>
+#include <sorvane/views/kit/WorkspaceLegend.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
+
+namespace sorvane::LaunchHooks {
+namespace {
+
+constexpr auto selfTestTimeout = std::chrono::seconds{45};
+constexpr auto sectionDwell = std::chrono::milliseconds{150};
+
+std::atomic<int> qtWarnings{0};
+
+void countingHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        ++qtWarnings;
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (type == QtFatalMsg) {
+        std::abort();
+    }
+}
+
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// Visits the Go menu's sections one after another, each for a moment, then quits.
+class SelfTest final : public QObject {
+public:
+    SelfTest(MainWindow& window, ScanStore& store, QString folder)
+        : QObject(&window)
+        , window_(window)
+        , store_(store)
+        , folder_(std::move(folder)) {}
+
+    void run() {
+        QTimer::singleShot(selfTestTimeout, this, [] {
+            std::fprintf(stderr, "self-test: timed out\n");
+            QCoreApplication::exit(4);
+        });
+        connect(&store_, &ScanStore::stateChanged, this, &SelfTest::stateChanged);
+        store_.startScan(utf8Text(folder_), AppSection::analyzer);
+    }
+
+private:
+    void stateChanged() {
+        if (visiting_) {
+            return;
+        }
+        const auto& state = store_.state();
+        if (state.phase() == ScanStore::State::Phase::failed) {
+            std::fprintf(stderr, "self-test: the scan failed: %s\n", state.message().c_str());
+            QCoreApplication::exit(1);
+        } else if (state.phase() == ScanStore::State::Phase::finished) {
+            visiting_ = true;
+            const auto& result = store_.result();
+            std::printf("self-test: scanned %llu files, %llu folders\n",
+                        static_cast<unsigned long long>(result ? result->totalFiles : 0),
+                        static_cast<unsigned long long>(result ? result->totalDirs : 0));
+            QTimer::singleShot(sectionDwell, this, [this] { visit(0); });
+        }
+    }
+
+    void visit(std::size_t index) {
+        const auto& go = window_.commands().go();
+        if (index == go.size()) {
+            finish();
+            return;
+        }
+        QAction* action = go[index];
+        const QMenu* menu = window_.menuBar()->findChild<QMenu*>(QStringLiteral("goMenu"));
+        if (menu == nullptr || !menu->actions().contains(action)) {
+            std::fprintf(stderr, "self-test: %s is not in the Go menu\n",
+                         action->text().toLocal8Bit().constData());
+            QCoreApplication::exit(5);
+            return;
+        }
+        action->trigger();
+        QTimer::singleShot(sectionDwell, this, [this, index] {
+            const QWidget* screen = window_.content().screen();
+            std::printf("self-test: %s shows %s\n", qPrintable(window_.commands().go()[index]->iconText()),
+                        screen != nullptr ? qPrintable(screen->objectName()) : "nothing");
+            visit(index + 1);
+        });
+    }
+
+    void finish() {
+        const int warnings = qtWarnings.load();
+        std::printf("self-test: %d Qt warning(s)\n", warnings);
+        std::fflush(stdout);
+        QCoreApplication::exit(warnings == 0 ? 0 : 3);
+    }
+
+    MainWindow& window_;
+    ScanStore& store_;
+    QString folder_;
+    bool visiting_ = false;
+};
+
+// Shows each state in each section for a moment and saves the window as it is drawn then.
+class Screenshots final : public QObject {
+public:
+    Screenshots(MainWindow& window, ScanStore& store, QString folder, QString scanFolder)
+        : QObject(&window)
+        , window_(window)
+        , store_(store)
+        , folder_(std::move(folder))
+        , scanFolder_(std::move(scanFolder)) {}
+
+    void run() {
+        QTimer::singleShot(selfTestTimeout, this, [] {
+            std::fprintf(stderr, "screenshots: timed out\n");
+            QCoreApplication::exit(4);
+        });
+        QTimer::singleShot(sectionDwell, this, [this] {
+            saveEverySection("idle");
+            saveMenu("fileMenu");
+            saveMenu("goMenu");
+            saveKit();
+            if (scanFolder_.isEmpty()) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            // Paused at once, so that even a tiny folder is caught while it is being scanned.
+            store_.startScan(utf8Text(scanFolder_), AppSection::trash);
+            store_.pauseScan();
+            // Layouts only: the helper's records, also queued, would end the scan of a small folder.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            saveWindow("scanning-paused", AppSection::trash);
+            store_.resumeScan();
+            connect(&store_, &ScanStore::stateChanged, this, &Screenshots::afterScan);
+            afterScan();
+        });
+    }
+
+private:
+    void afterScan() {
+        if (done_ || store_.state().phase() == ScanStore::State::Phase::scanning) {
+            return;
+        }
+        done_ = true;
+        saveEverySection("finished");
+        store_.startScan("/", AppSection::analyzer); // refused: the failed state
+        save("failed", AppSection::analyzer);
+        std::printf("screenshots: saved in %s\n", qPrintable(folder_));
+        QCoreApplication::exit(0);
+    }
+
+    void saveEverySection(const char* state) {
+        for (const AppSection section : allCases<AppSection>()) {
+            save(state, section);
+        }
+    }
+
+    void save(const char* state, AppSection section) {
+        store_.setSection(section);
+        settle();
+        saveWindow(state, section);
+    }
+
+    void saveWindow(const char* state, AppSection section) {
+        const QString name = folder_ + QLatin1Char('/') + QLatin1String(state) + QLatin1Char('-') +
+                             qtText(rawValue(section)) + QStringLiteral(".png");
+        if (!window_.grab().save(name)) {
+            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
+        }
+    }
+
+    void saveMenu(const char* objectName) {
+        auto* menu = window_.menuBar()->findChild<QMenu*>(QLatin1String(objectName));
+        if (menu == nullptr) {
+            return;
+        }
+        menu->popup(window_.mapToGlobal(QPoint{0, window_.menuBar()->height()}));
+        settle();
+        const QString name =
+            folder_ + QStringLiteral("/menu-") + QLatin1String(objectName) + QStringLiteral(".png");
+        if (!menu->grab().save(name)) {
+            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
+        }
+        menu->hide();
+    }
+
+    // The kit's elements side by side, as the screens will use them.
+    void saveKit() {
+        QWidget sample;
+        sample.setPalette(WorkspaceStyle::darkPalette());
+        sample.setAutoFillBackground(true);
+        sample.resize(900, 520);
+        auto* column = new QVBoxLayout(&sample);
+        column->setContentsMargins(0, 0, 0, 24);
+        auto* header =
+            new WorkspaceHeader(QStringLiteral("Overview"), QStringLiteral("Macintosh HD & <b>more</b>"));
+        header->actions()->addWidget(new WorkspaceButton(QStringLiteral("Rescan"), ButtonEmphasis::secondary,
+                                                         QStringLiteral("sampleRescan")));
+        header->actions()->addWidget(new WorkspaceButton(
+            QStringLiteral("Smart Scan"), ButtonEmphasis::primary, QStringLiteral("sampleScan")));
+        column->addWidget(header);
+        auto* card = new WorkspaceCard(28);
+        card->layout()->addWidget(new WorkspaceBadge(QStringLiteral("82% used"), WorkspaceStyle::orange()));
+        card->layout()->addWidget(new StorageSegments({{60, WorkspaceStyle::orange()},
+                                                       {25, WorkspaceStyle::blue()},
+                                                       {0, Qt::red},
+                                                       {15, WorkspaceStyle::muted()}},
+                                                      10));
+        auto* legends = new QHBoxLayout;
+        legends->addWidget(new WorkspaceLegend(QStringLiteral("Used"), QStringLiteral("410.2 GB"),
+                                               WorkspaceStyle::orange()));
+        legends->addWidget(
+            new WorkspaceLegend(QStringLiteral("Apps"), QStringLiteral("120 GB"), WorkspaceStyle::blue()));
+        legends->addWidget(new WorkspaceLegend(QStringLiteral("Free"), {}, WorkspaceStyle::muted()));
+        static_cast<QVBoxLayout*>(card->layout())->addLayout(legends);
+        auto* cards = new QHBoxLayout;
+        cards->setContentsMargins(32, 16, 32, 0);
+        cards->addWidget(card);
+        auto* empty = new EmptyStateView("folder.badge.plus", QStringLiteral("No Scan Yet"),
+                                         QStringLiteral("Choose a folder to see what fills it."));
+        empty->actions()->addWidget(new WorkspaceButton(
+            QStringLiteral("Choose Folder"), ButtonEmphasis::primary, QStringLiteral("sampleChoose")));
+        cards->addWidget(empty);
+        column->addLayout(cards);
+        column->addStretch();
+        sample.show();
+        settle();
+        const QString name = folder_ + QStringLiteral("/kit.png");
+        if (!sample.grab().save(name)) {
+            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
+        }
+    }
+
+    // Lets the new screen lay itself out and its deferred deletions run.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    MainWindow& window_;
+    ScanStore& store_;
+    QString folder_;
+    QString scanFolder_;
+    bool done_ = false;
+};
+
+// Reports the first paint of the main window, once the event loop is back (the frame is then on
+// screen), and quits.
+class FirstFrameProbe final : public QObject {
+public:
+    explicit FirstFrameProbe(MainWindow& window)
+        : QObject(&window)
+        , window_(window) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &window_) {
+            reported_ = true;
+            QTimer::singleShot(0, this, [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                std::printf("first-frame-ns %lld\n",
+                            static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MainWindow& window_;
+    bool reported_ = false;
+};
+
+} // namespace
+
+void installWarningCounter() {
+    if (environment("SORVANE_SELF_TEST_FOLDER") != nullptr) {
+        qInstallMessageHandler(countingHandler);
+    }
+}
+
+void start(MainWindow& window, ScanStore& store) {
+    if (const char* folder = environment("SORVANE_SELF_TEST_FOLDER")) {
+        (new SelfTest(window, store, QString::fromLocal8Bit(folder)))->run();
+    } else if (const char* screenshots = environment("SORVANE_SCREENSHOTS")) {
+        const char* scan = environment("SORVANE_SCREENSHOTS_SCAN");
+        (new Screenshots(window, store, QString::fromLocal8Bit(screenshots),
+                         scan != nullptr ? QString::fromLocal8Bit(scan) : QString{}))
+            ->run();
+    } else if (environment("SORVANE_REPORT_FIRST_FRAME") != nullptr) {
+        new FirstFrameProbe(window);
+    }
+}
+
+} // namespace sorvane::LaunchHooks

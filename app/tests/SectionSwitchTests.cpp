@@ -1,0 +1,152 @@
+#include "AppWindowFixture.h"
+
+#include <QPointer>
+#include <QSplitter>
+#include <QToolBar>
+#include <sorvane/app/AnalyzerWorkspace.h>
+#include <sorvane/app/ContentView.h>
+#include <sorvane/app/PlaceholderScreen.h>
+
+namespace sorvane::testsupport {
+namespace {
+
+using SectionSwitchTests = AppWindowFixture;
+
+TEST_F(SectionSwitchTests, EveryVisitBuildsTheSectionsScreenAnew) {
+    makeStore();
+    ContentView content{*store};
+    QPointer<QWidget> overview = content.screen();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->objectName(), QStringLiteral("screen.home"));
+
+    store->setSection(AppSection::smartScan);
+    settle();
+    EXPECT_TRUE(overview.isNull());
+    QPointer<QWidget> smartScan = content.screen();
+    EXPECT_EQ(smartScan->objectName(), QStringLiteral("screen.smartScan"));
+
+    store->setSection(AppSection::home);
+    settle();
+    EXPECT_TRUE(smartScan.isNull());
+    EXPECT_EQ(content.screen()->objectName(), QStringLiteral("screen.home"));
+}
+
+TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
+    makeStore();
+    ContentView content{*store};
+    for (const AppSection section : allCases<AppSection>()) {
+        store->setSection(section);
+        settle();
+        QWidget* screen = content.screen();
+        ASSERT_NE(screen, nullptr) << rawValue(section);
+        if (section == AppSection::trash || section == AppSection::downloads) {
+            EXPECT_NE(qobject_cast<AnalyzerWorkspace*>(screen), nullptr);
+            continue;
+        }
+        const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);
+        ASSERT_NE(placeholder, nullptr) << rawValue(section);
+        EXPECT_FALSE(placeholder->title().isEmpty());
+    }
+    store->setSection(AppSection::oldLarge);
+    settle();
+    EXPECT_EQ(qobject_cast<PlaceholderScreen*>(content.screen())->title(), QStringLiteral("Old & Large"));
+}
+
+TEST_F(SectionSwitchTests, TrashAndDownloadsShareOneWorkspaceUntilAnotherSectionComesBetween) {
+    makeStore();
+    ContentView content{*store};
+    content.resize(1440, 860);
+    content.show();
+    store->setSection(AppSection::trash);
+    settle();
+    QPointer<AnalyzerWorkspace> workspace = qobject_cast<AnalyzerWorkspace*>(content.screen());
+    ASSERT_NE(workspace, nullptr);
+    QSplitter* splitter = workspace->splitter();
+    EXPECT_EQ(splitter->sizes().front(), AnalyzerWorkspace::sidebarDefaultWidth);
+    EXPECT_EQ(splitter->widget(0)->minimumWidth(), 260);
+    EXPECT_EQ(splitter->widget(0)->maximumWidth(), 360);
+    splitter->setSizes({340, 1100});
+    const auto* results = workspace->findChild<PlaceholderScreen*>(QStringLiteral("workspaceResults"));
+    EXPECT_EQ(results->title(), QStringLiteral("Trash"));
+
+    store->setSection(AppSection::downloads);
+    settle();
+    EXPECT_EQ(content.screen(), workspace.data());
+    EXPECT_EQ(splitter->sizes().front(), 340);
+    EXPECT_EQ(results->title(), QStringLiteral("Downloads"));
+
+    store->setSection(AppSection::junk);
+    settle();
+    EXPECT_TRUE(workspace.isNull());
+    store->setSection(AppSection::downloads);
+    settle();
+    auto* fresh = qobject_cast<AnalyzerWorkspace*>(content.screen());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->splitter()->sizes().front(), AnalyzerWorkspace::sidebarDefaultWidth);
+}
+
+TEST_F(SectionSwitchTests, ASwitchFromAControlOfTheOldScreenDoesNotPullItAwayMidClick) {
+    makeStore();
+    ContentView content{*store};
+    store->setSection(AppSection::trash);
+    settle();
+    auto* workspace = qobject_cast<AnalyzerWorkspace*>(content.screen());
+    ASSERT_NE(workspace, nullptr);
+    // The action's own handler is still running when the section changes under it.
+    QObject::connect(workspace->chooseFolder(), &QAction::triggered, store.get(),
+                     [this] { store->setSection(AppSection::home); });
+    workspace->chooseFolder()->trigger();
+    settle();
+    EXPECT_EQ(content.screen()->objectName(), QStringLiteral("screen.home"));
+}
+
+TEST_F(SectionSwitchTests, WorkspaceToolbarSwapsPauseResumeAndCancelWithTheScan) {
+    makeStore();
+    ContentView content{*store};
+    store->setSection(AppSection::trash);
+    settle();
+    auto* workspace = qobject_cast<AnalyzerWorkspace*>(content.screen());
+    ASSERT_NE(workspace, nullptr);
+    const QList<QAction*> actions = workspace->toolBar()->actions();
+    ASSERT_EQ(actions.size(), 5);
+    const QStringList texts{QStringLiteral("Refresh Volumes"), QStringLiteral("Choose Folder"),
+                            QStringLiteral("Scan Home"), QStringLiteral("Pause"), QStringLiteral("Cancel")};
+    for (int i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(actions[i]->text(), texts[i]);
+        QWidget* button = workspace->toolBar()->widgetForAction(actions[i]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->objectName().isEmpty());
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+    }
+    EXPECT_TRUE(workspace->refreshVolumes()->isEnabled());
+    EXPECT_FALSE(workspace->pauseOrResume()->isVisible());
+    EXPECT_FALSE(workspace->cancel()->isVisible());
+
+    // A scan for the trash section keeps the workspace on screen.
+    startHeldScan(AppSection::trash);
+    ASSERT_EQ(content.screen(), workspace);
+    for (QAction* starter : {workspace->refreshVolumes(), workspace->chooseFolder(), workspace->scanHome()}) {
+        EXPECT_FALSE(starter->isEnabled()) << starter->text().toStdString();
+    }
+    EXPECT_TRUE(workspace->pauseOrResume()->isVisible());
+    EXPECT_TRUE(workspace->cancel()->isVisible());
+    EXPECT_EQ(workspace->pauseOrResume()->text(), QStringLiteral("Pause"));
+
+    workspace->pauseOrResume()->trigger();
+    EXPECT_TRUE(store->isPaused());
+    EXPECT_EQ(scanner->pauses.load(), 1);
+    EXPECT_EQ(workspace->pauseOrResume()->text(), QStringLiteral("Resume"));
+    workspace->pauseOrResume()->trigger();
+    EXPECT_FALSE(store->isPaused());
+    EXPECT_EQ(scanner->resumes.load(), 1);
+    EXPECT_EQ(workspace->pauseOrResume()->text(), QStringLiteral("Pause"));
+
+    workspace->cancel()->trigger();
+    EXPECT_EQ(store->state(), ScanStore::State::idle());
+    EXPECT_FALSE(workspace->pauseOrResume()->isVisible());
+    EXPECT_FALSE(workspace->cancel()->isVisible());
+    EXPECT_TRUE(workspace->scanHome()->isEnabled());
+}
+
+} // namespace
+} // namespace sorvane::testsupport

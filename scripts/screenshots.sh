@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Renders the main window in every section and state (idle, scanning, finished, failed) to PNG files,
+# for a reviewer to look at. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
+# Runs under Xvfb with the xcb platform; settings and history go to a scratch folder, never the user's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target sorvane
+
+out="$(realpath -m "${1:-build/screenshots}")"
+mkdir -p "$out"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/fixture/Documents" "$scratch/fixture/Pictures" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+head -c 300000 /dev/zero >"$scratch/fixture/Documents/report.pdf"
+head -c 900000 /dev/zero >"$scratch/fixture/Pictures/holiday.jpg"
+
+XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
+XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" \
+    xvfb-run -a -s "-screen 0 1600x1000x24" build/default/app/sorvane -platform xcb
+ls "$out"

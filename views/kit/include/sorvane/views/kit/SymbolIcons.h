@@ -1,0 +1,29 @@
+#pragma once
+// The design names its pictures by system symbol ("internaldrive", "folder.badge.plus"); here each
+// becomes a freedesktop icon name, drawn from the desktop's theme with breeze-dark behind it, so that
+// every icon exists on any desktop and under Xvfb.
+
+#include <QIcon>
+#include <span>
+#include <string_view>
+
+namespace sorvane::SymbolIcons {
+
+struct SymbolIcon {
+    std::string_view symbol;
+    std::string_view iconName;
+};
+
+// Every symbol the screens use, with its icon name.
+[[nodiscard]] std::span<const SymbolIcon> table();
+
+// The icon name of `symbol`; "image-missing" for a symbol the table lacks.
+[[nodiscard]] std::string_view iconName(std::string_view symbol);
+// The themed icon of `symbol`.
+[[nodiscard]] QIcon icon(std::string_view symbol);
+
+// Once, before the first icon: breeze-dark as the fallback theme, and the only theme when the
+// desktop names none (as under Xvfb).
+void installFallbackTheme();
+
+} // namespace sorvane::SymbolIcons

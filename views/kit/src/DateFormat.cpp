@@ -1,0 +1,88 @@
+#include <algorithm>
+#include <sorvane/views/kit/DateFormat.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/unistr.h>
+
+namespace sorvane::DateFormat {
+namespace {
+
+constexpr std::int64_t minute = 60;
+constexpr std::int64_t hour = 60 * minute;
+constexpr std::int64_t day = 24 * hour;
+
+URelativeDateTimeUnit icuUnit(RelativeUnit unit) {
+    switch (unit) {
+    case RelativeUnit::second:
+        return UDAT_REL_UNIT_SECOND;
+    case RelativeUnit::minute:
+        return UDAT_REL_UNIT_MINUTE;
+    case RelativeUnit::hour:
+        return UDAT_REL_UNIT_HOUR;
+    case RelativeUnit::day:
+        return UDAT_REL_UNIT_DAY;
+    case RelativeUnit::week:
+        return UDAT_REL_UNIT_WEEK;
+    case RelativeUnit::month:
+        return UDAT_REL_UNIT_MONTH;
+    case RelativeUnit::year:
+        return UDAT_REL_UNIT_YEAR;
+    }
+    return UDAT_REL_UNIT_SECOND;
+}
+
+} // namespace
+
+RelativeAmount relativeAmount(Date then, Date now) {
+    const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(then - now).count();
+    const std::int64_t distance = seconds < 0 ? -seconds : seconds;
+    // Calendar months and years vary; 30 and 365 days are what a glance at "ago" needs.
+    if (distance >= 365 * day) {
+        return {RelativeUnit::year, seconds / (365 * day)};
+    }
+    if (distance >= 30 * day) {
+        return {RelativeUnit::month, seconds / (30 * day)};
+    }
+    if (distance >= 7 * day) {
+        return {RelativeUnit::week, seconds / (7 * day)};
+    }
+    if (distance >= day) {
+        return {RelativeUnit::day, seconds / day};
+    }
+    if (distance >= hour) {
+        return {RelativeUnit::hour, seconds / hour};
+    }
+    if (distance >= minute) {
+        return {RelativeUnit::minute, seconds / minute};
+    }
+    return {RelativeUnit::second, seconds};
+}
+
+std::string relative(std::uint64_t ms, Date now) {
+    if (ms == 0) {
+        return "Unknown";
+    }
+    // Later times are held at the clock's last instant rather than overflowing into the past.
+    constexpr auto latest = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Date::max().time_since_epoch()).count());
+    const Date then = dateFromMilliseconds(std::min(ms, latest));
+    const RelativeAmount amount = relativeAmount(then, now);
+
+    // A new formatter each time, in the locale of the moment: these calls are rare.
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter formatter{icu::Locale::getDefault(), nullptr, UDAT_STYLE_SHORT,
+                                             UDISPCTX_CAPITALIZATION_NONE, status};
+    icu::UnicodeString text;
+    formatter.formatNumeric(static_cast<double>(amount.count), icuUnit(amount.unit), text, status);
+    if (U_FAILURE(status)) {
+        return "Unknown";
+    }
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
+}
+
+std::string relative(std::uint64_t ms) {
+    return relative(ms, std::chrono::system_clock::now());
+}
+
+} // namespace sorvane::DateFormat
