@@ -64,7 +64,7 @@ private:
             FolderRecord& folder = **it;
             std::uint64_t size = 0;
             std::uint64_t allocated = folder.entry->allocated;
-            bool complete = true;
+            bool complete = !folder.listingFailed;
             for (const ChildEntry child : folder.entries()) {
                 size += sizeOf(child);
                 allocated += allocatedOf(child);
