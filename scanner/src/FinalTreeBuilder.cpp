@@ -50,12 +50,10 @@ private:
 
     void collectFolders() {
         order_.push_back(&root_);
+        // Through the subfolder lists, which are small, rather than every entry record.
         for (std::size_t at = 0; at < order_.size(); ++at) {
-            for (const ChildEntry child : order_[at]->entries()) {
-                if (child.folder != nullptr) {
-                    order_.push_back(child.folder);
-                }
-            }
+            const FolderRecord& folder = *order_[at];
+            order_.insert(order_.end(), folder.subfolders, folder.subfolders + folder.subfolderCount);
         }
     }
 

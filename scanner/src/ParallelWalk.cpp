@@ -671,6 +671,7 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
             subfolders[index] = worker.children[index].folder;
         }
         folder.subfolders = subfolders;
+        folder.subfolderCount = static_cast<std::uint32_t>(worker.children.size());
     }
     folder.firstEntry = reinterpret_cast<const EntryRecord*>(block);
     folder.entryCount = worker.scratch.count;

@@ -161,6 +161,7 @@ struct FolderRecord {
     const EntryRecord* firstEntry = nullptr;
     FolderRecord* const* subfolders = nullptr; // the entered folders among the entries, in their order
     std::uint32_t entryCount = 0;
+    std::uint32_t subfolderCount = 0;
     bool unreadable = false;    // could not be opened: no entries at all
     bool listingFailed = false; // not listed in full (also when unreadable): never complete
     std::atomic<bool> read{false};
