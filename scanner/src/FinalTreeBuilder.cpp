@@ -80,16 +80,24 @@ private:
             if (!folder->listed) {
                 continue;
             }
+            // One pass over the entries: qualifying subfolders are listed at once; the only small
+            // entry, when there is just one, is listed as itself (a node standing for one entry
+            // would say less).
             std::uint32_t small = 0;
+            FolderRecord* smallFolder = nullptr;
             for (const ChildEntry child : folder->entries()) {
-                small += qualifies(child) ? 0U : 1U;
-            }
-            // One small entry is listed as itself: a node standing for one entry would say less.
-            folder->gatheredCount = small == 1 ? 0 : small;
-            for (const ChildEntry child : folder->entries()) {
-                if (child.folder != nullptr) {
-                    child.folder->listed = folder->gatheredCount == 0 || qualifies(child);
+                if (qualifies(child)) {
+                    if (child.folder != nullptr) {
+                        child.folder->listed = true;
+                    }
+                } else {
+                    ++small;
+                    smallFolder = child.folder;
                 }
+            }
+            folder->gatheredCount = small == 1 ? 0 : small;
+            if (small == 1 && smallFolder != nullptr) {
+                smallFolder->listed = true;
             }
         }
     }
