@@ -293,6 +293,15 @@ std::vector<FileCandidate> ParallelWalk::largestFileCandidates() const {
     return all;
 }
 
+void ParallelWalk::releaseRecords() noexcept {
+    for (auto& worker : workers_) {
+        worker->largest = LargestFiles{largestFileCount};
+        worker->arena.release();
+        worker->names.trim(0);
+        worker->scratch = RecordBuffer{};
+    }
+}
+
 void ParallelWalk::wakeAll() {
     epoch_.fetch_add(1, std::memory_order_seq_cst);
     epoch_.notify_all();
