@@ -46,6 +46,18 @@ for program in "$build"/bench/*; do
             failed=1
         fi
         ;;
+    walk_probe)
+        # The bare walk the helper is compared with: it must walk a small folder and exit 0.
+        if ! timeout 60 "$program" "$PWD/bench" >"$log" 2>&1; then
+            echo "bench-smoke: $name failed:" >&2
+            cat "$log" >&2
+            failed=1
+        fi
+        ;;
+    make_saved_scans)
+        # A fixture maker run by bench/app/first-frame.sh, which CI runs on its own.
+        continue
+        ;;
     *)
         echo "bench-smoke: $name is a benchmark program this script does not know how to run" >&2
         failed=1

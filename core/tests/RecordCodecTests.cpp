@@ -548,6 +548,32 @@ TEST(RecordCodec, IllFormedUtf8InTextStillGivesValidJson) {
     }
 }
 
+// Every byte value, at offsets that put it inside the writers' 16-byte string scan and in the tail
+// after it, in a name and in a path: both writers give JSON that decodes to the same text (ill-formed
+// UTF-8 replaced as above).
+TEST(RecordCodec, EveryByteInANameOrPathGivesJsonThatDecodesToTheSameText) {
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        for (const std::size_t offset : {0U, 7U, 16U, 33U}) {
+            const std::string text =
+                std::string(offset, 'a') + static_cast<char>(byte) + std::string(20, 'b');
+            SCOPED_TRACE(testing::Message() << "byte " << byte << " at " << offset);
+            ScanResult result = richResult();
+            result.root.name = text;
+            result.targetPath = "/x/" + text;
+            const std::string expected = text::replacingIllFormedUtf8(text);
+            const ScanResult fromLine =
+                json::decodeScannerRecord(
+                    json::encodeScannerRecord({ScannerRecord::RecordKind::result, std::nullopt, result}))
+                    .result.value();
+            const ScanResult fromSnapshot = json::decodeScanResult(json::encodeSnapshot(result));
+            for (const ScanResult* decoded : {&fromLine, &fromSnapshot}) {
+                EXPECT_EQ(decoded->root.name, expected);
+                EXPECT_EQ(decoded->targetPath, "/x/" + expected);
+            }
+        }
+    }
+}
+
 TEST(RecordCodec, NonFiniteTimingsCannotBeWritten) {
     for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
         ScanResult result = richResult();

@@ -1,5 +1,7 @@
 #include <sorvane/scanner/CommandLine.h>
 
+#include <sorvane/core/Paths.h>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -74,6 +76,9 @@ std::variant<ScanSettings, HelpRequest> parseCommandLine(std::span<const std::st
             if (settings.targetPath.empty()) {
                 throw UsageError("--target needs a non-empty path.");
             }
+            // Reported as given, "." or a trailing "/" would not match the paths of its own
+            // children, nor the paths the application compares it with.
+            settings.targetPath = paths::standardized(settings.targetPath);
             haveTarget = true;
         } else if (argument == "--max-depth") {
             const std::string_view text = value();

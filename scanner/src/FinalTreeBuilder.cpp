@@ -50,12 +50,10 @@ private:
 
     void collectFolders() {
         order_.push_back(&root_);
+        // Through the subfolder lists, which are small, rather than every entry record.
         for (std::size_t at = 0; at < order_.size(); ++at) {
-            for (const ChildEntry child : order_[at]->entries()) {
-                if (child.folder != nullptr) {
-                    order_.push_back(child.folder);
-                }
-            }
+            const FolderRecord& folder = *order_[at];
+            order_.insert(order_.end(), folder.subfolders, folder.subfolders + folder.subfolderCount);
         }
     }
 
@@ -64,7 +62,7 @@ private:
             FolderRecord& folder = **it;
             std::uint64_t size = 0;
             std::uint64_t allocated = folder.entry->allocated;
-            bool complete = true;
+            bool complete = !folder.listingFailed;
             for (const ChildEntry child : folder.entries()) {
                 size += sizeOf(child);
                 allocated += allocatedOf(child);
@@ -82,16 +80,24 @@ private:
             if (!folder->listed) {
                 continue;
             }
+            // One pass over the entries: qualifying subfolders are listed at once; the only small
+            // entry, when there is just one, is listed as itself (a node standing for one entry
+            // would say less).
             std::uint32_t small = 0;
+            FolderRecord* smallFolder = nullptr;
             for (const ChildEntry child : folder->entries()) {
-                small += qualifies(child) ? 0U : 1U;
-            }
-            // One small entry is listed as itself: a node standing for one entry would say less.
-            folder->gatheredCount = small == 1 ? 0 : small;
-            for (const ChildEntry child : folder->entries()) {
-                if (child.folder != nullptr) {
-                    child.folder->listed = folder->gatheredCount == 0 || qualifies(child);
+                if (qualifies(child)) {
+                    if (child.folder != nullptr) {
+                        child.folder->listed = true;
+                    }
+                } else {
+                    ++small;
+                    smallFolder = child.folder;
                 }
+            }
+            folder->gatheredCount = small == 1 ? 0 : small;
+            if (small == 1 && smallFolder != nullptr) {
+                smallFolder->listed = true;
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -54,6 +55,7 @@ struct ParallelWalk::Worker {
     std::vector<std::uint32_t> inodeOrder;
     std::vector<const FolderRecord*> chain;
     std::vector<Task> children;
+    std::vector<SharedInodeName> sharedInodeNames;
     LargestFiles largest{largestFileCount};
 
     // After a very large folder, give back what the next thousands of small ones will not need.
@@ -123,6 +125,7 @@ ParallelWalk::ParallelWalk(const ScanSettings& settings, FileSystemReader& reade
     : settings_(settings)
     , reader_(reader) {
     settings_.threadCount = std::max<std::size_t>(settings_.threadCount, 1);
+    heldFolderBudget_.store(settings_.openFolderBudget, std::memory_order_relaxed);
 }
 
 ParallelWalk::~ParallelWalk() {
@@ -183,7 +186,6 @@ void ParallelWalk::pause() {
 
 void ParallelWalk::resume() {
     paused_.store(false, std::memory_order_seq_cst);
-    paused_.notify_all();
     wakeAll();
 }
 
@@ -200,6 +202,65 @@ void ParallelWalk::join() {
         }
     }
     threads_.clear();
+    if (finished() && !stopping() && !sharedInodesSettled_) {
+        sharedInodesSettled_ = true;
+        settleSharedInodes();
+    }
+}
+
+namespace {
+
+// A name's path below the target, raw bytes.
+std::string relativePath(const FolderRecord& folder, const EntryRecord& entry) {
+    std::vector<std::string_view> names{entry.name()};
+    for (const FolderRecord* step = &folder; step->parent != nullptr; step = step->parent) {
+        names.push_back(step->entry->name());
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        path += *it;
+        path += '/';
+    }
+    path.pop_back();
+    return path;
+}
+
+} // namespace
+
+// During the walk the first name to reach a file takes its bytes, which depends on timing. Here each
+// file's bytes go to the name with the smallest path in byte order instead, so an unchanged tree
+// gives the same folder sizes on every run.
+void ParallelWalk::settleSharedInodes() {
+    std::vector<SharedInodeName> names;
+    for (auto& worker : workers_) {
+        names.insert(names.end(), worker->sharedInodeNames.begin(), worker->sharedInodeNames.end());
+        worker->sharedInodeNames = {};
+    }
+    const auto key = [](const SharedInodeName& name) { return std::pair{name.file.device, name.file.inode}; };
+    std::ranges::sort(names, {}, key);
+    for (std::size_t first = 0; first < names.size();) {
+        std::size_t end = first + 1;
+        while (end < names.size() && key(names[end]) == key(names[first])) {
+            ++end;
+        }
+        std::size_t owner = first;
+        if (end - first > 1) {
+            std::string ownerPath = relativePath(*names[first].folder, *names[first].entry);
+            for (std::size_t index = first + 1; index < end; ++index) {
+                std::string path = relativePath(*names[index].folder, *names[index].entry);
+                if (path < ownerPath) {
+                    owner = index;
+                    ownerPath = std::move(path);
+                }
+            }
+        }
+        for (std::size_t index = first; index < end; ++index) {
+            names[index].entry->size = index == owner ? names[index].file.size : 0;
+            names[index].entry->allocated = index == owner ? names[index].file.allocated : 0;
+        }
+        workers_.front()->largest.offer(names[owner].file.size, names[owner].entry, names[owner].folder);
+        first = end;
+    }
 }
 
 WalkCounters ParallelWalk::counters() const noexcept {
@@ -230,6 +291,15 @@ std::vector<FileCandidate> ParallelWalk::largestFileCandidates() const {
         all.insert(all.end(), worker->largest.candidates().begin(), worker->largest.candidates().end());
     }
     return all;
+}
+
+void ParallelWalk::releaseRecords() noexcept {
+    for (auto& worker : workers_) {
+        worker->largest = LargestFiles{largestFileCount};
+        worker->arena.release();
+        worker->names.trim(0);
+        worker->scratch = RecordBuffer{};
+    }
 }
 
 void ParallelWalk::wakeAll() {
@@ -321,8 +391,14 @@ void ParallelWalk::waitWhilePaused(Worker& worker) {
         return;
     }
     const FolderRecord* folder = worker.current.exchange(nullptr, std::memory_order_acq_rel);
-    while (paused_.load(std::memory_order_seq_cst) && !stopping()) {
-        paused_.wait(true, std::memory_order_seq_cst);
+    // Waits on the epoch, which resume, stop and the end of the walk all move: a pause that comes
+    // after the last folder is done must not hold a worker the session is about to join.
+    for (;;) {
+        const std::uint32_t seen = epoch_.load(std::memory_order_seq_cst);
+        if (!paused_.load(std::memory_order_seq_cst) || stopping() || finished()) {
+            break;
+        }
+        epoch_.wait(seen, std::memory_order_seq_cst);
     }
     worker.current.store(folder, std::memory_order_release);
 }
@@ -338,8 +414,9 @@ void ParallelWalk::process(Worker& worker, Task& task) {
     const int handle = ownsHandle ? openThroughAnchor(worker, task) : task.anchor.folder->handle();
     bump(worker.operations);
     if (handle < 0) {
-        // Listed complete and empty, so reopening a saved scan does not try it again and again.
+        // Listed empty and incomplete, but not resumable: a deeper scan could read it no better.
         folder.unreadable = true;
+        folder.listingFailed = true;
         folder.read.store(true, std::memory_order_release);
         bump(worker.errors);
         task.anchor = Anchor{};
@@ -357,7 +434,7 @@ void ParallelWalk::process(Worker& worker, Task& task) {
     worker.current.store(nullptr, std::memory_order_release);
 }
 
-int ParallelWalk::openThroughAnchor(Worker& worker, const Task& task) {
+int ParallelWalk::openThroughAnchorOnce(Worker& worker, const Task& task) {
     const FolderRecord& folder = *task.folder;
     const int anchor = task.anchor.folder->handle();
     if (folder.parent == task.anchor.record) {
@@ -391,6 +468,27 @@ int ParallelWalk::openThroughAnchor(Worker& worker, const Task& task) {
     return current;
 }
 
+// Running out of descriptors (this process's or the system's) says nothing about the folder: fewer
+// are kept open from now on, and the open is tried again as others are closed, never given up for
+// it. A failed attempt holds no descriptor, so workers waiting here never keep each other waiting.
+int ParallelWalk::openThroughAnchor(Worker& worker, const Task& task) {
+    constexpr auto longestPause = std::chrono::milliseconds(50);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int handle = openThroughAnchorOnce(worker, task);
+        if ((handle != -EMFILE && handle != -ENFILE) || stopping()) {
+            return handle;
+        }
+        const std::size_t held = heldFolders_.load(std::memory_order_relaxed);
+        std::size_t budget = heldFolderBudget_.load(std::memory_order_relaxed);
+        while (budget > held / 2 &&
+               !heldFolderBudget_.compare_exchange_weak(budget, held / 2, std::memory_order_relaxed)) {
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, longestPause);
+    }
+}
+
 bool ParallelWalk::readEntries(Worker& worker, FolderRecord& folder, int handle) {
     worker.scratch.clear();
     worker.names.clear();
@@ -403,6 +501,7 @@ bool ParallelWalk::readEntries(Worker& worker, FolderRecord& folder, int handle)
         bump(worker.operations);
         if (listed < 0) {
             bump(worker.errors); // keep what was listed before the failure
+            folder.listingFailed = true;
             break;
         }
         if (listed == 0) {
@@ -517,8 +616,13 @@ void ParallelWalk::addEntry(Worker& worker, const FolderRecord& folder, int hand
         return;
     }
     bump(worker.files);
-    if (status.linkCount > 1 && !inodes_.claim(status.device, status.inode)) {
-        return; // a later name of a file already counted
+    if (status.linkCount > 1) {
+        record->sharesInode = true;
+        out.sharedInodes.push_back({status.device, status.inode, status.size, status.allocated});
+        // Until the walk ends, the first name to get here carries the bytes in the running totals.
+        if (!inodes_.claim(status.device, status.inode)) {
+            return;
+        }
     }
     record->size = status.size;
     record->allocated = status.allocated;
@@ -539,11 +643,16 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
     std::uint64_t directAllocated = 0;
     worker.children.clear();
     auto* record = reinterpret_cast<EntryRecord*>(block);
+    auto sharedInode = worker.scratch.sharedInodes.begin();
     for (std::uint32_t index = 0; index < worker.scratch.count; ++index, record = record->next()) {
         directAllocated += record->allocated;
         if (!record->isFolder()) {
             directSize += record->size;
-            worker.largest.offer(record->size, record, &folder);
+            if (record->sharesInode) {
+                worker.sharedInodeNames.push_back({*sharedInode++, record, &folder});
+            } else {
+                worker.largest.offer(record->size, record, &folder);
+            }
             continue;
         }
         if (record->fate != FolderFate::entered) {
@@ -571,6 +680,7 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
             subfolders[index] = worker.children[index].folder;
         }
         folder.subfolders = subfolders;
+        folder.subfolderCount = static_cast<std::uint32_t>(worker.children.size());
     }
     folder.firstEntry = reinterpret_cast<const EntryRecord*>(block);
     folder.entryCount = worker.scratch.count;
@@ -592,7 +702,8 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
     Anchor childAnchor;
     if (!ownsHandle) {
         childAnchor = task.anchor;
-    } else if (heldFolders_.load(std::memory_order_relaxed) < settings_.openFolderBudget) {
+    } else if (heldFolders_.load(std::memory_order_relaxed) <
+               heldFolderBudget_.load(std::memory_order_relaxed)) {
         childAnchor = Anchor{std::make_shared<OpenFolder>(reader_, handle, &heldFolders_), &folder};
     } else {
         reader_.closeFolder(handle);

@@ -106,6 +106,7 @@ public:
     bool finish(Clock::time_point walkEnd) {
         const Clock::time_point buildStart = Clock::now();
         ScanResult result = buildFinalResult(walk_, ResultStamp{scannedAt_, 0, std::nullopt});
+        walk_.releaseRecords();
         const Clock::time_point built = Clock::now();
         serializing_ += built - buildStart;
         result.durationMs = static_cast<std::uint64_t>(millisecondsBetween(start_, built));

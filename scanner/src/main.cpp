@@ -20,7 +20,8 @@ namespace {
 using namespace sorvane::scanner;
 
 // SIGTERM and SIGINT end the helper at once, from a thread of their own, whatever the walk is doing
-// (a worker may be stuck in a slow file system): no result is printed after a stop.
+// (a worker may be stuck in a slow file system): no result is printed after a stop, and the helper
+// ends by the signal it received.
 void installStopSignals() {
     ::signal(SIGPIPE, SIG_IGN);
     sigset_t stops;
@@ -34,16 +35,25 @@ void installStopSignals() {
         int received = 0;
         while (sigwait(&stops, &received) != 0) {
         }
-        std::_Exit(128 + received);
+        // Dies by the signal itself, so the parent sees a stop and not an exit status.
+        ::signal(received, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, received);
+        pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+        ::raise(received);
+        std::_Exit(128 + received); // not reached
     }).detach();
 }
 
-// Folder descriptors the walk may keep open: half of what the process may open, leaving room for the
-// workers' own and the standard ones.
-std::size_t openFolderBudget() {
+// Folder descriptors the walk may keep open for their children: at most half of what the process may
+// open, and never so many that the workers could not open the folders they read (each may need two
+// at once, while reopening a folder from an ancestor) besides the standard ones. With none to spare,
+// every folder is reopened from the target.
+std::size_t openFolderBudget(std::size_t threads) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
-        return 256;
+        return 0;
     }
     if (limit.rlim_cur < limit.rlim_max) {
         rlimit raised = limit;
@@ -52,7 +62,12 @@ std::size_t openFolderBudget() {
             limit = raised;
         }
     }
-    return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 2), 16, 1 << 15);
+    const auto available = static_cast<std::size_t>(limit.rlim_cur);
+    const std::size_t reserved = 16 + 2 * threads;
+    if (available <= reserved) {
+        return 0;
+    }
+    return std::min<std::size_t>({available / 2, available - reserved, 1 << 15});
 }
 
 } // namespace
@@ -75,7 +90,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sorvane-scanner: %s\n", error.what());
         return static_cast<int>(ExitStatus::usage);
     }
-    settings.openFolderBudget = openFolderBudget();
+    settings.openFolderBudget = openFolderBudget(settings.threadCount);
     LinuxFileSystemReader reader;
     ScannerSession session(std::move(settings), reader, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
     return static_cast<int>(session.run());

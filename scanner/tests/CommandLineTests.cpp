@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sorvane::scanner {
@@ -34,6 +36,21 @@ TEST(CommandLine, ReadsEveryOptionInAnyOrder) {
     EXPECT_EQ(settings.depthPolicy, DepthPolicy::continueBelowMaxDepth);
     EXPECT_EQ(settings.ignoredPaths, (std::vector<std::string>{"/t/a", "/t/b"}));
     EXPECT_EQ(parse(minimal).depthPolicy, DepthPolicy::stopAtMaxDepth);
+}
+
+TEST(CommandLine, TheTargetIsMadeAbsoluteAndStandard) {
+    const std::string current = std::filesystem::current_path().string();
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {".", current},
+        {"photos/", current + "/photos"},
+        {"/data/photos/", "/data/photos"},
+        {"/data//photos/./raw/..", "/data/photos"},
+        {"/", "/"},
+    };
+    for (const auto& [given, reported] : cases) {
+        EXPECT_EQ(parse({"--scan-id", "ID", "--target", given, "--max-depth", "6"}).targetPath, reported)
+            << given;
+    }
 }
 
 TEST(CommandLine, ThreadsAndOrderFollowTheEnvironment) {

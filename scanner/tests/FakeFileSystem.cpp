@@ -98,6 +98,10 @@ int FakeFileSystem::open(Node* node) {
         return -node->openError;
     }
     std::unique_lock lock(mutex_);
+    if (node->descriptorShortages > 0) {
+        --node->descriptorShortages;
+        return -EMFILE;
+    }
     if (node->blocks) {
         blocked_ = true;
         changed_.notify_all();

@@ -21,9 +21,10 @@ public:
         std::string name;
         EntryStatus status;
         std::vector<std::unique_ptr<Node>> children;
-        bool vanished = false; // listed, but gone when looked at
-        int openError = 0;     // errno of opening this folder
-        bool blocks = false;   // opening waits until release()
+        bool vanished = false;       // listed, but gone when looked at
+        int openError = 0;           // errno of opening this folder
+        int descriptorShortages = 0; // opens that fail with EMFILE before one succeeds
+        bool blocks = false;         // opening waits until release()
     };
 
     FakeFileSystem();

@@ -93,6 +93,18 @@ void HelperProcess::send(const std::string& line) {
     ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
 
+bool HelperProcess::trySend(const std::string& line) {
+    pollfd writable{input_, POLLOUT, 0};
+    if (input_ < 0 || ::poll(&writable, 1, 0) < 0 || (writable.revents & (POLLERR | POLLHUP)) != 0) {
+        return false;
+    }
+    if ((writable.revents & POLLOUT) == 0) {
+        return true; // a helper that reads no more must not block the test: the line is dropped
+    }
+    const std::string text = line + "\n";
+    return ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
 void HelperProcess::closeInput() {
     if (input_ >= 0) {
         ::close(input_);
@@ -190,6 +202,7 @@ HelperRun collect(HelperProcess& process) {
     const int status = process.finish();
     HelperRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = status;
     run.lines = process.lines();
     run.errorText = process.errorText();
     for (const auto& line : run.lines) {

@@ -28,6 +28,8 @@ public:
     ~HelperProcess();
 
     void send(const std::string& line);
+    // False once the helper has closed its standard input (SIGPIPE must be ignored); never blocks.
+    [[nodiscard]] bool trySend(const std::string& line);
     void closeInput();
     // The next whole line of standard output, or nothing when output ended or `timeout` passed.
     [[nodiscard]] std::optional<std::string> readLine(std::chrono::milliseconds timeout);
@@ -56,6 +58,7 @@ private:
 
 struct HelperRun {
     int exitCode = -1; // -1 when ended by a signal
+    int status = 0;    // the raw wait status
     std::vector<ScannerRecord> records;
     std::vector<std::string> lines;
     std::string errorText;

@@ -159,6 +159,73 @@ TEST(HelperRun, NamesOfAnyBytesGiveValidRecordsAndPathsThatMapBackExactly) {
     EXPECT_EQ(inside->path, tree.root() + "/dir \\xC3( bad/inside");
 }
 
+// Each byte a name can hold, once in a folder's name and once in a file's name below it, so it
+// appears in the middle of paths as well as in names (an ANSI escape, such as 0x1B, among them).
+TEST(HelperRun, EveryByteInNamesAndPathsGivesRecordsThatDecode) {
+    TempTree tree;
+    std::vector<std::string> files;
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+        if (byte == '/') {
+            continue;
+        }
+        const std::string folder = "folder-" + std::to_string(byte) + "-" + static_cast<char>(byte) + "-end";
+        tree.folder(folder);
+        files.push_back(folder + "/photo-" + static_cast<char>(byte) + "[1m-bold.jpg");
+        tree.file(files.back(), 5'000);
+    }
+    const HelperRun run = runHelper(tree.root()); // collect() decodes every line
+    expectWellFormedRun(run);
+    EXPECT_EQ(run.result().totalFiles, files.size());
+    for (const std::string& file : files) {
+        const TreeNode* node = nodeAt(run.result().root, tree.path(file));
+        ASSERT_NE(node, nullptr) << file;
+        EXPECT_EQ(node->size, 5'000U);
+    }
+}
+
+TEST(HelperRun, AnUnstandardTargetIsReportedInItsStandardForm) {
+    TempTree tree;
+    tree.folder("a");
+    tree.file("a/f", 3'000);
+    for (const std::string& given : {tree.root() + "/", tree.root() + "//a/.././"}) {
+        const HelperRun run = runHelper(given);
+        expectWellFormedRun(run);
+        EXPECT_EQ(run.result().targetPath, tree.root()) << given;
+        EXPECT_EQ(run.result().root.path, tree.root()) << given;
+        ASSERT_NE(nodeAt(run.result().root, tree.path("a/f")), nullptr) << given;
+        EXPECT_EQ(nodeAt(run.result().root, tree.path("a/f"))->path, tree.root() + "/a/f");
+    }
+}
+
+// Two folders holding names of the same files: whichever worker reaches a file first, its bytes go
+// to the name with the smallest path, so every run gives the same tree.
+TEST(HelperRun, BytesOfFilesWithSeveralNamesGoToTheSmallestPathOnEveryRun) {
+    TempTree tree;
+    std::uint64_t total = 0;
+    for (const std::string folder : {"b-second", "a-first", "a-first/deeper"}) {
+        tree.folder(folder);
+    }
+    for (int file = 0; file < 400; ++file) {
+        const std::string name = "f" + std::to_string(file);
+        tree.file("b-second/" + name, 100 + static_cast<std::size_t>(file));
+        tree.hardLink("b-second/" + name, "a-first/deeper/" + name);
+        tree.hardLink("b-second/" + name, "a-first/" + name + "-z"); // "a-first/deeper/..." is smaller
+        total += 100 + static_cast<std::uint64_t>(file);
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const HelperRun run = runHelper(tree.root(), {}, {"RUST_SCANNER_THREADS=8"});
+        expectWellFormedRun(run);
+        const ScanResult& result = run.result();
+        EXPECT_EQ(result.totalSize, total);
+        EXPECT_EQ(nodeAt(result.root, tree.path("a-first/deeper"))->size, total);
+        EXPECT_EQ(nodeAt(result.root, tree.path("a-first"))->size, total);
+        EXPECT_EQ(nodeAt(result.root, tree.path("b-second"))->size, 0U);
+        ASSERT_FALSE(result.largestFiles.empty());
+        EXPECT_EQ(result.largestFiles.front().path, tree.path("a-first/deeper/f399"));
+        EXPECT_EQ(result.largestFiles.size(), 400U);
+    }
+}
+
 TEST(HelperRun, AFolderOfAHundredThousandEntriesIsCountedAndGathered) {
     TempTree tree;
     tree.folder("many");
@@ -317,6 +384,57 @@ TEST(HelperRun, TheLargestFilesAreTheFiveHundredLargestInOrder) {
     EXPECT_EQ(result.root.childCount, 520);
 }
 
+// "pause" and "resume" every few milliseconds over many runs, so some fall right at the end of the
+// walk: every run still finishes. A run that hangs is killed after a bounded wait and fails.
+TEST(HelperRun, PauseAndResumeAtAnyMomentNeverKeepTheHelperFromFinishing) {
+    TempTree tree; // small, so that many runs end while commands keep coming
+    for (int folder = 0; folder < 50; ++folder) {
+        tree.folder("d" + std::to_string(folder));
+        for (int file = 0; file < 40; ++file) {
+            tree.file("d" + std::to_string(folder) + "/f" + std::to_string(file), 10);
+        }
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ::sigaction(SIGPIPE, &ignore, &previous); // the helper may exit between two commands
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        HelperProcess process({{"--scan-id", "RUN", "--target", tree.root(), "--max-depth", "6"},
+                               {"RUST_SCANNER_THREADS=4"},
+                               {},
+                               false});
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const std::chrono::milliseconds interval{2 + attempt % 4};
+        bool pause = true;
+        bool finished = false;
+        while (!finished && std::chrono::steady_clock::now() < deadline &&
+               process.trySend(pause ? "pause" : "resume")) {
+            pause = !pause;
+            while (const auto line = process.readLine(interval)) {
+                finished =
+                    finished || json::decodeScannerRecord(*line).type == ScannerRecord::RecordKind::result;
+            }
+        }
+        while (!finished && std::chrono::steady_clock::now() < deadline) {
+            const auto line = process.readLine(100ms);
+            if (!line) {
+                break;
+            }
+            finished = json::decodeScannerRecord(*line).type == ScannerRecord::RecordKind::result;
+        }
+        if (!finished) {
+            process.signal(SIGKILL);
+            ADD_FAILURE() << "run " << attempt << " did not finish";
+            break;
+        }
+        process.closeInput();
+        const HelperRun run = collect(process);
+        expectWellFormedRun(run);
+        EXPECT_EQ(run.result().totalFiles, 2'000U);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+}
+
 // A tree big enough that the walk is still running when the test acts on it.
 class RunningHelper : public ::testing::Test {
 protected:
@@ -381,7 +499,7 @@ TEST_F(RunningHelper, PauseHoldsTheWalkAndResumeFinishesIt) {
     EXPECT_FALSE(run.records[run.records.size() - 2].progress->paused);
 }
 
-TEST_F(RunningHelper, StopSignalsEndTheHelperWithoutAResult) {
+TEST_F(RunningHelper, StopSignalsEndTheHelperByThatSignalWithoutAResult) {
     for (const int signal : {SIGTERM, SIGINT}) {
         auto process = startPaused();
         ASSERT_TRUE(waitForPausedProgress(*process));
@@ -389,7 +507,8 @@ TEST_F(RunningHelper, StopSignalsEndTheHelperWithoutAResult) {
         process->signal(signal);
         const HelperRun run = collect(*process);
         EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s); // generous: only a hang fails
-        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, -1);
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
         EXPECT_TRUE(run.ofKind(ScannerRecord::RecordKind::result).empty());
     }
 }
@@ -488,7 +607,32 @@ TEST(HelperRun, AMountPointIsListedEmptyAndNotEntered) {
     EXPECT_FALSE(mount->children.has_value());
 }
 
-TEST(HelperRun, UnreadableFoldersAreCountedAsErrorsAndListedCompleteAndEmpty) {
+// A limit of open files far below what the walk would like to keep open: every folder is still
+// counted, none is reported unreadable.
+TEST(HelperRun, ALowOpenFileLimitSlowsTheWalkButDropsNoFolder) {
+    TempTree tree;
+    for (int top = 0; top < 12; ++top) {
+        std::string path = "top" + std::to_string(top);
+        tree.folder(path);
+        for (int level = 0; level < 8; ++level) {
+            path += "/level" + std::to_string(level);
+            tree.folder(path);
+            for (int side = 0; side < 3; ++side) {
+                tree.folder(path + "/side" + std::to_string(side));
+                tree.file(path + "/side" + std::to_string(side) + "/f", 100);
+            }
+        }
+    }
+    for (const std::string limit : {"--nofile=12:12", "--nofile=24:24"}) {
+        const HelperRun run = runHelper(tree.root(), {}, {"RUST_SCANNER_THREADS=8"}, {"prlimit", limit});
+        expectWellFormedRun(run);
+        EXPECT_EQ(run.result().errors, 0U) << limit;
+        EXPECT_TRUE(run.result().root.isComplete) << limit;
+        expectTotalsLikeDuAndFind(run.result(), tree.root());
+    }
+}
+
+TEST(HelperRun, UnreadableFoldersAreCountedAsErrorsAndListedIncompleteAndEmpty) {
     if (!runningAsRoot()) {
         GTEST_SKIP() << "needs root to run the helper as another user";
     }
@@ -506,10 +650,11 @@ TEST(HelperRun, UnreadableFoldersAreCountedAsErrorsAndListedCompleteAndEmpty) {
     EXPECT_EQ(result.errors, 1U);
     EXPECT_EQ(result.totalSize, 2'000U);
     EXPECT_EQ(result.totalAllocated, duBytes(tree.root(), nobody));
-    EXPECT_TRUE(result.root.isComplete);
+    EXPECT_FALSE(result.root.isComplete);
+    EXPECT_TRUE(nodeAt(result.root, tree.path("open"))->isComplete);
     const TreeNode* locked = nodeAt(result.root, tree.path("locked"));
     ASSERT_NE(locked, nullptr);
-    EXPECT_TRUE(locked->isComplete);
+    EXPECT_FALSE(locked->isComplete);
     EXPECT_FALSE(locked->isResumable);
     EXPECT_EQ(locked->size, 0U);
     EXPECT_FALSE(locked->childCount.has_value());

@@ -77,11 +77,26 @@ TEST(Walk, VanishedEntriesAndUnreadableFoldersCountAsErrorsAndLeaveNoHole) {
     EXPECT_EQ(child(result.root, "gone"), nullptr);
     const TreeNode* locked = child(result.root, "locked");
     ASSERT_NE(locked, nullptr);
-    EXPECT_TRUE(locked->isComplete);
-    EXPECT_FALSE(locked->isResumable);
+    EXPECT_FALSE(locked->isComplete);  // its contents were not counted
+    EXPECT_FALSE(locked->isResumable); // a deeper scan could read it no better
     EXPECT_EQ(locked->size, 0U);
     EXPECT_EQ(locked->allocated, 4096U); // its own blocks, as du counts them
     EXPECT_FALSE(locked->childCount.has_value());
+    EXPECT_FALSE(result.root.isComplete);
+}
+
+TEST(Walk, RunningOutOfDescriptorsDelaysAFolderButNeverDropsIt) {
+    FakeFileSystem files;
+    for (int index = 0; index < 6; ++index) {
+        const std::string name = "short" + std::to_string(index);
+        files.folder(name).descriptorShortages = 3;
+        files.folder(name + "/inner").descriptorShortages = 2;
+        files.file(name + "/inner/f", 1000);
+    }
+    const ScanResult result = walkToEnd(files, settingsFor(3));
+    EXPECT_EQ(result.errors, 0U);
+    EXPECT_EQ(result.totalFiles, 6U);
+    EXPECT_EQ(result.totalSize, 6000U);
     EXPECT_TRUE(result.root.isComplete);
 }
 

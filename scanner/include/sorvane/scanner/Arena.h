@@ -28,6 +28,14 @@ public:
 
     [[nodiscard]] std::size_t bytesReserved() const noexcept { return reserved_; }
 
+    // Frees everything at once; whatever was placed here is gone.
+    void release() noexcept {
+        chunks_.clear();
+        next_ = nullptr;
+        left_ = 0;
+        reserved_ = 0;
+    }
+
 private:
     static constexpr std::size_t chunkSize = std::size_t{1} << 20;
 

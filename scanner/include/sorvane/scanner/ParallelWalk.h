@@ -57,7 +57,7 @@ public:
     [[nodiscard]] bool paused() const noexcept { return paused_.load(std::memory_order_relaxed); }
     // Asks every worker to leave as soon as possible and joins them; the tree is then unusable.
     void stop();
-    // Joins the workers after onFinished.
+    // Joins the workers after onFinished, then gives each file with several names its sizes.
     void join();
 
     [[nodiscard]] bool finished() const noexcept { return finished_.load(std::memory_order_acquire); }
@@ -68,6 +68,9 @@ public:
     [[nodiscard]] const ScanSettings& settings() const noexcept { return settings_; }
     // After join: every worker's largest files.
     [[nodiscard]] std::vector<FileCandidate> largestFileCandidates() const;
+    // After join, once the result tree has been built from them: frees the workers' records, so
+    // they and the result's text are never held at once. Only the counters and the settings remain.
+    void releaseRecords() noexcept;
 
     static constexpr std::size_t largestFileCount = 500;
 
@@ -85,6 +88,12 @@ private:
         std::shared_ptr<SharedListing> listing = nullptr;
     };
     struct Worker;
+    // One name of a file with several, kept until the walk ends.
+    struct SharedInodeName {
+        SharedInode file;
+        EntryRecord* entry;
+        const FolderRecord* folder;
+    };
 
     void run(Worker& worker);
     [[nodiscard]] bool nextTask(Worker& worker, Task& task);
@@ -92,6 +101,7 @@ private:
     void push(Worker& worker, std::vector<Task>& tasks); // empties `tasks`
     void process(Worker& worker, Task& task);
     [[nodiscard]] int openThroughAnchor(Worker& worker, const Task& task);
+    [[nodiscard]] int openThroughAnchorOnce(Worker& worker, const Task& task);
     [[nodiscard]] bool readEntries(Worker& worker, FolderRecord& folder, int handle);
     void shareListing(Worker& worker, FolderRecord& folder, int handle);
     void lookAtSlices(Worker& worker, SharedListing& listing, bool owner);
@@ -101,6 +111,7 @@ private:
     void finishFolder(FolderRecord* folder);
     void taskDone();
     void waitWhilePaused(Worker& worker);
+    void settleSharedInodes();
     [[nodiscard]] bool stopping() const noexcept { return stopping_.load(std::memory_order_relaxed); }
     void wakeAll();
 
@@ -119,11 +130,13 @@ private:
     std::mutex deferredMutex_;
     std::vector<Task> deferred_;
     std::atomic<std::size_t> heldFolders_{0};
+    std::atomic<std::size_t> heldFolderBudget_{0}; // lowered when the process runs out of descriptors
     std::atomic<std::uint32_t> epoch_{0};
     std::atomic<std::uint32_t> sleepers_{0};
     std::atomic<bool> paused_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> finished_{false};
+    bool sharedInodesSettled_ = false;
 };
 
 } // namespace sorvane::scanner

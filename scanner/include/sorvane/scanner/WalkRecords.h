@@ -37,11 +37,14 @@ struct EntryRecord {
     std::uint16_t nameLength = 0;
     EntryKind kind = EntryKind::file;
     FolderFate fate = FolderFate::notAFolder;
+    // A file with more than one name: its sizes are settled after the walk (see ParallelWalk).
+    bool sharesInode = false;
 
     // The name starts in the record's tail padding: a record is written field by field, never
     // assigned whole, so the padding is never overwritten once the name is in it.
     static constexpr std::size_t nameOffset = sizeof(std::uint64_t) * 5 + sizeof(std::uint32_t) * 2 +
-                                              sizeof(std::uint16_t) + sizeof(EntryKind) + sizeof(FolderFate);
+                                              sizeof(std::uint16_t) + sizeof(EntryKind) + sizeof(FolderFate) +
+                                              sizeof(bool);
 
     [[nodiscard]] std::string_view name() const noexcept {
         return {reinterpret_cast<const char*>(this) + nameOffset, nameLength};
@@ -76,14 +79,24 @@ struct EntryRecord {
 };
 static_assert(EntryRecord::stride(0) >= sizeof(EntryRecord));
 
+// The identity and sizes of a file with more than one name, as one of its names saw them.
+struct SharedInode {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::uint64_t allocated = 0;
+};
+
 // Entry records being written, before they are copied into an arena block.
 struct RecordBuffer {
     std::vector<std::byte> bytes;
     std::uint32_t count = 0;
+    std::vector<SharedInode> sharedInodes; // one per record with `sharesInode`, in record order
 
     void clear() noexcept {
         bytes.clear();
         count = 0;
+        sharedInodes.clear();
     }
     // A fresh record with room for a name of `nameLength` bytes; valid until the next add.
     [[nodiscard]] EntryRecord* add(std::size_t nameLength) {
@@ -95,6 +108,7 @@ struct RecordBuffer {
     void append(const RecordBuffer& other) {
         bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
         count += other.count;
+        sharedInodes.insert(sharedInodes.end(), other.sharedInodes.begin(), other.sharedInodes.end());
     }
 };
 
@@ -147,7 +161,9 @@ struct FolderRecord {
     const EntryRecord* firstEntry = nullptr;
     FolderRecord* const* subfolders = nullptr; // the entered folders among the entries, in their order
     std::uint32_t entryCount = 0;
-    bool unreadable = false;
+    std::uint32_t subfolderCount = 0;
+    bool unreadable = false;    // could not be opened: no entries at all
+    bool listingFailed = false; // not listed in full (also when unreadable): never complete
     std::atomic<bool> read{false};
     // Folders below still walking, plus one until this folder itself is read.
     std::atomic<std::uint32_t> pending{1};
