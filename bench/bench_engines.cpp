@@ -5,6 +5,8 @@
 #include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/ScanSearchIndex.h>
 
+#include "BenchSmoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -44,7 +46,7 @@ TreeNode makeNode(std::string name, std::string path, NodeKind kind, std::uint64
 // case (so lower-casing has work to do), one file in 200 a non-ASCII name, a few percent of files a
 // cleanup extension, one in 500 the word "Report"; the home folder holds Library/Caches and Downloads.
 TreeNode syntheticHome() {
-    constexpr int maxDepth = 5;
+    const int maxDepth = bench::sized(5, 2);
     constexpr int subfolders = 8;
     constexpr int files = 26;
     constexpr std::array<std::string_view, 8> topLevel{"Documents", "Downloads", "Library", "Projects",
@@ -143,7 +145,7 @@ const TreeNode& hugeFolder() {
         std::uniform_real_distribution<double> magnitude{0, 30};
         std::vector<TreeNode> children;
         std::uint64_t total = 0;
-        for (int index = 0; index < 100'000; ++index) {
+        for (int index = 0; index < bench::sized(100'000, 100); ++index) {
             std::string name = "File_" + std::to_string(index) + ".dat";
             const auto size = static_cast<std::uint64_t>(std::exp2(magnitude(random)));
             total += size;

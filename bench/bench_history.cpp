@@ -2,6 +2,8 @@
 #include <sorvane/core/ScanHistoryStore.h>
 #include <sorvane/core/SnapshotComparator.h>
 
+#include "BenchSmoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -17,7 +19,7 @@
 namespace sorvane {
 namespace {
 
-constexpr std::size_t folderCount = 100'000;
+const std::size_t folderCount = bench::sized<std::size_t>(100'000, 100);
 constexpr std::size_t filesPerFolder = 9;
 constexpr std::size_t subfoldersPerFolder = 8;
 
@@ -168,7 +170,7 @@ void BM_CompareMillionNodeScans(benchmark::State& state) {
     state.counters["peakGrowthMB"] = static_cast<double>(peakGrowth) / megabyte;
     state.counters["growthListed"] = static_cast<double>(listed);
 }
-BENCHMARK(BM_CompareMillionNodeScans)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompareMillionNodeScans)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 class HistoryFolder {
 public:
@@ -191,7 +193,7 @@ private:
     std::filesystem::path path_;
 };
 
-constexpr double nodeCount = static_cast<double>(folderCount * (filesPerFolder + 1));
+const double nodeCount = static_cast<double>(folderCount * (filesPerFolder + 1));
 
 void BM_SaveMillionNodeScan(benchmark::State& state) {
     const HistoryFolder folder;
@@ -210,7 +212,10 @@ void BM_SaveMillionNodeScan(benchmark::State& state) {
     state.counters["fileMB"] = static_cast<double>(fileSize) / 1e6;
     state.counters["bytesPerNode"] = static_cast<double>(fileSize) / nodeCount;
 }
-BENCHMARK(BM_SaveMillionNodeScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SaveMillionNodeScan)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(3))
+    ->UseRealTime();
 
 void BM_LoadMillionNodeScan(benchmark::State& state) {
     const HistoryFolder folder;
@@ -234,7 +239,10 @@ void BM_LoadMillionNodeScan(benchmark::State& state) {
     state.counters["peakGrowthMB"] = static_cast<double>(peakGrowth) / megabyte;
     state.counters["roundTrips"] = same ? 1 : 0;
 }
-BENCHMARK(BM_LoadMillionNodeScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadMillionNodeScan)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(3))
+    ->UseRealTime();
 
 } // namespace
 } // namespace sorvane

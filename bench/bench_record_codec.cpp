@@ -2,6 +2,8 @@
 // levels), beside simdjson's bare parse of the same bytes so the decoder's overhead is visible.
 #include <algorithm>
 #include <array>
+#include "BenchSmoke.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <deque>
@@ -17,7 +19,7 @@ namespace {
 
 using namespace sorvane;
 
-constexpr std::size_t nodeBudget = 1'000'000;
+const std::size_t nodeBudget = bench::sized<std::size_t>(1'000'000, 1'000);
 constexpr std::size_t maxDepth = 8;
 
 constexpr std::array folderNames{"Projects",

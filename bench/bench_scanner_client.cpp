@@ -1,6 +1,8 @@
 // Throughput of the scanner helper client: a fake helper prints 100,000 progress records and one result
 // record of about 200 MB; the client reads them through the pipe, cuts the lines and decodes them. The
 // decoder alone on the same lines in memory is the bound to compare with.
+#include "BenchSmoke.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +14,9 @@
 namespace sorvane {
 namespace {
 
-constexpr int progressRecords = 100'000;
-constexpr int folders = 1'000;
-constexpr int filesPerFolder = 800;
+const int progressRecords = bench::sized(100'000, 100);
+const int folders = bench::sized(1'000, 10);
+const int filesPerFolder = bench::sized(800, 10);
 
 TreeNode node(std::string name, std::string path, NodeKind kind, std::uint64_t size,
               std::optional<TreeNodeList> children = std::nullopt) {
@@ -39,11 +41,11 @@ TreeNode node(std::string name, std::string path, NodeKind kind, std::uint64_t s
 
 ScanResult largeResult() {
     std::vector<TreeNode> folderNodes;
-    folderNodes.reserve(folders);
+    folderNodes.reserve(static_cast<std::size_t>(folders));
     for (int f = 0; f < folders; ++f) {
         const std::string folderPath = "/bench/target/Projects/folder-" + std::to_string(f);
         std::vector<TreeNode> files;
-        files.reserve(filesPerFolder);
+        files.reserve(static_cast<std::size_t>(filesPerFolder));
         for (int i = 0; i < filesPerFolder; ++i) {
             std::string name = "document-" + std::to_string(i) + "-with-a-realistic-name.pdf";
             std::string path = folderPath + "/" + name;
@@ -134,8 +136,8 @@ void BM_DecoderAlone(benchmark::State& state) {
                             static_cast<std::int64_t>(all.size()));
 }
 
-BENCHMARK(BM_ClientScan)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_DecoderAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ClientScan)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5))->UseRealTime();
+BENCHMARK(BM_DecoderAlone)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5))->UseRealTime();
 
 } // namespace
 } // namespace sorvane

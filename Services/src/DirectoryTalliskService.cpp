@@ -18,6 +18,7 @@ namespace sorvane {
 
 std::vector<QuickCategory> DirectoryTalliskService::quickOverview(std::stop_token stop) {
     std::vector<QuickCategory> categories;
+    std::string stateFolder;
     {
         const std::scoped_lock executor{executor_};
         namespace folders = platform::StandardFolders;
@@ -26,10 +27,11 @@ std::vector<QuickCategory> DirectoryTalliskService::quickOverview(std::stop_toke
         const std::string trash = folders::trash();
         const std::string downloads = folders::downloads();
         categories = {
-            {"junk", "Junk", caches, {caches, folders::logs()}, 0, 0, scannedAt},
+            {"junk", "Junk", caches, {caches}, 0, 0, scannedAt},
             {"trash", "Trash", trash, {trash}, 0, 0, scannedAt},
             {"downloads", "Downloads", downloads, {downloads}, 0, 0, scannedAt},
         };
+        stateFolder = folders::state();
     }
     const auto size = [&](QuickCategory& category) {
         for (const std::string& path : category.paths) {
@@ -38,11 +40,20 @@ std::vector<QuickCategory> DirectoryTalliskService::quickOverview(std::stop_toke
             category.itemCount += stat.files;
         }
     };
+    // Junk: the caches whole, and of the state folder its logs only.
+    const auto sizeJunk = [&](QuickCategory& junk) {
+        size(junk);
+        for (FoundLog& log : findLogs({stateFolder}, stop)) {
+            junk.bytes += log.item.size;
+            junk.itemCount += log.files;
+            junk.paths.push_back(std::move(log.item.path));
+        }
+    };
     {
         // The slowest folder (usually the caches) sets the time: the three are walked side by side.
         std::array<std::jthread, 2> helpers{std::jthread{size, std::ref(categories[1])},
                                             std::jthread{size, std::ref(categories[2])}};
-        size(categories[0]);
+        sizeJunk(categories[0]);
     }
     const std::scoped_lock executor{executor_};
     std::ranges::sort(categories, {}, &QuickCategory::label);

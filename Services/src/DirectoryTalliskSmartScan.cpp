@@ -1,4 +1,5 @@
 #include <sorvane/core/Error.h>
+#include <sorvane/core/LogFiles.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
 #include <sorvane/services/DirectoryTalliskService.h>
@@ -54,21 +55,44 @@ std::vector<DirectoryTalliskService::SmartDefinition> DirectoryTalliskService::s
     using Mode = SmartDefinition::Mode;
     const std::string xcode = paths::appending(folders::home(), "Library/Developer/Xcode");
     return {
-        {"userCaches", "User Caches", "Temporary app caches \u2014 apps rebuild these automatically.",
-         folders::caches(), true, Mode::children},
-        {"appLogs", "Application Logs", "Diagnostic logs written by installed apps.", folders::logs(), true,
-         Mode::children},
-        {"xcodeDerivedData", "Xcode Derived Data",
+        {"userCaches",
+         "User Caches",
+         "Temporary app caches \u2014 apps rebuild these automatically.",
+         folders::caches(),
+         true,
+         Mode::children,
+         {}},
+        // Linux keeps logs among application state: the log files and folders, never the state itself.
+        {"appLogs", "Application Logs", "Diagnostic logs written by installed apps.", folders::state(), true,
+         Mode::logs, folders::logSearchFolders()},
+        {"xcodeDerivedData",
+         "Xcode Derived Data",
          "Build intermediates \u2014 Xcode regenerates them on the next build.",
-         paths::appending(xcode, "DerivedData"), true, Mode::children},
-        {"iosDeviceSupport", "iOS Device Support",
+         paths::appending(xcode, "DerivedData"),
+         true,
+         Mode::children,
+         {}},
+        {"iosDeviceSupport",
+         "iOS Device Support",
          "Debug symbols for iOS versions of previously connected devices.",
-         paths::appending(xcode, "iOS DeviceSupport"), true, Mode::children},
-        {"xcodeArchives", "Xcode Archives",
+         paths::appending(xcode, "iOS DeviceSupport"),
+         true,
+         Mode::children,
+         {}},
+        {"xcodeArchives",
+         "Xcode Archives",
          "Archived app builds \u2014 keep these while you still submit updates.",
-         paths::appending(xcode, "Archives"), false, Mode::children},
-        {"downloadInstallers", "Old Installers", "Disk images and installer packages left in Downloads.",
-         folders::downloads(), false, Mode::installers},
+         paths::appending(xcode, "Archives"),
+         false,
+         Mode::children,
+         {}},
+        {"downloadInstallers",
+         "Old Installers",
+         "Disk images and installer packages left in Downloads.",
+         folders::downloads(),
+         false,
+         Mode::installers,
+         {}},
     };
 }
 
@@ -85,9 +109,18 @@ SmartScanResult DirectoryTalliskService::smartScan(const SmartScanProgressCallba
         if (progress) {
             progress({definition.label, static_cast<std::int64_t>(index), total});
         }
-        std::vector<SmartScanItem> items = definition.mode == SmartDefinition::Mode::installers
-                                               ? enumerateInstallers(definition.root)
-                                               : enumerateChildren(definition.root, stop);
+        std::vector<SmartScanItem> items;
+        switch (definition.mode) {
+        case SmartDefinition::Mode::children:
+            items = enumerateChildren(definition.root, stop);
+            break;
+        case SmartDefinition::Mode::installers:
+            items = enumerateInstallers(definition.root);
+            break;
+        case SmartDefinition::Mode::logs:
+            items = enumerateLogs(definition.searched, stop);
+            break;
+        }
         if (items.empty()) {
             continue;
         }
@@ -136,6 +169,62 @@ std::vector<SmartScanItem> DirectoryTalliskService::enumerateInstallers(const st
         }
         items.push_back(makeItem(entry, *status, status->stx_size, FileCategory::diskImages));
     }));
+    return items;
+}
+
+std::vector<DirectoryTalliskService::FoundLog>
+DirectoryTalliskService::findLogs(const std::vector<std::string>& folders, std::stop_token stop) {
+    std::vector<FoundLog> found;
+    folderwalk::FolderListing listing;
+    for (const std::string& folder : folders) {
+        // Depth first, each folder's entries in listing order; only a searched folder itself may be a link.
+        std::vector<std::pair<std::string, bool>> pending{{folder, true}};
+        while (!pending.empty() && !stop.stop_requested()) {
+            const auto [path, isRoot] = std::move(pending.back());
+            pending.pop_back();
+            if (!listing.read(path, isRoot)) {
+                continue;
+            }
+            std::vector<std::pair<std::string, bool>> below;
+            listing.forEach([&](const folderwalk::Entry& entry) {
+                if (stop.stop_requested() || entry.type == folderwalk::EntryType::symbolicLink) {
+                    return;
+                }
+                const bool isFolder = entry.type == folderwalk::EntryType::directory;
+                if (isFolder && !logfiles::isLogFolderName(entry.name)) {
+                    if (!folderwalk::isPackageName(entry.name)) {
+                        below.emplace_back(entry.path(), false);
+                    }
+                    return;
+                }
+                if (!isFolder && (entry.type != folderwalk::EntryType::regularFile ||
+                                  !logfiles::isLogFileName(entry.name))) {
+                    return;
+                }
+                const auto status = statEntry(entry);
+                if (!status || (isFolder ? !S_ISDIR(status->stx_mode) : !S_ISREG(status->stx_mode))) {
+                    return;
+                }
+                const DirectoryStat size =
+                    isFolder ? directoryStat(entry.path(), stop)
+                             : DirectoryStat{(status->stx_mask & STATX_SIZE) != 0 ? status->stx_size : 0, 1};
+                if (size.bytes > 0) {
+                    found.push_back({makeItem(entry, *status, size.bytes, category(entry.name)), size.files});
+                }
+            });
+            pending.insert(pending.end(), std::make_move_iterator(below.rbegin()),
+                           std::make_move_iterator(below.rend()));
+        }
+    }
+    return found;
+}
+
+std::vector<SmartScanItem> DirectoryTalliskService::enumerateLogs(const std::vector<std::string>& folders,
+                                                                  std::stop_token stop) {
+    std::vector<SmartScanItem> items;
+    for (FoundLog& log : findLogs(folders, std::move(stop))) {
+        items.push_back(std::move(log.item));
+    }
     return items;
 }
 

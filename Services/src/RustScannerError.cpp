@@ -3,7 +3,7 @@
 namespace sorvane {
 
 RustScannerError RustScannerError::scannerNotFound(std::vector<std::string> checkedPaths) {
-    std::string description = "Rust scanner binary was not found. Checked: ";
+    std::string description = "The scanner helper was not found. Checked: ";
     for (std::size_t i = 0; i < checkedPaths.size(); ++i) {
         description += (i == 0 ? "" : ", ") + checkedPaths[i];
     }
@@ -13,21 +13,21 @@ RustScannerError RustScannerError::scannerNotFound(std::vector<std::string> chec
 }
 
 RustScannerError RustScannerError::failedToStart(std::string message) {
-    RustScannerError error{Kind::failedToStart, "Could not start Rust scanner: " + message};
+    RustScannerError error{Kind::failedToStart, "Could not start the scanner helper: " + message};
     error.launchMessage_ = std::move(message);
     return error;
 }
 
 RustScannerError RustScannerError::exited(std::int32_t code, std::string standardError) {
-    RustScannerError error{Kind::exited,
-                           "Rust scanner exited with code " + std::to_string(code) + ". " + standardError};
+    RustScannerError error{Kind::exited, "The scanner helper exited with code " + std::to_string(code) +
+                                             ". " + standardError};
     error.exitCode_ = code;
     error.standardError_ = std::move(standardError);
     return error;
 }
 
 RustScannerError RustScannerError::noResult() {
-    return {Kind::noResult, "Rust scanner finished without a result record."};
+    return {Kind::noResult, "The scanner helper finished without a result record."};
 }
 
 } // namespace sorvane

@@ -1,4 +1,4 @@
-#include "support/ScopedEnvironment.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

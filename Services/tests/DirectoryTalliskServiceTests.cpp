@@ -2,12 +2,14 @@
 #include <sorvane/services/DirectoryTalliskService.h>
 
 #include "support/FileTreeFixture.h"
-#include "support/ScopedEnvironment.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace sorvane {
 namespace {
@@ -26,7 +28,7 @@ protected:
     }
 
     static constexpr std::string_view caches = ".cache";
-    static constexpr std::string_view logs = ".local/state";
+    static constexpr std::string_view state = ".local/state";
     static constexpr std::string_view trash = ".local/share/Trash/files";
     static constexpr std::string_view downloads = "Downloads";
 
@@ -69,7 +71,7 @@ TEST_F(DirectoryTalliskFixture, QuickOverviewCountsRegularFilesOfTheThreeCategor
     write(in(caches, "app/b"), std::string(500, 'b'));
     write(in(caches, "app/.hidden"), std::string(500, 'c'));
     write(in(caches, "deep/er/d"), std::string(500, 'd'));
-    write(in(logs, "app.log"), std::string(300, 'l'));
+    write(in(state, "app.log"), std::string(300, 'l'));
     write("elsewhere/big", std::string(100'000, 'x'));
     std::filesystem::create_symlink(path("elsewhere"), path(in(caches, "link")));
     write(in(downloads, "one"), std::string(1000, '1'));
@@ -82,7 +84,7 @@ TEST_F(DirectoryTalliskFixture, QuickOverviewCountsRegularFilesOfTheThreeCategor
     EXPECT_THAT(totals(categories),
                 ElementsAre(Totals{"downloads", path(downloads), 1500, 3},
                             Totals{"junk", path(caches), 2300, 5}, Totals{"trash", path(trash), 0, 0}));
-    EXPECT_EQ(categories[1].paths, (std::vector{path(caches), path(logs)}));
+    EXPECT_EQ(categories[1].paths, (std::vector{path(caches), path(in(state, "app.log"))}));
     EXPECT_EQ(categories[0].label, "Downloads");
     EXPECT_EQ(categories[0].scannedAt, categories[2].scannedAt);
 }
@@ -104,20 +106,21 @@ TEST_F(DirectoryTalliskFixture, SmartDefinitionsFollowTheUserFolders) {
     }
     const std::string xcode = path("Library/Developer/Xcode");
     EXPECT_THAT(roots, ElementsAre(std::pair{std::string{"userCaches"}, path(caches)},
-                                   std::pair{std::string{"appLogs"}, path(logs)},
+                                   std::pair{std::string{"appLogs"}, path(state)},
                                    std::pair{std::string{"xcodeDerivedData"}, xcode + "/DerivedData"},
                                    std::pair{std::string{"iosDeviceSupport"}, xcode + "/iOS DeviceSupport"},
                                    std::pair{std::string{"xcodeArchives"}, xcode + "/Archives"},
                                    std::pair{std::string{"downloadInstallers"}, path(downloads)}));
     EXPECT_EQ(definitions[0].detail, "Temporary app caches \u2014 apps rebuild these automatically.");
+    EXPECT_EQ(definitions[1].mode, DirectoryTalliskService::SmartDefinition::Mode::logs);
+    EXPECT_EQ(definitions[1].searched, (std::vector{path(state), path(caches)}));
     EXPECT_EQ(definitions[5].mode, DirectoryTalliskService::SmartDefinition::Mode::installers);
 }
 
 TEST_F(DirectoryTalliskFixture, SmartScanListsPlacesLargestFirst) {
     makeFolder(in(caches, "empty-folder/inner"));
-    write(in(logs, "small.log"), std::string(1000, 's'));
-    write(in(logs, "large"), std::string(3000, 'l'));
-    write(in(logs, ".hidden.log"), std::string(9000, 'h'));
+    write(in(state, "small.log"), std::string(1000, 's'));
+    write(in(state, "large.log.1"), std::string(3000, 'l'));
     write(in(downloads, "setup.DMG"), std::string(10'000, 'd'));
     write(in(downloads, "notes.txt"), std::string(20'000, 'n'));
     write(in(downloads, "empty.dmg"), "");
@@ -140,10 +143,71 @@ TEST_F(DirectoryTalliskFixture, SmartScanListsPlacesLargestFirst) {
     EXPECT_EQ(installer.category, FileCategory::diskImages);
     EXPECT_FALSE(installer.isDirectory);
     ASSERT_EQ(result.categories[1].items.size(), 2U);
-    EXPECT_EQ(result.categories[1].items[0].path, path(in(logs, "large")));
+    EXPECT_EQ(result.categories[1].items[0].path, path(in(state, "large.log.1")));
     EXPECT_EQ(result.categories[1].items[1].name, "small.log");
     EXPECT_EQ(result.totalBytes(), 14'000U);
     EXPECT_EQ(result.safeBytes(), 4'000U);
+}
+
+// Logs on Linux are the log files and log folders among the state and the caches, never the state.
+TEST_F(DirectoryTalliskFixture, LogsAreTheLogFilesAndFoldersOfTheStateAndCaches) {
+    struct Entry {
+        std::string relative;
+        std::size_t bytes;
+        bool listed; // as a log of its own
+    };
+    const std::string app = in(state, "app");
+    const Entry entries[] = {
+        {in(state, "wireplumber/restore-stream"), 200, false},
+        {in(state, "nvim/shada/main.shada"), 300, false},
+        {in(state, "lesshst"), 10, false},
+        {app + "/catalog", 5, false},
+        {app + "/session.log", 100, true},
+        {app + "/old.log.2", 30, true},
+        {app + "/old.log.gz", 40, true},
+        {app + "/empty.log", 0, false},
+        {app + "/logs/a", 50, false}, // inside a log folder, which is listed whole
+        {app + "/logs/b.txt", 60, false},
+        {app + "/Viewer.app/x.log", 80, false}, // packages are not entered
+        {in(caches, "mozilla/firefox/cache2/entries/ABC"), 1000, false},
+        {in(caches, "app/log/x"), 70, false},
+        {in(caches, "app/debug.log"), 20, true},
+    };
+    for (const Entry& entry : entries) {
+        write(entry.relative, std::string(entry.bytes, 'x'));
+    }
+    write("elsewhere/big.log", std::string(100'000, 'x'));
+    std::filesystem::create_symlink(path("elsewhere/big.log"), path(in(caches, "link.log")));
+    std::filesystem::create_symlink(path("elsewhere"), path(in(state, "elsewhere")));
+    ASSERT_EQ(::mkfifo(path(in(caches, "fifo.log")).c_str(), 0600), 0);
+
+    std::map<std::string, std::pair<std::uint64_t, bool>> expected;
+    for (const Entry& entry : entries) {
+        if (entry.listed) {
+            expected[path(entry.relative)] = {entry.bytes, false};
+        }
+    }
+    expected[path(app + "/logs")] = {110, true};
+    expected[path(in(caches, "app/log"))] = {70, true};
+
+    const auto result = service_.smartScan({}, {});
+    const auto logs = std::ranges::find(result.categories, std::string{"appLogs"}, &SmartScanCategory::key);
+    ASSERT_NE(logs, result.categories.end());
+    EXPECT_TRUE(logs->isSafe);
+    EXPECT_EQ(logs->root, path(state));
+    std::map<std::string, std::pair<std::uint64_t, bool>> listed;
+    for (const SmartScanItem& item : logs->items) {
+        listed[item.path] = {item.size, item.isDirectory};
+    }
+    EXPECT_EQ(listed, expected);
+
+    // Junk: the caches whole (links and the FIFO count nothing), and the state's logs only.
+    const auto categories = service_.quickOverview({});
+    EXPECT_EQ(categories[1].key, "junk");
+    EXPECT_EQ(categories[1].bytes, 1090U + 280U);
+    EXPECT_EQ(categories[1].itemCount, 3U + 5U);
+    EXPECT_EQ(categories[1].paths.front(), path(caches));
+    EXPECT_EQ(categories[1].paths.size(), 5U);
 }
 
 TEST_F(DirectoryTalliskFixture, FoldersAreSizedAndLinksLeftOut) {

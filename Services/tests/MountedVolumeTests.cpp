@@ -1,9 +1,14 @@
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sorvane/services/LiveMountedVolumeProvider.h>
 #include <sorvane/services/platform/MountEventSource.h>
 #include <sorvane/services/platform/MountInfo.h>
+#include <sorvane/testsupport/TemporaryFolder.h>
 
 namespace sorvane {
 namespace {
@@ -176,6 +181,42 @@ TEST(MountEventSource, StopsAndJoinsWithoutAnEvent) {
         const platform::MountEventSource destroyedWhileWatching{[&] { ++changes; }};
     }
     EXPECT_EQ(changes.load(), 0);
+}
+
+// A relabel touches no mount, only the label folder's links; the folder may also appear only later.
+TEST(MountEventSource, ReportsChangesOfTheLabelFolder) {
+    const testfolders::TemporaryFolder disk;
+    const std::filesystem::path labels = disk.path() / "by-label";
+    std::atomic<int> changes{0};
+    const platform::MountEventSource source{[&] { ++changes; }, labels.string()};
+    const auto reported = [&](const std::function<void()>& change) {
+        const int before = changes.load();
+        change();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{5};
+        while (changes.load() == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        }
+        return changes.load() > before;
+    };
+    // Give the watcher time to arm before the first change.
+    std::this_thread::sleep_for(std::chrono::milliseconds{50});
+    EXPECT_TRUE(reported([&] { std::filesystem::create_directory(labels); })) << "the folder appears";
+    std::this_thread::sleep_for(std::chrono::milliseconds{20});
+    EXPECT_TRUE(reported([&] { std::filesystem::create_symlink("../../sdb1", labels / "Old"); }))
+        << "a label";
+    EXPECT_TRUE(reported([&] { std::filesystem::rename(labels / "Old", labels / "New"); })) << "a relabel";
+    EXPECT_TRUE(reported([&] { std::filesystem::remove(labels / "New"); })) << "a label goes";
+    EXPECT_TRUE(reported([&] { std::filesystem::remove(labels); })) << "the folder goes";
+    std::this_thread::sleep_for(std::chrono::milliseconds{20});
+    EXPECT_TRUE(reported([&] {
+        std::filesystem::create_directory(labels);
+        std::filesystem::create_symlink("../../sdc1", labels / "Back");
+    })) << "the folder comes back";
+    std::this_thread::sleep_for(std::chrono::milliseconds{100});
+    const int settled = changes.load();
+    testfolders::writeText(disk.path() / "unrelated", "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds{100});
+    EXPECT_EQ(changes.load(), settled) << "the parent's other entries are not label changes";
 }
 
 } // namespace

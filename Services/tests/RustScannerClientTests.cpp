@@ -1,5 +1,5 @@
 #include "support/FakeScanner.h"
-#include "support/ScopedEnvironment.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <QSettings>
 #include <QStringList>
@@ -97,9 +97,9 @@ TEST_F(RustScannerClientTest, OutputLinesAndExitStatusDecideTheOutcome) {
          last, ""},
         {"a result record without a result forgets the earlier one",
          resultLine(first) + "\n" + R"({"type":"result"})" + "\n", "exit 0", "", std::nullopt,
-         "Rust scanner finished without a result record."},
+         "The scanner helper finished without a result record."},
         {"no output at all", "", "exit 0", "", std::nullopt,
-         "Rust scanner finished without a result record."},
+         "The scanner helper finished without a result record."},
         {"a snapshot without a result calls nothing; one with a result is handed on",
          snapshotLine(std::nullopt) + "\n" + snapshotLine(first) + "\n" + resultLine(last) + "\n",
          "exit 0",
@@ -111,13 +111,13 @@ TEST_F(RustScannerClientTest, OutputLinesAndExitStatusDecideTheOutcome) {
         {"a carriage return stays in the line, where JSON takes it for white space",
          resultLine(last) + "\r\n", "exit 0", "", last, ""},
         {"a non-zero exit after a result fails with the standard error", resultLine(last) + "\n", "exit 3",
-         "disk on fire", std::nullopt, "Rust scanner exited with code 3. disk on fire"},
+         "disk on fire", std::nullopt, "The scanner helper exited with code 3. disk on fire"},
         {"an empty standard error leaves the message ending in '. '", resultLine(last) + "\n", "exit 4", "",
-         std::nullopt, "Rust scanner exited with code 4. "},
+         std::nullopt, "The scanner helper exited with code 4. "},
         {"a helper ended by a signal reports the signal number", resultLine(last) + "\n", "kill -KILL $$", "",
-         std::nullopt, "Rust scanner exited with code 9. "},
+         std::nullopt, "The scanner helper exited with code 9. "},
         {"standard error that is not UTF-8 is left out", "", "exit 1", "\xff\xfe", std::nullopt,
-         "Rust scanner exited with code 1. "},
+         "The scanner helper exited with code 1. "},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -158,7 +158,7 @@ TEST_F(RustScannerClientTest, NotFoundListsEveryCandidateInLookupOrder) {
     environment.set("DISK_SCANNER_RUST_BIN", "/nowhere/scanner");
     fake.writeData("bundle/sorvane-scanner", "not executable"); // a file that cannot run is passed over
     EXPECT_EQ(std::string{scanError().what()},
-              "Rust scanner binary was not found. Checked: " + fake.bundleHelper() + ", " +
+              "The scanner helper was not found. Checked: " + fake.bundleHelper() + ", " +
                   fake.installedHelper() + ", /nowhere/scanner");
 
     environment.set("DISK_SCANNER_RUST_BIN", "");
@@ -193,7 +193,7 @@ TEST_F(RustScannerClientTest, AHelperThatCannotBeExecutedFailsToStart) {
     testfolders::writeText(fake.bundleHelper(), "neither a script nor a program");
     const RustScannerError error = scanError();
     EXPECT_EQ(error.kind(), RustScannerError::Kind::failedToStart);
-    EXPECT_EQ(std::string{error.what()}, "Could not start Rust scanner: " + error.launchMessage());
+    EXPECT_EQ(std::string{error.what()}, "Could not start the scanner helper: " + error.launchMessage());
     EXPECT_FALSE(error.launchMessage().empty());
 }
 
@@ -334,7 +334,7 @@ TEST_F(RustScannerClientTest, AnAlreadyCancelledCallerLaunchesNothingLasting) {
 TEST_F(RustScannerClientTest, CancelScanWithoutCancellingTheCallerReportsTheSignal) {
     fake.writeScript(printProgress("running") + "exec sleep 30");
     onProgress = [this](const ScanProgress&) { client->cancelScan(); };
-    EXPECT_EQ(std::string{scanError().what()}, "Rust scanner exited with code 15. ");
+    EXPECT_EQ(std::string{scanError().what()}, "The scanner helper exited with code 15. ");
 }
 
 TEST_F(RustScannerClientTest, ANewerScanOwnsTheController) {

@@ -1,5 +1,5 @@
 #include "support/FakeScanner.h"
-#include "support/ScopedEnvironment.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <QByteArray>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include <sorvane/services/platform/StandardFolders.h>
 
-#include "support/ScopedEnvironment.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ TEST(StandardFolders, XdgVariablesAndFallbacks) {
     environment.set("XDG_CONFIG_HOME", "/nonexistent-config");
     EXPECT_EQ(StandardFolders::home(), "/home/someone");
     EXPECT_EQ(StandardFolders::caches(), "/home/someone/.cache");
-    EXPECT_EQ(StandardFolders::logs(), "/home/someone/.local/state");
+    EXPECT_EQ(StandardFolders::state(), "/home/someone/.local/state");
+    EXPECT_EQ(StandardFolders::logSearchFolders(),
+              (std::vector<std::string>{"/home/someone/.local/state", "/home/someone/.cache"}));
     EXPECT_EQ(StandardFolders::applicationSupport(), "/data");
     EXPECT_EQ(StandardFolders::trash(), "/data/Trash/files");
     EXPECT_EQ(StandardFolders::downloads(), "/home/someone/Downloads");

@@ -5,6 +5,8 @@
 // Needs the helper: DISK_SCANNER_RUST_BIN, or scanner/sorvane-scanner of this build tree.
 // SORVANE_BENCH_TREE names a folder to reuse for the tree (built there once); else a temporary one.
 
+#include "../BenchSmoke.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSettings>
@@ -25,8 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int folderCount = 1000;
-constexpr int filesPerFolder = 299; // with the folders: 300,000 entries plus the root
+const int folderCount = bench::sized(1000, 5);
+// Measured: with the folders, 300,000 entries plus the root.
+const int filesPerFolder = bench::sized(299, 5);
 
 // Times every event the GUI thread delivers; a queued store call is one event.
 class TimingApplication final : public QCoreApplication {
@@ -156,6 +159,10 @@ void BM_ScanThroughStore(benchmark::State& state) {
     dependencies.cleanupEngine =
         std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
     dependencies.volumeProvider = std::make_shared<NoVolumes>();
+    dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
+    dependencies.duplicateFinder = std::make_shared<DuplicateFinderService>();
+    dependencies.freeSpaceHistory =
+        std::make_shared<FreeSpaceHistoryStore>((history / "free-space-history.json").string());
     dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
     dependencies.folderPicker = std::make_shared<NoPicker>();
     dependencies.notifier = std::make_shared<NoNotifier>();
@@ -206,8 +213,8 @@ void BM_ScanThroughStore(benchmark::State& state) {
     std::filesystem::remove_all(history, ignored);
 }
 
-BENCHMARK(BM_HelperAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ScanThroughStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_HelperAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::minimumTime<3>);
+BENCHMARK(BM_ScanThroughStore)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(bench::minimumTime<3>);
 
 } // namespace
 } // namespace sorvane

@@ -1,4 +1,5 @@
 #include <sorvane/core/CleanupEngine.h>
+#include <sorvane/core/LogFiles.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
 
@@ -28,7 +29,7 @@ struct DeveloperPattern {
 };
 
 // In order: the first pattern that matches decides.
-constexpr std::array<DeveloperPattern, 32> developerPatterns{{
+constexpr std::array<DeveloperPattern, 40> developerPatterns{{
     {CleanupRuleID::xcodeDerivedData, "/library/developer/xcode/deriveddata"},
     {CleanupRuleID::xcodeArchives, "/library/developer/xcode/archives"},
     {CleanupRuleID::xcodeSimulators, "/library/developer/coresimulator/devices"},
@@ -61,6 +62,15 @@ constexpr std::array<DeveloperPattern, 32> developerPatterns{{
     {CleanupRuleID::androidStudioCache, "/library/android/sdk/system-images"},
     {CleanupRuleID::androidStudioCache, "/library/android/sdk/emulator"},
     {CleanupRuleID::androidStudioCache, "/.android/build-cache"},
+    // The Linux places of the tools above whose folders differ from macOS.
+    {CleanupRuleID::dockerData, "/.local/share/docker"}, // rootless Docker
+    {CleanupRuleID::homebrewCache, "/.cache/homebrew"},
+    {CleanupRuleID::nodePackageCaches, "/.cache/pnpm"},
+    {CleanupRuleID::nodePackageCaches, "/.yarn/berry/cache"},
+    {CleanupRuleID::pythonPackageCaches, "/.cache/pypoetry"},
+    {CleanupRuleID::androidStudioCache, "/.cache/google/androidstudio", PatternMatch::substring},
+    {CleanupRuleID::androidStudioCache, "/android/sdk/system-images"},
+    {CleanupRuleID::androidStudioCache, "/android/sdk/emulator"},
 }};
 
 // The standard markers, each a plain substring test on the lower-cased path.
@@ -77,10 +87,39 @@ constexpr std::array<std::string_view, 6> standaloneImageMarkers{"/downloads/", 
 constexpr std::array<std::string_view, 1> downloadsMarkers{"/downloads/"};
 constexpr std::array<std::string_view, 2> logMarkers{"/library/logs/", "/var/log/"};
 
-// Tested only inside Library/Caches, and not at folder boundaries.
-constexpr std::array<std::string_view, 10> browserNames{
-    "google/chrome", "chromium",       "firefox",       "mozilla", "safari",
-    "brave",         "microsoft edge", "arc/user data", "vivaldi", "opera"};
+// The sets of Linux markers: the first four join the standard sets of the same names; the last
+// two only start a closer look (see ruleID).
+enum class MarkerSet { trash, caches, internalImage, standaloneImage, volumeTrash, state };
+
+struct LinuxMarker {
+    MarkerSet set;
+    std::string_view text;
+};
+
+// The Linux counterparts of the macOS folders the standard markers name, in one table. Like the
+// markers they stand beside, they are substrings of the lower-cased path.
+constexpr std::array<LinuxMarker, 9> linuxMarkers{{
+    {MarkerSet::trash, "/.local/share/trash/files/"}, // ~/.Trash: the XDG Trash's items
+    {MarkerSet::caches, "/.cache/"},                  // ~/Library/Caches: $XDG_CACHE_HOME
+    // ~/Library/Application Support, the Android SDK, VirtualBox: images of VMs, emulators, app data.
+    {MarkerSet::internalImage, "/.local/share/"},
+    {MarkerSet::internalImage, "/android/sdk/"},
+    {MarkerSet::internalImage, "/virtualbox vms/"},
+    // /Volumes: removable and other mounted disks.
+    {MarkerSet::standaloneImage, "/media/"},
+    {MarkerSet::standaloneImage, "/mnt/"},
+    // ~/.Trashes: a volume's Trash is ".Trash-<uid>/files/" at its top.
+    {MarkerSet::volumeTrash, "/.trash-"},
+    // ~/Library/Logs: $XDG_STATE_HOME holds application state, and logs only in folders of their own,
+    // a "log" or "logs" folder below it.
+    {MarkerSet::state, "/.local/state/"},
+}};
+
+// Tested only inside the caches, and not at folder boundaries. "google-chrome" and "microsoft-edge"
+// are the Linux cache folders' names.
+constexpr std::array<std::string_view, 12> browserNames{
+    "google/chrome",  "chromium",      "firefox", "mozilla", "safari",        "brave",
+    "microsoft edge", "arc/user data", "vivaldi", "opera",   "google-chrome", "microsoft-edge"};
 
 constexpr std::array<std::string_view, 5> diskImageExtensions{"dmg", "iso", "img", "sparseimage",
                                                               "sparsebundle"};
@@ -102,7 +141,9 @@ bool isOneOf(std::string_view extension, const std::array<std::string_view, coun
 // slash the path is followed down a trie of the markers, as far as some marker still agrees with it.
 class MarkerIndex {
 public:
-    using Mask = std::uint64_t;
+    // Wider than any standard integer: the markers outnumber 64.
+    __extension__ typedef unsigned __int128 Mask;
+    static constexpr std::size_t maximumMarkers = 128;
 
     struct Hits {
         Mask anywhere = 0;
@@ -121,8 +162,8 @@ public:
             node = childOrAdded(node, c);
         }
         if (nodes_[node].ends == 0) {
-            if (markerCount_ == 64) {
-                throw std::logic_error("At most 64 path markers can be told apart.");
+            if (markerCount_ == maximumMarkers) {
+                throw std::logic_error("Too many path markers to tell apart.");
             }
             nodes_[node].ends = Mask{1} << markerCount_++;
         }
@@ -198,6 +239,7 @@ using Mask = MarkerIndex::Mask;
 struct Markers {
     MarkerIndex index;
     std::array<Mask, developerPatterns.size()> developer{};
+    Mask anyDeveloper = 0;
     Mask trash = index.bits(trashMarkers);
     Mask caches = index.bits(cacheMarkers);
     Mask temporary = index.bits(temporaryMarkers);
@@ -205,11 +247,36 @@ struct Markers {
     Mask standaloneImage = index.bits(standaloneImageMarkers);
     Mask downloads = index.bits(downloadsMarkers);
     Mask logs = index.bits(logMarkers);
+    Mask volumeTrash = 0;
+    Mask state = 0;
 
     Markers() {
         for (std::size_t row = 0; row < developerPatterns.size(); ++row) {
             developer[row] = index.bit(developerPatterns[row].text);
+            anyDeveloper |= developer[row];
         }
+        for (const LinuxMarker& marker : linuxMarkers) {
+            set(marker.set) |= index.bit(marker.text);
+        }
+    }
+
+private:
+    Mask& set(MarkerSet which) {
+        switch (which) {
+        case MarkerSet::trash:
+            return trash;
+        case MarkerSet::caches:
+            return caches;
+        case MarkerSet::internalImage:
+            return internalImage;
+        case MarkerSet::standaloneImage:
+            return standaloneImage;
+        case MarkerSet::volumeTrash:
+            return volumeTrash;
+        case MarkerSet::state:
+            return state;
+        }
+        throw std::logic_error("An unknown set of path markers.");
     }
 };
 
@@ -239,6 +306,38 @@ std::optional<CleanupRuleID> developerRuleID(const Markers& all, const MarkerInd
     return std::nullopt;
 }
 
+// An item of a volume's Trash: "/.trash-", the owner's uid, "/files/".
+bool isVolumeTrashPath(std::string_view lowerPath) {
+    constexpr std::string_view prefix = "/.trash-";
+    for (auto at = lowerPath.find(prefix); at != std::string_view::npos;
+         at = lowerPath.find(prefix, at + 1)) {
+        const std::string_view rest = lowerPath.substr(at + prefix.size());
+        const std::size_t digits = std::min(rest.size(), rest.find_first_not_of("0123456789"));
+        if (digits > 0 && rest.substr(digits).starts_with("/files/")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A "log" or "logs" folder, or anything in one, below the XDG state folder.
+bool isStateLogPath(std::string_view lowerPath) {
+    constexpr std::string_view stateFolder = "/.local/state/";
+    const auto at = lowerPath.find(stateFolder);
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    std::string_view rest = lowerPath.substr(at + stateFolder.size());
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        if (logfiles::isLogFolderName(rest.substr(0, slash))) {
+            return true;
+        }
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+    }
+    return false;
+}
+
 bool isBrowserCachePath(std::string_view lowerPath) {
     return std::ranges::any_of(browserNames, [lowerPath](std::string_view name) {
         return lowerPath.find(name) != std::string_view::npos;
@@ -251,13 +350,13 @@ std::optional<CleanupRuleID> ruleID(const Markers& all, std::string_view lowerPa
                                     DeveloperRules developer) {
     const MarkerIndex::Hits hits = all.index.find(lowerPath);
     const auto has = [&hits](Mask mask) { return (hits.anywhere & mask) != 0; };
-    if (developer == DeveloperRules::included && hits.anywhere != 0) {
+    if (developer == DeveloperRules::included && has(all.anyDeveloper)) {
         if (const auto rule = developerRuleID(all, hits)) {
             return rule;
         }
     }
     const std::string_view extension = paths::extension(lowerPath);
-    if (has(all.trash)) {
+    if (has(all.trash) || (has(all.volumeTrash) && isVolumeTrashPath(lowerPath))) {
         return CleanupRuleID::trash;
     }
     if (has(all.caches)) {
@@ -277,7 +376,8 @@ std::optional<CleanupRuleID> ruleID(const Markers& all, std::string_view lowerPa
     if (has(all.downloads)) {
         return CleanupRuleID::downloads;
     }
-    if (has(all.logs) || extension == "log") {
+    if (has(all.logs) || logfiles::isLogFileName(paths::lastComponent(lowerPath)) ||
+        (has(all.state) && isStateLogPath(lowerPath))) {
         return CleanupRuleID::logs;
     }
     return std::nullopt;

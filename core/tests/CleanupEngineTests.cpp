@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 
 namespace sorvane {
 namespace {
@@ -27,15 +28,25 @@ std::optional<CleanupRuleID> ruleOf(const TreeNode& node, DeveloperRules develop
     return found[0].id();
 }
 
+constexpr auto off = DeveloperRules::excluded;
+constexpr auto on = DeveloperRules::included;
+
+// A lone node at `path` and the rule it must fall under, or none.
+struct RuleCase {
+    const char* path;
+    DeveloperRules developer;
+    std::optional<CleanupRuleID> expected;
+};
+
+void expectRules(std::span<const RuleCase> cases) {
+    for (const RuleCase& c : cases) {
+        EXPECT_EQ(ruleOf(fileNode(c.path), c.developer), c.expected)
+            << c.path << (c.developer == on ? " (developer)" : "");
+    }
+}
+
 TEST(CleanupEngine, ClassifiesByPathAndExtension) {
-    constexpr auto off = DeveloperRules::excluded;
-    constexpr auto on = DeveloperRules::included;
-    struct Case {
-        const char* path;
-        DeveloperRules developer;
-        std::optional<CleanupRuleID> expected;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"/Users/u/.Trash/old.txt", off, CleanupRuleID::trash},
         {"/Volumes/Disk/.Trashes/501", off, CleanupRuleID::trash},
         {"/Users/u/Library/Caches/Firefox", off, CleanupRuleID::browserCaches},
@@ -74,10 +85,88 @@ TEST(CleanupEngine, ClassifiesByPathAndExtension) {
         {"/Users/u/Documents/letter.txt", off, std::nullopt},
         {"/Users/u/.zip", off, std::nullopt},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ruleOf(fileNode(c.path), c.developer), c.expected)
-            << c.path << (c.developer == on ? " (developer)" : "");
-    }
+    expectRules(cases);
+}
+
+// The Linux counterparts of the macOS places, with the neighbours they must not take.
+TEST(CleanupEngine, RecognisesTheLinuxPlaces) {
+    const RuleCase cases[] = {
+        {"/home/u/.local/share/Trash/files/old.txt", off, CleanupRuleID::trash},
+        {"/home/u/.local/share/Trash/info/old.txt.trashinfo", off, std::nullopt},
+        {"/media/u/Stick/.Trash-1000/files/old", off, CleanupRuleID::trash},
+        {"/media/u/Stick/.Trash-1000/info/old.trashinfo", off, std::nullopt},
+        {"/media/u/Stick/.Trash-/files/old", off, std::nullopt},
+        {"/home/u/.cache/mozilla", off, CleanupRuleID::browserCaches},
+        {"/home/u/.cache/google-chrome", off, CleanupRuleID::browserCaches},
+        {"/home/u/.cache/chromium", off, CleanupRuleID::browserCaches},
+        {"/home/u/.cache/BraveSoftware", off, CleanupRuleID::browserCaches},
+        {"/home/u/.cache/microsoft-edge", off, CleanupRuleID::browserCaches},
+        {"/home/u/.cache/thumbnails", off, CleanupRuleID::applicationCaches},
+        {"/home/u/.cache/go-build", on, CleanupRuleID::applicationCaches},
+        {"/home/u/.cache/pip", on, CleanupRuleID::pythonPackageCaches},
+        {"/home/u/.cache/pip", off, CleanupRuleID::applicationCaches},
+        {"/home/u/.cache/pypoetry", on, CleanupRuleID::pythonPackageCaches},
+        {"/home/u/.cache/yarn", on, CleanupRuleID::nodePackageCaches},
+        {"/home/u/.cache/pnpm", on, CleanupRuleID::nodePackageCaches},
+        {"/home/u/.yarn/berry/cache", on, CleanupRuleID::nodePackageCaches},
+        {"/home/u/.npm/_cacache", on, CleanupRuleID::nodePackageCaches},
+        {"/home/u/.cache/Homebrew", on, CleanupRuleID::homebrewCache},
+        {"/home/u/.cargo/registry/cache", on, CleanupRuleID::cargoCache},
+        {"/home/u/.cargo/bin", on, std::nullopt},
+        {"/home/u/.gradle/caches", on, CleanupRuleID::gradleCache},
+        {"/home/u/.m2/repository", on, CleanupRuleID::mavenCache},
+        {"/home/u/.local/share/docker", on, CleanupRuleID::dockerData},
+        {"/home/u/.cache/Google/AndroidStudio2024.1", on, CleanupRuleID::androidStudioCache},
+        {"/home/u/Android/Sdk/system-images", on, CleanupRuleID::androidStudioCache},
+        {"/home/u/Android/Sdk/emulator", on, CleanupRuleID::androidStudioCache},
+        {"/home/u/Android/Sdk/platform-tools", on, std::nullopt},
+        // Application state is not a log; its log files and log folders are.
+        {"/home/u/.local/state/wireplumber", off, std::nullopt},
+        {"/home/u/.local/state/nvim/shada", off, std::nullopt},
+        {"/home/u/.local/state/app/logs", off, CleanupRuleID::logs},
+        {"/home/u/.local/state/app/log/today", off, CleanupRuleID::logs},
+        {"/home/u/.local/state/app/catalog", off, std::nullopt},
+        {"/home/u/.local/state/app/session.log", off, CleanupRuleID::logs},
+        {"/home/u/.local/state/app/session.log.3", off, CleanupRuleID::logs},
+        {"/home/u/projects/logs/readme.txt", off, std::nullopt},
+        {"/var/log/syslog.1", off, CleanupRuleID::logs},
+        // Images: standalone on a mounted disk, internal among application data.
+        {"/media/u/Stick/debian.iso", off, CleanupRuleID::diskImages},
+        {"/mnt/backup/disk.img", off, CleanupRuleID::diskImages},
+        {"/home/u/Downloads/.local/share/gnome-boxes/disk.img", off, CleanupRuleID::downloads},
+        {"/home/u/Documents/VirtualBox VMs/x.img", off, std::nullopt},
+        {"/home/u/Downloads/ubuntu.iso", off, CleanupRuleID::diskImages},
+    };
+    expectRules(cases);
+}
+
+TEST(CleanupEngine, LinuxMarkerFoldersAreEnteredAndMatchesTakenWhole) {
+    // The XDG Trash: its items are candidates, its own folders are not.
+    const std::string trash = "/home/u/.local/share/Trash";
+    const TreeNode trashRoot = folderNode(
+        trash,
+        {folderNode(trash + "/files", {fileNode(trash + "/files/a", 5), fileNode(trash + "/files/b", 7)}),
+         folderNode(trash + "/info", {fileNode(trash + "/info/a.trashinfo", 1)})});
+    const auto trashed = engine().recommendations(trashRoot, DeveloperRules::excluded);
+    ASSERT_EQ(trashed.size(), 1U);
+    EXPECT_EQ(trashed[0].id(), CleanupRuleID::trash);
+    EXPECT_EQ(trashed[0].itemCount(), 2U);
+
+    // The state folder: only the log folder and the log file, never the state around them.
+    const std::string state = "/home/u/.local/state";
+    const TreeNode stateRoot = folderNode(
+        state,
+        {folderNode(state + "/app", {folderNode(state + "/app/logs", {fileNode(state + "/app/logs/x", 9)}),
+                                     fileNode(state + "/app/history", 50)}),
+         fileNode(state + "/lesshst", 3), fileNode(state + "/old.log.gz", 4),
+         fileNode(state + "/run.log", 2)});
+    const auto found = engine().recommendations(stateRoot, DeveloperRules::excluded);
+    ASSERT_EQ(found.size(), 2U);
+    EXPECT_EQ(found[0].id(), CleanupRuleID::logs);
+    ASSERT_EQ(found[0].itemCount(), 2U);
+    EXPECT_EQ(found[0].candidates()[0].path, state + "/app/logs");
+    EXPECT_EQ(found[0].candidates()[1].path, state + "/run.log");
+    EXPECT_EQ(found[1].id(), CleanupRuleID::archives); // a compressed log is an archive first
 }
 
 TEST(CleanupEngine, MarkerFoldersAreEnteredAndMatchesTakenWhole) {

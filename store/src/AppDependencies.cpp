@@ -6,6 +6,10 @@
 #include <sorvane/services/platform/DBusNotifier.h>
 #include <sorvane/store/AppDependencies.h>
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 namespace sorvane {
 namespace {
 
@@ -49,6 +53,32 @@ AppDependencies buildLive(const AppDependencies::Desktop& desktop) {
 }
 
 } // namespace
+
+void AppDependencies::requireComplete() const {
+    const std::pair<const char*, bool> services[] = {
+        {"scanner", scanner != nullptr},
+        {"history", history != nullptr},
+        {"cleanupEngine", cleanupEngine != nullptr},
+        {"volumeProvider", volumeProvider != nullptr},
+        {"directoryTallisk", directoryTallisk != nullptr},
+        {"duplicateFinder", duplicateFinder != nullptr},
+        {"freeSpaceHistory", freeSpaceHistory != nullptr},
+        {"securityScopedAccess", securityScopedAccess != nullptr},
+        {"folderPicker", folderPicker != nullptr},
+        {"notifier", notifier != nullptr},
+        {"runningApplications", runningApplications != nullptr},
+    };
+    std::string missing;
+    for (const auto& [name, present] : services) {
+        if (!present) {
+            missing += (missing.empty() ? "" : ", ") + std::string{name};
+        }
+    }
+    if (!missing.empty()) {
+        throw std::invalid_argument("The store cannot be built: its dependency container lacks " + missing +
+                                    ".");
+    }
+}
 
 const AppDependencies& AppDependencies::live(const Desktop& desktop) {
     static const AppDependencies container = buildLive(desktop);

@@ -6,9 +6,18 @@
 
 namespace sorvane {
 
+namespace {
+
+const AppDependencies& checked(const AppDependencies& dependencies) {
+    dependencies.requireComplete();
+    return dependencies;
+}
+
+} // namespace
+
 ScanStore::ScanStore(const AppDependencies& dependencies, QObject* parent)
     : QObject(parent)
-    , scanner_(dependencies.scanner)
+    , scanner_(checked(dependencies).scanner)
     , history_(dependencies.history)
     , cleanupEngine_(dependencies.cleanupEngine)
     , volumeProvider_(dependencies.volumeProvider)

@@ -4,6 +4,10 @@
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace sorvane {
 
 void ScanStore::scanHome() {
@@ -39,7 +43,13 @@ void ScanStore::startQuickCategoryScan(const std::string& path, AppSection secti
     }
     const auto accessible = accessibleURL(path, "Choose " + std::string{paths::lastComponent(path)} +
                                                     " so Sorvane can analyze it.");
-    if (accessible) {
+    if (!accessible) {
+        return;
+    }
+    struct stat status {};
+    if (::stat(accessible->c_str(), &status) != 0 && errno == ENOENT) {
+        showEmptySection(*accessible, section);
+    } else {
         startScan(*accessible, section);
     }
 }

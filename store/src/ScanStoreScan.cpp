@@ -3,6 +3,7 @@
 
 #include "ScanStoreJobs.h"
 
+#include <sorvane/core/Date.h>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Paths.h>
@@ -58,20 +59,7 @@ void ScanStore::startScan(const std::string& path, AppSection section) {
     }
     setSection(section);
     setSelectedPath(path);
-
-    setResult(std::nullopt);
-    setResultSource(std::nullopt);
-    setSnapshotComparison(std::nullopt);
-    setProgress(std::nullopt);
-    setProgressEstimate(std::nullopt);
-    setFocusedNode(std::nullopt);
-    setFilter(ScanFilter{});
-    setIsPaused(false);
-    setLoadingDirectoryPaths({});
-    setPrioritizedDirectoryPaths({});
-    setFailedDirectoryPaths({});
-    setBackgroundLoadedDirectoryCount(0);
-    setDirectoryLoadError(std::nullopt);
+    clearShownScan();
 
     const std::string scanId = makeUUIDString();
     setState(State::scanning());
@@ -86,6 +74,42 @@ void ScanStore::startScan(const std::string& path, AppSection section) {
     const TaskHandle job = TaskHandle::make();
     setScanTask(job);
     runScan(job, scanId, path, options, targetBytes);
+}
+
+void ScanStore::clearShownScan() {
+    setResult(std::nullopt);
+    setResultSource(std::nullopt);
+    setSnapshotComparison(std::nullopt);
+    setProgress(std::nullopt);
+    setProgressEstimate(std::nullopt);
+    setFocusedNode(std::nullopt);
+    setFilter(ScanFilter{});
+    setIsPaused(false);
+    setLoadingDirectoryPaths({});
+    setPrioritizedDirectoryPaths({});
+    setFailedDirectoryPaths({});
+    setBackgroundLoadedDirectoryCount(0);
+    setDirectoryLoadError(std::nullopt);
+}
+
+void ScanStore::showEmptySection(const std::string& path, AppSection section) {
+    setSection(section);
+    setSelectedPath(path);
+    clearShownScan();
+    ScanResult empty;
+    empty.scanId = makeUUIDString();
+    empty.targetPath = path;
+    empty.root.name = std::string{paths::lastComponent(path)};
+    empty.root.path = path;
+    empty.root.kind = NodeKind::dir;
+    empty.root.childCount = 0;
+    empty.root.children = TreeNodeList{};
+    empty.scannedAt = millisecondsSince1970(std::chrono::system_clock::now());
+    setActiveScanID(empty.scanId);
+    setElapsedDurationMs(0);
+    showResult(std::move(empty), UnfocusedTree::focusRoot);
+    setProgress(finalProgress(*result_));
+    setState(State::finished());
 }
 
 void ScanStore::runScan(const TaskHandle& job, const std::string& scanId, const std::string& path,

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QVariantMap>
+#include <functional>
 #include <sorvane/services/RustScannerClient.h>
 
 namespace sorvane {
@@ -47,6 +48,40 @@ TEST_F(LiveContainerTests, IsBuiltOnceWithEarlierApprovalsAlreadyOpen) {
     EXPECT_FALSE(first.securityScopedAccess->hasAccess((folder / "other").string()));
     // The headless stand-ins: a panel counts as cancelled.
     EXPECT_FALSE(first.folderPicker->chooseFolder(FolderPanel{}));
+}
+
+class IncompleteContainerTests : public StoreFixture {};
+
+// A missing service must stop the store at once, not crash a worker that calls it later.
+TEST_F(IncompleteContainerTests, FailsAtConstructionNamingEveryMissingService) {
+    struct Case {
+        std::function<void(AppDependencies&)> drop;
+        std::string lacks;
+    };
+    const Case cases[] = {
+        {[](AppDependencies& d) { d.freeSpaceHistory.reset(); }, "freeSpaceHistory."},
+        {[](AppDependencies& d) { d.scanner.reset(); }, "scanner."},
+        {[](AppDependencies& d) { d.runningApplications.reset(); }, "runningApplications."},
+        // What the store benchmark's container once lacked.
+        {[](AppDependencies& d) {
+             d.directoryTallisk.reset();
+             d.duplicateFinder.reset();
+             d.freeSpaceHistory.reset();
+         },
+         "directoryTallisk, duplicateFinder, freeSpaceHistory."},
+    };
+    for (const Case& c : cases) {
+        AppDependencies incomplete = dependencies;
+        c.drop(incomplete);
+        try {
+            const ScanStore built{incomplete};
+            ADD_FAILURE() << "built although it lacks " << c.lacks;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(std::string{error.what()},
+                      "The store cannot be built: its dependency container lacks " + c.lacks);
+        }
+    }
+    EXPECT_NO_THROW(makeStore());
 }
 
 } // namespace

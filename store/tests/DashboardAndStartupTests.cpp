@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <fstream>
 #include <sorvane/services/platform/StandardFolders.h>
@@ -125,21 +126,33 @@ TEST_F(DashboardTests, AnUnreadableSavedScanIndexStartsEmpty) {
     EXPECT_EQ(notifier->permissionRequests, 1);
 }
 
-class NavigationTests : public StoreFixture {};
+// The quick-category folders of a home of the test's own; caches and Trash lie outside the process's
+// home, so they are taken as they are rather than below the real home.
+class NavigationTests : public StoreFixture {
+protected:
+    NavigationTests() {
+        environment.set("HOME", (folder / "home").c_str());
+        environment.set("XDG_CACHE_HOME", (folder / "cache").c_str());
+        environment.set("XDG_DATA_HOME", (folder / "data").c_str());
+        environment.set("XDG_CONFIG_HOME", (folder / "config").c_str());
+    }
 
-TEST_F(NavigationTests, QuickCategorySectionsScanTheirFolders) {
-    struct Case {
+    struct Section {
         AppSection section;
         std::string path;
     };
-    const std::string home = realHomeDirectoryURL();
-    const std::string processHome = platform::StandardFolders::home();
-    auto belowRealHome = [&](const std::string& folder) {
-        return folder.starts_with(processHome + "/") ? home + folder.substr(processHome.size()) : folder;
-    };
-    for (const Case& c : {Case{AppSection::junk, belowRealHome(platform::StandardFolders::caches())},
-                          Case{AppSection::trash, belowRealHome(platform::StandardFolders::trash())},
-                          Case{AppSection::downloads, platform::StandardFolders::downloads()}}) {
+    [[nodiscard]] std::vector<Section> sections() const {
+        return {{AppSection::junk, (folder / "cache").string()},
+                {AppSection::trash, (folder / "data/Trash/files").string()},
+                {AppSection::downloads, (folder / "home/Downloads").string()}};
+    }
+
+    testsupport::ScopedEnvironment environment;
+};
+
+TEST_F(NavigationTests, QuickCategorySectionsScanTheirFolders) {
+    for (const Section& c : sections()) {
+        std::filesystem::create_directories(c.path);
         makeStore();
         scanner->enqueue({{FakeScanner::Hold{}}, resultOf(dir(c.path, {}))});
         store->navigate(c.section);
@@ -156,6 +169,30 @@ TEST_F(NavigationTests, QuickCategorySectionsScanTheirFolders) {
         scanner = std::make_shared<FakeScanner>();
         dependencies.scanner = scanner;
     }
+}
+
+// A new account has no Trash, caches or Downloads folder yet: an empty section, not a failed scan.
+TEST_F(NavigationTests, AMissingSectionFolderIsAnEmptyResult) {
+    makeStore();
+    ASSERT_TRUE(spinUntil([&] { return !store->isLoadingDashboard(); }));
+    for (const Section& c : sections()) {
+        store->navigate(c.section);
+        EXPECT_EQ(store->section(), c.section);
+        EXPECT_EQ(store->state(), ScanStore::State::finished()) << c.path;
+        ASSERT_TRUE(store->result());
+        EXPECT_EQ(store->result()->targetPath, c.path);
+        EXPECT_EQ(store->result()->root.path, c.path);
+        EXPECT_EQ(store->result()->root.kind, NodeKind::dir);
+        EXPECT_TRUE(store->result()->root.isComplete);
+        EXPECT_EQ(store->result()->totalSize, 0U);
+        EXPECT_EQ(store->focusedNode()->path, c.path);
+        EXPECT_EQ(store->selectedPath(), c.path);
+        EXPECT_FALSE(store->scanTask());
+    }
+    spinFor(std::chrono::milliseconds{20});
+    EXPECT_EQ(scanner->callCount(), 0U);
+    EXPECT_TRUE(notifier->posted.empty());
+    EXPECT_TRUE(store->recentScans().empty()) << "nothing was scanned, so nothing is saved";
 }
 
 TEST_F(NavigationTests, OverviewRefreshesAgainAndOtherSectionsOnlySwitch) {

@@ -35,10 +35,12 @@ TEST_F(EntryPointTests, OutsideASandboxEveryEntryPointStartsWithoutAPanel) {
     store->scanVolume(volume("Backup", "/media/backup", VolumeFileSystem::ntfs));
     EXPECT_EQ(scannedPath(), "/media/backup");
 
+    const std::string caches = (folder / "cache").string();
+    std::filesystem::create_directories(caches);
     expectScanScript();
-    store->startQuickCategoryScan(home + "/.cache", AppSection::junk);
+    store->startQuickCategoryScan(caches, AppSection::junk);
     EXPECT_EQ(store->section(), AppSection::junk);
-    EXPECT_EQ(scannedPath(), home + "/.cache");
+    EXPECT_EQ(scannedPath(), caches);
 
     store->grantHomeFolderAccess();
     EXPECT_TRUE(picker->panels.empty());
@@ -79,9 +81,11 @@ TEST_F(SandboxedEntryPointTests, AnApprovedHomeNeedsNoPanelForItselfOrWhatLiesIn
     expectScanScript();
     store->scanHome();
     EXPECT_EQ(scannedPath(), home);
+    // Scanned, or shown empty where this home has no Downloads folder: either way without a panel.
     expectScanScript();
     store->startQuickCategoryScan(home + "/Downloads", AppSection::downloads);
-    EXPECT_EQ(scannedPath(), home + "/Downloads");
+    EXPECT_EQ(store->selectedPath(), home + "/Downloads");
+    store->cancelScan();
     EXPECT_TRUE(picker->panels.empty());
 }
 

@@ -162,11 +162,11 @@ TEST_F(SavedScansTests, AFailedContinuationKeepsTheTreeAndReportsItsError) {
     const ScanResult saved = resultOf(dir("/t", {dir("/t/deep", {}, false, true)}, false));
     const RecentScan entry = save(saved, "S");
     makeStore();
-    scanner->enqueue({{}, std::string{"Rust scanner finished without a result record."}});
+    scanner->enqueue({{}, std::string{"The scanner helper finished without a result record."}});
     store->loadRecentScan(entry);
     ASSERT_TRUE(spinUntil([&] { return !store->hasDirectoryLoadTask(); }));
     EXPECT_EQ(store->directoryLoadError(),
-              "Could not complete background scan: Rust scanner finished without a result record.");
+              "Could not complete background scan: The scanner helper finished without a result record.");
     EXPECT_EQ(store->state(), ScanStore::State::finished());
     EXPECT_EQ(store->result()->root, saved.root);
     EXPECT_FALSE(store->scanStartedAt());

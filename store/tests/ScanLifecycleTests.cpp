@@ -268,17 +268,18 @@ TEST_F(ScanLifecycleTests, AProgressRecordCarriesThePausedFlagIntoTheStore) {
 TEST_F(ScanLifecycleTests, AScannerErrorFailsTheRunAndKeepsWhatWasShown) {
     makeStore();
     const ScanResult partial = resultOf(dir("/t", {file("/t/a", 5)}, false));
-    scanner->enqueue({{progressRecord(4), partial}, std::string{"Rust scanner exited with code 3. boom"}});
+    scanner->enqueue(
+        {{progressRecord(4), partial}, std::string{"The scanner helper exited with code 3. boom"}});
     store->startScan("/t", AppSection::analyzer);
     ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
-    EXPECT_EQ(store->state(), ScanStore::State::failed("Rust scanner exited with code 3. boom"));
+    EXPECT_EQ(store->state(), ScanStore::State::failed("The scanner helper exited with code 3. boom"));
     EXPECT_EQ(store->result()->root, partial.root);
     EXPECT_EQ(store->progress()->files, 4U);
     EXPECT_FALSE(store->resultSource());
     EXPECT_FALSE(store->scanStartedAt());
     ASSERT_EQ(notifier->posted.size(), 1U);
-    EXPECT_EQ(notifier->posted[0],
-              (std::pair<std::string, std::string>{"Scan Failed", "Rust scanner exited with code 3. boom"}));
+    EXPECT_EQ(notifier->posted[0], (std::pair<std::string, std::string>{
+                                       "Scan Failed", "The scanner helper exited with code 3. boom"}));
     EXPECT_TRUE(store->recentScans().empty());
 }
 

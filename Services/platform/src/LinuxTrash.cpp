@@ -8,6 +8,7 @@
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/platform/Trash.h>
+#include <sorvane/services/platform/XdgEnvironment.h>
 
 namespace sorvane::platform::Trash {
 namespace {
@@ -48,6 +49,9 @@ std::filesystem::path homeTrash() {
 }
 
 constexpr std::string_view infoSuffix = ".trashinfo";
+
+// Before main(), so GIO never sees a relative XDG_DATA_HOME (XdgEnvironment.h).
+[[maybe_unused]] const bool relativeXdgFoldersIgnored = (XdgEnvironment::ignoreRelativeFolders(), true);
 
 // The info files that may belong to an item of this name: GIO names the entry after the item, with a
 // number put in before the first "." when the name is taken.

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sorvane/services/platform/MountEventSource.h>
 #include <sorvane/services/platform/MountInfo.h>
 #include <sorvane/services/platform/VolumeTable.h>
 #include <sstream>
@@ -55,7 +56,8 @@ std::string resolved(const std::filesystem::path& path) {
 std::map<std::string, std::string> deviceLabels() {
     std::map<std::string, std::string> labels;
     std::error_code error;
-    for (const auto& link : std::filesystem::directory_iterator{"/dev/disk/by-label", error}) {
+    for (const auto& link :
+         std::filesystem::directory_iterator{MountEventSource::defaultLabelFolder, error}) {
         labels.emplace(resolved(link.path()), decodedLabel(link.path().filename().string()));
     }
     return labels;

@@ -56,8 +56,12 @@ std::string caches() {
     return xdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
-std::string logs() {
+std::string state() {
     return xdgFolder("XDG_STATE_HOME", ".local/state");
+}
+
+std::vector<std::string> logSearchFolders() {
+    return {state(), caches()};
 }
 
 std::string applicationSupport() {

@@ -34,6 +34,7 @@ public:
         enum class Mode {
             children,   // every visible top-level entry, with its size
             installers, // only installer files directly inside the folder
+            logs,       // the log files and log folders anywhere below `searched`, each taken whole
         };
         std::string key;
         std::string label;
@@ -41,6 +42,7 @@ public:
         std::string root;
         bool isSafe = false;
         Mode mode = Mode::children;
+        std::vector<std::string> searched; // `logs` only: the folders searched, `root` first
 
         friend bool operator==(const SmartDefinition&, const SmartDefinition&) = default;
     };
@@ -50,8 +52,10 @@ public:
     DirectoryTalliskService& operator=(const DirectoryTalliskService&) = delete;
     virtual ~DirectoryTalliskService() = default;
 
-    // The junk (caches and logs), Trash and Downloads folders sized in parallel, sorted by label. A
-    // stop ends the walks early: the three categories then hold what was counted so far.
+    // The junk, Trash and Downloads folders sized in parallel, sorted by label. Junk is the caches
+    // folder and the logs of the state folder (the caches' own logs are already inside the caches);
+    // its `paths` are the caches folder and each log file and log folder found. A stop ends the walks
+    // early: the three categories then hold what was counted so far.
     [[nodiscard]] virtual std::vector<QuickCategory> quickOverview(std::stop_token stop);
 
     // Lists the Smart Scan places in order. The only failure is CancellationError, noticed before each
@@ -73,10 +77,22 @@ public:
                                                                       std::stop_token stop);
     // The non-empty installer files (disk images and packages) directly inside the folder.
     [[nodiscard]] static std::vector<SmartScanItem> enumerateInstallers(const std::string& root);
+    // The non-empty log files and log folders (sorvane/core/LogFiles.h) below the folders, in walk
+    // order; a log folder is sized whole and not searched further. Links are not followed, packages
+    // not entered; after a stop the remaining entries are skipped.
+    [[nodiscard]] static std::vector<SmartScanItem> enumerateLogs(const std::vector<std::string>& folders,
+                                                                  std::stop_token stop);
     // From the lower-cased extension of the path's last component; folders alike (".app" is `apps`).
     [[nodiscard]] static FileCategory category(std::string_view path);
 
 private:
+    struct FoundLog {
+        SmartScanItem item;
+        std::uint64_t files = 0; // regular files it holds: 1 for a log file
+    };
+    [[nodiscard]] static std::vector<FoundLog> findLogs(const std::vector<std::string>& folders,
+                                                        std::stop_token stop);
+
     std::mutex executor_;
 };
 

@@ -12,13 +12,13 @@ class RustScannerError : public Error {
 public:
     enum class Kind { scannerNotFound, failedToStart, exited, noResult };
 
-    // "Rust scanner binary was not found. Checked: " and every candidate tried, joined with ", ".
+    // "The scanner helper was not found. Checked: " and every candidate tried, joined with ", ".
     [[nodiscard]] static RustScannerError scannerNotFound(std::vector<std::string> checkedPaths);
-    // "Could not start Rust scanner: " and the launch error's description.
+    // "Could not start the scanner helper: " and the launch error's description.
     [[nodiscard]] static RustScannerError failedToStart(std::string message);
-    // "Rust scanner exited with code N. " and the helper's standard error.
+    // "The scanner helper exited with code N. " and the helper's standard error.
     [[nodiscard]] static RustScannerError exited(std::int32_t code, std::string standardError);
-    // "Rust scanner finished without a result record."
+    // "The scanner helper finished without a result record."
     [[nodiscard]] static RustScannerError noResult();
 
     [[nodiscard]] Kind kind() const noexcept { return kind_; }

@@ -43,6 +43,10 @@ struct AppDependencies {
     // the cleanup engine of the two rule catalogues, the live volume provider, and the folder-access
     // manager with its saved bookmarks already restored. Only the first call's `desktop` is used.
     [[nodiscard]] static const AppDependencies& live(const Desktop& desktop = {});
+
+    // Throws std::invalid_argument naming every service that is absent. The store calls them all,
+    // some only on a worker much later, so it checks its container when it is built.
+    void requireComplete() const;
 };
 
 } // namespace sorvane

@@ -1,6 +1,6 @@
 #pragma once
 // Watches for volumes being mounted, unmounted or renamed, so the store's volume list stays current.
-// On Linux every change of the mount table counts as such an event.
+// On Linux every change of the mount table or of the volume label links counts as such an event.
 
 #include <functional>
 #include <sorvane/services/platform/MountEventSource.h>

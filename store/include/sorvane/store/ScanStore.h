@@ -94,7 +94,8 @@ public:
     static constexpr std::size_t comparisonLimit = 20;
 
     // Lists the mounted volumes and loads the saved-scan index; the services stay shared with the
-    // container. Must be called on the GUI thread.
+    // container. Must be called on the GUI thread. Throws std::invalid_argument, before any work starts,
+    // when the container lacks a service.
     explicit ScanStore(const AppDependencies& dependencies, QObject* parent = nullptr);
     ScanStore(const ScanStore&) = delete;
     ScanStore& operator=(const ScanStore&) = delete;
@@ -193,6 +194,8 @@ public:
     void scanHome();
     void chooseFolderAndScan();
     void scanVolume(const MountedVolume& volume);
+    // A folder that does not exist yet (a new account's Trash or caches) shows as an empty result at
+    // once: no helper runs, nothing is saved and nobody is notified.
     void startQuickCategoryScan(const std::string& path, AppSection section);
 
     // --- Dashboard, navigation, the deletion queue, Smart Scan and duplicates: their state.
@@ -400,6 +403,10 @@ private:
     void post(std::function<void(ScanStore&)> apply);
 
     // Scan lifecycle.
+    // Forgets the shown result and everything derived from it, before another is shown.
+    void clearShownScan();
+    // Shows the folder at `path` as a finished scan that found nothing.
+    void showEmptySection(const std::string& path, AppSection section);
     void runScan(const TaskHandle& job, const std::string& scanId, const std::string& path,
                  const ScanOptions& options, std::optional<std::uint64_t> targetBytes);
     void applyScanProgress(const std::string& scanId, const ScanProgress& progress,

@@ -1,9 +1,14 @@
 #pragma once
 // The user's standard folders. On Linux these are the XDG folders: caches $XDG_CACHE_HOME (~/.cache),
-// logs $XDG_STATE_HOME (~/.local/state), Trash $XDG_DATA_HOME/Trash/files, Downloads the XDG download
-// folder, application support $XDG_DATA_HOME (~/.local/share). Read at the moment of use.
+// application state $XDG_STATE_HOME (~/.local/state), Trash $XDG_DATA_HOME/Trash/files, Downloads the
+// XDG download folder, application support $XDG_DATA_HOME (~/.local/share). An XDG variable that is not
+// an absolute path is ignored, as the XDG rules require. Read at the moment of use.
+//
+// Linux has no folder of logs: they are the log files and log folders inside the state and cache
+// folders (sorvane/core/LogFiles.h), never the state folder's own entries, which are application state.
 
 #include <string>
+#include <vector>
 
 namespace sorvane::platform::StandardFolders {
 
@@ -12,7 +17,9 @@ namespace sorvane::platform::StandardFolders {
 // The current user's home from the user database, whatever $HOME says.
 [[nodiscard]] std::string realHome();
 [[nodiscard]] std::string caches();
-[[nodiscard]] std::string logs();
+[[nodiscard]] std::string state();
+// The folders whose log files and log folders are the user's logs: the state folder, then the caches.
+[[nodiscard]] std::vector<std::string> logSearchFolders();
 [[nodiscard]] std::string trash();
 [[nodiscard]] std::string downloads();
 [[nodiscard]] std::string applicationSupport();
