@@ -200,6 +200,9 @@ TEST_F(DirectoryTalliskFixture, LogsAreTheLogFilesAndFoldersOfTheStateAndCaches)
         listed[item.path] = {item.size, item.isDirectory};
     }
     EXPECT_EQ(listed, expected);
+    // The logs inside the caches are already counted with the caches.
+    EXPECT_EQ(result.safeBytes(), 1090U + 280U);
+    EXPECT_EQ(result.totalBytes(), 1090U + 280U);
 
     // Junk: the caches whole (links and the FIFO count nothing), and the state's logs only.
     const auto categories = service_.quickOverview({});

@@ -19,13 +19,8 @@ struct SmartScanCategory {
 
     [[nodiscard]] const std::string& id() const noexcept { return key; }
 
-    [[nodiscard]] std::uint64_t totalBytes() const noexcept {
-        std::uint64_t total = 0;
-        for (const auto& item : items) {
-            total += item.size;
-        }
-        return total;
-    }
+    // Each place once, as in `SmartScanResult`.
+    [[nodiscard]] std::uint64_t totalBytes() const;
 
     friend bool operator==(const SmartScanCategory&, const SmartScanCategory&) = default;
 };

@@ -5,6 +5,8 @@
 #include <sorvane/services/SmartScanCategory.h>
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace sorvane {
@@ -14,22 +16,13 @@ struct SmartScanResult {
     std::vector<SmartScanCategory> categories; // places where nothing was found are left out
     Date scannedAt{};                          // when the walk finished
 
-    [[nodiscard]] std::uint64_t totalBytes() const noexcept {
-        std::uint64_t total = 0;
-        for (const auto& category : categories) {
-            total += category.totalBytes();
-        }
-        return total;
-    }
-
+    // Every figure counts a place once: one place may lie inside another (log files inside the caches),
+    // so an item can be listed twice or inside a listed folder.
+    [[nodiscard]] std::uint64_t totalBytes() const;
     // What the places that are safe to clear hold: the dashboard's reclaimable figure.
-    [[nodiscard]] std::uint64_t safeBytes() const noexcept {
-        std::uint64_t total = 0;
-        for (const auto& category : categories) {
-            total += category.isSafe ? category.totalBytes() : 0;
-        }
-        return total;
-    }
+    [[nodiscard]] std::uint64_t safeBytes() const;
+    // What moving the items whose paths are in `selection` to the Trash takes away.
+    [[nodiscard]] std::uint64_t selectedBytes(const std::unordered_set<std::string>& selection) const;
 };
 
 } // namespace sorvane
