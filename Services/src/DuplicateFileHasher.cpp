@@ -1,6 +1,7 @@
 #include <sorvane/core/UniqueFd.h>
 
 #include "DuplicateFileHasher.h"
+#include "LongPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,15 +19,22 @@ namespace {
 // where the system lets us (files we own), so hashing does not make old files look recently used.
 UniqueFd openRegularFile(const std::string& path) {
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    UniqueFd fd{::open(path.c_str(), flags | O_NOATIME)};
+    UniqueFd fd = longpath::open(path, flags | O_NOATIME);
     if (!fd && errno == EPERM) {
-        fd.reset(::open(path.c_str(), flags));
+        fd = longpath::open(path, flags);
     }
     struct stat status {};
     if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }
     return fd;
+}
+
+// Whether the open file is still the one `expected` describes.
+bool isStill(int fd, const FileIdentity& expected) {
+    struct statx status {};
+    constexpr unsigned int mask = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+    return ::statx(fd, "", AT_EMPTY_PATH, mask, &status) == 0 && FileIdentity::from(status) == expected;
 }
 
 // One read at `offset`; negative on error.
@@ -64,7 +72,8 @@ std::optional<Sha1Digest> DuplicateFileHasher::quickHash(const std::string& path
 }
 
 std::optional<Sha256Digest> DuplicateFileHasher::fullHash(const std::string& path, std::uint64_t size,
-                                                          const std::stop_token& stop) {
+                                                          const std::stop_token& stop,
+                                                          const FileIdentity* expected) {
     const UniqueFd fd = openRegularFile(path);
     if (!fd || !sha256_.begin()) {
         return std::nullopt;
@@ -95,7 +104,7 @@ std::optional<Sha256Digest> DuplicateFileHasher::fullHash(const std::string& pat
         }
     }
     Sha256Digest digest{};
-    if (offset != size || !sha256_.finish(digest)) {
+    if (offset != size || !sha256_.finish(digest) || (expected && !isStill(fd.get(), *expected))) {
         return std::nullopt;
     }
     return digest;

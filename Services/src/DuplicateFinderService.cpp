@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +18,7 @@
 #include <numeric>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace sorvane {
@@ -30,8 +30,8 @@ using Bucket = std::vector<std::size_t>;
 
 constexpr std::int64_t walkProgressEvery = 250;
 constexpr std::int64_t hashProgressEvery = 8;
-constexpr unsigned int candidateStatMask =
-    STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME | STATX_INO;
+constexpr unsigned int candidateStatMask = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME |
+                                           STATX_BTIME | STATX_INO | STATX_CTIME | STATX_NLINK;
 
 // Files no larger than the head and tail windows together are read whole by the quick stage.
 bool coveredByQuickWindows(std::uint64_t size) {
@@ -141,8 +141,6 @@ std::vector<Bucket> splitByDigest(const std::vector<Bucket>& buckets,
     return split;
 }
 
-// Candidates that share their size with another file, one bucket per size. A later path of a file
-// already in the bucket (a hard link, or a folder reachable twice) is not a second copy.
 // Calls `visit(first, last)` for each run of equal keys in `indices`, sorted by (key, index) so that
 // each run keeps walk order.
 template <class Key, class Visit>
@@ -159,26 +157,37 @@ void forEachRunOfEqualKeys(std::vector<std::size_t>& indices, const Key& key, co
 // Candidates that share their size with another file, one bucket per size. A later path of a file
 // met before (a hard link, or a folder reachable twice) is not a second copy: one path per device
 // and inode stays, the first in walk order.
-std::vector<Bucket> bucketsBySize(const std::vector<Candidate>& candidates) {
+struct SizeBuckets {
+    std::vector<Bucket> buckets;
+    // The later paths of each file met under several: they go with the first as its other names.
+    std::unordered_map<std::size_t, std::vector<std::size_t>> laterNames;
+};
+
+SizeBuckets bucketsBySize(const std::vector<Candidate>& candidates) {
     std::vector<std::size_t> indices(candidates.size());
     std::iota(indices.begin(), indices.end(), std::size_t{0});
     std::vector<std::size_t> distinct;
     distinct.reserve(candidates.size());
+    SizeBuckets sized;
     forEachRunOfEqualKeys(
         indices,
         [&](std::size_t index) {
-            return std::pair{candidates[index].device, candidates[index].inode};
+            return std::pair{candidates[index].identity.device, candidates[index].identity.inode};
         },
-        [&](auto first, auto) { distinct.push_back(*first); });
-    std::vector<Bucket> buckets;
+        [&](auto first, auto last) {
+            distinct.push_back(*first);
+            if (last - first >= 2) {
+                sized.laterNames.emplace(*first, std::vector<std::size_t>(first + 1, last));
+            }
+        });
     forEachRunOfEqualKeys(
         distinct, [&](std::size_t index) { return candidates[index].size; },
         [&](auto first, auto last) {
             if (last - first >= 2) {
-                buckets.emplace_back(first, last);
+                sized.buckets.emplace_back(first, last);
             }
         });
-    return buckets;
+    return sized;
 }
 
 std::vector<std::size_t> flattened(const std::vector<Bucket>& buckets) {
@@ -189,8 +198,8 @@ std::vector<std::size_t> flattened(const std::vector<Bucket>& buckets) {
     return all;
 }
 
-DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucket,
-                         const Sha256Digest& digest) {
+DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucket, const Sha256Digest& digest,
+                         const std::unordered_map<std::size_t, std::vector<std::size_t>>& laterNames) {
     std::vector<Candidate> members;
     members.reserve(bucket.size());
     for (const std::size_t index : bucket) {
@@ -204,8 +213,22 @@ DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucke
     for (std::size_t index = 0; index < members.size(); ++index) {
         Candidate& member = members[index];
         const FileCategory category = categoryOfPath(member.path);
-        group.files.push_back({std::move(member.name), std::move(member.path), member.size, category,
-                               member.modifiedAt, member.createdAt, index == keeperAt});
+        DuplicateFile& file = group.files.emplace_back(DuplicateFile{std::move(member.name),
+                                                                     std::move(member.path),
+                                                                     member.size,
+                                                                     category,
+                                                                     member.modifiedAt,
+                                                                     member.createdAt,
+                                                                     index == keeperAt,
+                                                                     member.identity,
+                                                                     {},
+                                                                     member.linkCount});
+        // Each later path belongs to one file only, so groups built side by side never share one.
+        if (const auto names = laterNames.find(bucket[index]); names != laterNames.end()) {
+            for (const std::size_t later : names->second) {
+                file.otherNames.push_back(std::move(candidates[later].path));
+            }
+        }
     }
     // The keeper first, the others by path in the Finder's order (stable, so equal paths keep walk order).
     std::rotate(group.files.begin(), group.files.begin() + static_cast<std::ptrdiff_t>(keeperAt),
@@ -221,7 +244,7 @@ DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucke
 
 // The groups from their buckets, most wasted bytes first. Each group takes its own candidates, so
 // groups are built side by side.
-std::vector<DuplicateGroup> buildGroups(std::vector<Candidate>& candidates,
+std::vector<DuplicateGroup> buildGroups(std::vector<Candidate>& candidates, const SizeBuckets& sized,
                                         const std::vector<Bucket>& buckets,
                                         const std::vector<std::optional<Sha256Digest>>& digests) {
     std::vector<DuplicateGroup> groups(buckets.size());
@@ -229,7 +252,8 @@ std::vector<DuplicateGroup> buildGroups(std::vector<Candidate>& candidates,
     std::iota(order.begin(), order.end(), std::size_t{0});
     struct NoState {};
     forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) {
-        groups[index] = makeGroup(candidates, buckets[index], *digests[buckets[index].front()]);
+        groups[index] =
+            makeGroup(candidates, buckets[index], *digests[buckets[index].front()], sized.laterNames);
     });
     // Equal waste has no order of its own; the content hash makes it the same on every run.
     std::ranges::sort(groups, [](const DuplicateGroup& a, const DuplicateGroup& b) {
@@ -303,8 +327,8 @@ std::vector<Candidate> DuplicateFinderService::collectCandidates(const std::vect
         if ((status.stx_mask & STATX_BTIME) != 0) {
             candidate.createdAt = dateFromTimestamp(status.stx_btime);
         }
-        candidate.device = makedev(status.stx_dev_major, status.stx_dev_minor);
-        candidate.inode = status.stx_ino;
+        candidate.identity = FileIdentity::from(status);
+        candidate.linkCount = status.stx_nlink;
         const std::int64_t count = ++collected;
         if (progress && (count == 1 || count % walkProgressEvery == 0)) {
             const std::scoped_lock lock{progressMutex};
@@ -383,7 +407,8 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     // Walks of several scans may overlap; their hashing stages never do.
     const std::scoped_lock stage{hashingStage_};
     throwIfStopRequested(stop);
-    const std::vector<Bucket> sameSize = bucketsBySize(candidates);
+    const SizeBuckets sized = bucketsBySize(candidates);
+    const std::vector<Bucket>& sameSize = sized.buckets;
 
     // Quick stage, read in inode order, which follows the disk layout on most file systems. A file the
     // two windows cover whole is read whole and given its full hash at once: the groups come out as
@@ -391,7 +416,7 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     // the file a second time.
     std::vector<std::size_t> quickOrder = flattened(sameSize);
     std::ranges::sort(quickOrder, {}, [&](std::size_t index) {
-        return std::pair{candidates[index].device, candidates[index].inode};
+        return std::pair{candidates[index].identity.device, candidates[index].identity.inode};
     });
     std::vector<std::optional<Sha1Digest>> quickDigests(candidates.size());
     std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());
@@ -399,7 +424,8 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
         quickOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
             const Candidate& candidate = candidates[index];
             if (coveredByQuickWindows(candidate.size)) {
-                fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop);
+                fullDigests[index] =
+                    hasher.fullHash(candidate.path, candidate.size, stop, &candidate.identity);
             } else {
                 quickDigests[index] = hasher.quickHash(candidate.path, candidate.size);
             }
@@ -419,8 +445,8 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     std::ranges::sort(fullOrder, [&](std::size_t a, std::size_t b) {
         const Candidate& first = candidates[a];
         const Candidate& second = candidates[b];
-        return std::tuple{second.size, first.device, first.inode} <
-               std::tuple{first.size, second.device, second.inode};
+        return std::tuple{second.size, first.identity.device, first.identity.inode} <
+               std::tuple{first.size, second.identity.device, second.identity.inode};
     });
     // Files hashed whole in the quick stage have reached the full stage too: they are counted first,
     // with the reports the caller would have had for them.
@@ -433,13 +459,14 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     }
     forEachInParallel<DuplicateFileHasher>(
         fullOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
-            fullDigests[index] = hasher.fullHash(candidates[index].path, candidates[index].size, stop);
+            const Candidate& candidate = candidates[index];
+            fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop, &candidate.identity);
             reporter.hashed(candidates[index].path);
         });
     throwIfStopRequested(stop);
     std::ranges::move(splitByDigest(sameQuickHash, fullDigests), std::back_inserter(groups));
 
-    result.groups = buildGroups(candidates, groups, fullDigests);
+    result.groups = buildGroups(candidates, sized, groups, fullDigests);
     result.scannedAt = std::chrono::system_clock::now();
     return result;
 }

@@ -1,4 +1,5 @@
 #include "FolderWalker.h"
+#include "LongPath.h"
 
 #include <sorvane/core/PackageExtensions.h>
 #include <sorvane/core/Paths.h>
@@ -62,7 +63,7 @@ std::string Entry::path() const {
 bool FolderListing::read(const std::string& path, bool isRoot) {
     // O_NOFOLLOW below the root: a folder swapped for a link since it was listed is not entered.
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW);
-    fd_.reset(::open(path.c_str(), flags));
+    fd_ = longpath::open(path, flags);
     path_ = path;
     names_.clear();
     entries_.clear();

@@ -3,9 +3,11 @@
 
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileCategory.h>
+#include <sorvane/services/FileIdentity.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sorvane {
 
@@ -17,6 +19,16 @@ struct DuplicateFile {
     Date modifiedAt = distantPast; // distantPast when the file system gives none
     Date createdAt = distantPast;  // distantPast when the file system gives none
     bool isKeeper = false;         // the one file of its group that is kept
+    // The file as it was when it was hashed: a keeper that no longer matches it must be checked
+    // again before its copies may go.
+    FileIdentity identity;
+    // The file's other names (hard links) inside the searched folders, in walk order. They keep its
+    // bytes on disk while any of them stays.
+    std::vector<std::string> otherNames;
+    std::uint64_t linkCount = 1; // names the file has on its file system, inside the folders or not
+
+    // Whether moving `path` alone frees the file's bytes: no other name holds them.
+    [[nodiscard]] bool isOnlyName() const noexcept { return otherNames.empty() && linkCount <= 1; }
 
     [[nodiscard]] const std::string& id() const noexcept { return path; }
 

@@ -6,6 +6,7 @@
 #include <sorvane/core/FileCategory.h>
 #include <sorvane/services/DuplicateScanProgress.h>
 #include <sorvane/services/DuplicateScanResult.h>
+#include <sorvane/services/FileIdentity.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +33,8 @@ public:
         Date modifiedAt = distantPast;
         Date createdAt = distantPast;
         // Two paths with the same device and inode are one file (a hard link), never two copies.
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
+        FileIdentity identity;
+        std::uint64_t linkCount = 1;
     };
 
     DuplicateFinderService() = default;
@@ -51,8 +52,9 @@ public:
 
     // Standardised, without duplicates and without folders that lie inside another root, shortest first.
     [[nodiscard]] static std::vector<std::string> topLevelRoots(const std::vector<std::string>& roots);
-    // Regular, non-empty, allocated files below the roots in walk order; packages are not entered and
-    // symbolic links neither followed nor collected. Throws CancellationError.
+    // Regular, non-empty, allocated files below the roots in walk order, paths longer than PATH_MAX
+    // included; packages are not entered and symbolic links neither followed nor collected. Throws
+    // CancellationError.
     [[nodiscard]] static std::vector<Candidate> collectCandidates(const std::vector<std::string>& roots,
                                                                   const ProgressCallback& progress,
                                                                   std::stop_token stop);
