@@ -57,7 +57,15 @@ EntryType resolveType(unsigned char direntType, int directoryFd, const char* nam
 } // namespace
 
 std::string Entry::path() const {
-    return paths::appending(folderPath, name);
+    // Sized exactly: a walk may keep hundreds of thousands of these.
+    std::string_view folder = folderPath;
+    while (!folder.empty() && folder.back() == '/') {
+        folder.remove_suffix(1);
+    }
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(1, '/').append(name);
+    return path;
 }
 
 bool FolderListing::read(const std::string& path, bool isRoot) {

@@ -93,8 +93,8 @@ TEST(DuplicateFinderCategory, FromLowerCasedExtension) {
 TEST(DuplicateFinderKeeper, NearestRootThenOldestThenShortestNameThenSmallestPath) {
     const Date early = Date{std::chrono::seconds{1000}};
     const Date late = Date{std::chrono::seconds{2000}};
-    const auto candidate = [](std::string name, std::string path, Date createdAt) {
-        return Candidate{std::move(name), std::move(path), 1, distantPast, createdAt, 0, 0};
+    const auto candidate = [](std::string path, Date createdAt) {
+        return Candidate{std::move(path), 1, distantPast, createdAt, {}, 1};
     };
     struct Case {
         std::vector<Candidate> candidates;
@@ -102,14 +102,12 @@ TEST(DuplicateFinderKeeper, NearestRootThenOldestThenShortestNameThenSmallestPat
     };
     const std::vector<Case> cases = {
         {{}, 0},
-        {{candidate("photo.jpg", "/x/a/photo.jpg", early),
-          candidate("photo (1).jpg", "/x/photo (1).jpg", late)},
-         1},
-        {{candidate("a.txt", "/x//a.txt", late), candidate("a.txt", "/y/a.txt", early)}, 1},
-        {{candidate("long.txt", "/x/long.txt", early), candidate("s.txt", "/y/s.txt", early)}, 1},
-        {{candidate("b.txt", "/y/b.txt", early), candidate("b.txt", "/x/b.txt", early)}, 1},
-        {{candidate("\u00e9.txt", "/x/\u00e9.txt", early), candidate("e.txt", "/x/e.txt", early)}, 1},
-        {{candidate("same", "/x/same", early), candidate("same", "/x/same", early)}, 0},
+        {{candidate("/x/a/photo.jpg", early), candidate("/x/photo (1).jpg", late)}, 1},
+        {{candidate("/x//a.txt", late), candidate("/y/a.txt", early)}, 1},
+        {{candidate("/x/long.txt", early), candidate("/y/s.txt", early)}, 1},
+        {{candidate("/y/b.txt", early), candidate("/x/b.txt", early)}, 1},
+        {{candidate("/x/\u00e9.txt", early), candidate("/x/e.txt", early)}, 1},
+        {{candidate("/x/same", early), candidate("/x/same", early)}, 0},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
         EXPECT_EQ(DuplicateFinderService::keeperIndex(cases[index].candidates), cases[index].keeper)
@@ -303,7 +301,7 @@ TEST_F(DuplicateFinderFiles, GroupsByWastedBytesWithKeeperFirst) {
     EXPECT_THAT(groupPaths(result)[0], ElementsAre(path("b/photo (1).jpg"), path("b/deeper/file2.jpg"),
                                                    path("b/deeper/File10.jpg"), path("b/deeper/photo.jpg")));
     EXPECT_TRUE(result.groups[0].files[0].isKeeper);
-    EXPECT_EQ(result.groups[0].files[0].name, "photo (1).jpg");
+    EXPECT_EQ(result.groups[0].files[0].name(), "photo (1).jpg");
     EXPECT_EQ(result.groups[0].files[0].category, FileCategory::images);
     EXPECT_EQ(std::ranges::count_if(result.groups[0].files, &DuplicateFile::isKeeper), 1);
     EXPECT_EQ(result.groups[1].wastedBytes(), 20U);

@@ -22,16 +22,16 @@ std::optional<std::string> reasonToKeepCopies(const DuplicateGroup& group) {
     const auto keeper = std::find_if(group.files.begin(), group.files.end(),
                                      [](const DuplicateFile& file) { return file.isKeeper; });
     if (keeper == group.files.end()) {
-        return group.files.front().name + ": keeper missing";
+        return std::string{group.files.front().name()} + ": keeper missing";
     }
     const auto now = FileIdentity::of(keeper->path);
     if (!now) {
-        return keeper->name + ": keeper missing";
+        return std::string{keeper->name()} + ": keeper missing";
     }
     if (*now != keeper->identity &&
         (now->size != group.size ||
          DuplicateFinderService::sha256(keeper->path, group.size, {}) != group.id)) {
-        return keeper->name + ": keeper changed since the scan";
+        return std::string{keeper->name()} + ": keeper changed since the scan";
     }
     return std::nullopt;
 }
@@ -200,7 +200,7 @@ void ScanStore::moveSelectedDuplicatesToTrash() {
             continue;
         }
         for (const auto& file : group.files) {
-            if (isChosen(file) && trashmoves::moveToTrash(file.path, file.name, failures)) {
+            if (isChosen(file) && trashmoves::moveToTrash(file.path, std::string{file.name()}, failures)) {
                 moved.insert(file.path);
             }
         }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -27,15 +28,22 @@ public:
 
     // One file collected by the walk.
     struct Candidate {
-        std::string name;
         std::string path;
         std::uint64_t size = 0;
         Date modifiedAt = distantPast;
         Date createdAt = distantPast;
         // Two paths with the same device and inode are one file (a hard link), never two copies.
         FileIdentity identity;
-        std::uint64_t linkCount = 1;
+        std::uint32_t linkCount = 1;
+
+        // The last path component; a view into `path`.
+        [[nodiscard]] std::string_view name() const noexcept {
+            return std::string_view{path}.substr(path.rfind('/') + 1);
+        }
     };
+
+    // A deque: the walk fills it without ever holding its candidates twice.
+    using Candidates = std::deque<Candidate>;
 
     DuplicateFinderService() = default;
     DuplicateFinderService(const DuplicateFinderService&) = delete;
@@ -55,9 +63,8 @@ public:
     // Regular, non-empty, allocated files below the roots in walk order, paths longer than PATH_MAX
     // included; packages are not entered and symbolic links neither followed nor collected. Throws
     // CancellationError.
-    [[nodiscard]] static std::vector<Candidate> collectCandidates(const std::vector<std::string>& roots,
-                                                                  const ProgressCallback& progress,
-                                                                  std::stop_token stop);
+    [[nodiscard]] static Candidates collectCandidates(const std::vector<std::string>& roots,
+                                                      const ProgressCallback& progress, std::stop_token stop);
     // SHA-1 of the first 65,536 bytes and, for larger files, of the last 65,536 bytes as well, in 40
     // hexadecimal digits; none when the file cannot be read. `size` is the walk's value.
     [[nodiscard]] static std::optional<std::string> quickHash(const std::string& path, std::uint64_t size);
