@@ -2,6 +2,7 @@
 // Reads one file for the duplicate finder's quick and full hashes. One per thread: it owns the digest
 // contexts and the read buffer it reuses from file to file.
 
+#include <sorvane/core/UniqueFd.h>
 #include <sorvane/services/FileIdentity.h>
 
 #include "DuplicateDigest.h"
@@ -35,9 +36,14 @@ public:
                                                        const FileIdentity* expected = nullptr);
 
 private:
+    [[nodiscard]] UniqueFd openRegularFile(const std::string& path);
+
     Sha1 sha1_;
     Sha256 sha256_;
     std::unique_ptr<std::byte[]> buffer_;
+    // The folder of the last file opened, kept for the next file in it.
+    UniqueFd folder_;
+    std::string folderPath_;
 };
 
 } // namespace sorvane

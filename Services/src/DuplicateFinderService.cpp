@@ -87,15 +87,20 @@ template <class State, class Body>
 void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_token& stop, const Body& body) {
     // Even two files are worth two threads: either may be gigabytes long.
     const std::size_t threadCount = std::clamp<std::size_t>(order.size(), 1, folderwalk::workerThreads());
+    const std::size_t chunk = std::clamp<std::size_t>(order.size() / (threadCount * 64), 1, 16);
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;
     const auto work = [&] {
         try {
             State state;
-            for (std::size_t position = next++; position < order.size() && !stop.stop_requested();
-                 position = next++) {
-                body(state, order[position]);
+            // A few at a time: neighbours in the order (files of one folder) stay on one thread.
+            for (std::size_t first = next.fetch_add(chunk); first < order.size() && !stop.stop_requested();
+                 first = next.fetch_add(chunk)) {
+                for (std::size_t position = first;
+                     position < std::min(first + chunk, order.size()) && !stop.stop_requested(); ++position) {
+                    body(state, order[position]);
+                }
             }
         } catch (...) {
             const std::scoped_lock lock{failureMutex};
@@ -162,9 +167,9 @@ struct SizeBuckets {
     std::vector<Bucket> buckets;
     // The later paths of each file met under several: they go with the first as its other names.
     std::unordered_map<std::size_t, std::vector<std::size_t>> laterNames;
-    // The bucketed candidates by device and inode, the order that follows the disk layout on most
-    // file systems.
-    std::vector<std::size_t> inInodeOrder;
+    // The bucketed candidates in walk order, folder by folder: each hashing thread opens a folder once
+    // for a run of its files.
+    std::vector<std::size_t> inWalkOrder;
 };
 
 // Candidates that share their size with another file, one bucket per size. A later path of a file
@@ -198,9 +203,9 @@ SizeBuckets bucketsBySize(const Candidates& candidates) {
             }
         }
     });
-    for (const auto& entry : byFile) {
-        if (bucketed[entry.second]) {
-            sized.inInodeOrder.push_back(entry.second);
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        if (bucketed[index]) {
+            sized.inWalkOrder.push_back(index);
         }
     }
     return sized;
@@ -444,11 +449,12 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     const SizeBuckets sized = bucketsBySize(candidates);
     const std::vector<Bucket>& sameSize = sized.buckets;
 
-    // Quick stage, read in inode order, which follows the disk layout on most file systems. A file the
-    // two windows cover whole is read whole and given its full hash at once: the groups come out as
+    // Quick stage, read in walk order: files of one folder come together, each opened by name from
+    // its folder's descriptor (inode order measured slower, its neighbours lying in other folders). A
+    // file the two windows cover whole is read whole and given its full hash at once: the groups come out as
     // the quick and full hashes in turn would make them (equal content passes both), without reading
     // the file a second time.
-    const std::vector<std::size_t>& quickOrder = sized.inInodeOrder;
+    const std::vector<std::size_t>& quickOrder = sized.inWalkOrder;
     std::vector<std::optional<Sha1Digest>> quickDigests(candidates.size());
     std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());
     forEachInParallel<DuplicateFileHasher>(

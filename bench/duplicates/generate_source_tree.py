@@ -50,32 +50,17 @@ def folder_tree(rng, count):
     return sorted(set(folders))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("root")
-    parser.add_argument("--files", type=int, default=78_750, help="files in one copy of the repository")
-    parser.add_argument("--copies", type=int, default=4)
-    parser.add_argument("--seed", type=int, default=1)
-    args = parser.parse_args()
-
-    rng = random.Random(args.seed)
+def write_checkout(root, files, seed):
+    rng = random.Random(seed)
     pool = text_pool(rng, 8 * 1024 * 1024)
-    folders = folder_tree(rng, max(1, args.files // 16))
+    folders = folder_tree(rng, max(1, files // 16))
     weights = [kind[1] for kind in KINDS]
     shared = {name: pool[i * 7919:i * 7919 + rng.randint(200, 30000)] for i, name in enumerate(SHARED_NAMES)}
-    copies = [os.path.join(args.root, f"checkout{index + 1}") for index in range(args.copies)]
-    for copy in copies:
-        for folder in folders:
-            os.makedirs(os.path.join(copy, folder), exist_ok=True)
-
-    def write(relative, data):
-        for copy in copies:
-            with open(os.path.join(copy, relative), "wb") as out:
-                out.write(data)
-
+    for folder in folders:
+        os.makedirs(os.path.join(root, folder), exist_ok=True)
     written = 0
     recent = []
-    while written < args.files:
+    while written < files:
         folder = rng.choice(folders)
         roll = rng.random()
         if roll < 0.03:
@@ -95,8 +80,22 @@ def main():
                 header = f"/* {name} {written} */\n".encode()
                 data = (header + pool[start:start + size])[:max(size, len(header))]
             recent = (recent + [data])[-50:]
-        write(os.path.join(folder, name), data)
+        with open(os.path.join(root, folder, name), "wb") as out:
+            out.write(data)
         written += 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("root")
+    parser.add_argument("--files", type=int, default=78_750, help="files in one copy of the repository")
+    parser.add_argument("--copies", type=int, default=4)
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+
+    for index in range(args.copies):
+        # Each checkout is written whole before the next, as a clone would be, from the same seed.
+        write_checkout(os.path.join(args.root, f"checkout{index + 1}"), args.files, args.seed)
 
 
 if __name__ == "__main__":
