@@ -450,10 +450,10 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     const std::vector<Bucket>& sameSize = sized.buckets;
 
     // Quick stage, read in walk order: files of one folder come together, each opened by name from
-    // its folder's descriptor (inode order measured slower, its neighbours lying in other folders). A
-    // file the two windows cover whole is read whole and given its full hash at once: the groups come out as
-    // the quick and full hashes in turn would make them (equal content passes both), without reading
-    // the file a second time.
+    // its folder's descriptor (inode order measured slower, its neighbours lying in other folders).
+    // A file the two windows cover whole is read whole and given its full hash at once: the groups
+    // come out as the quick and full hashes in turn would make them (equal content passes both),
+    // without reading the file a second time.
     const std::vector<std::size_t>& quickOrder = sized.inWalkOrder;
     std::vector<std::optional<Sha1Digest>> quickDigests(candidates.size());
     std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());

@@ -6,11 +6,18 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace sorvane {
 namespace {
 
+// Saturated beyond about the year 2262: a file may claim any time, and an overflow is undefined.
 std::int64_t nanoseconds(const struct statx_timestamp& timestamp) {
-    return timestamp.tv_sec * 1'000'000'000 + timestamp.tv_nsec;
+    constexpr std::int64_t perSecond = 1'000'000'000;
+    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / perSecond - 1;
+    const std::int64_t seconds = std::clamp<std::int64_t>(timestamp.tv_sec, -limit, limit);
+    return seconds * perSecond + timestamp.tv_nsec;
 }
 
 } // namespace
