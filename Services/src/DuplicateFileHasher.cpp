@@ -1,6 +1,7 @@
 #include <sorvane/core/UniqueFd.h>
 
 #include "DuplicateFileHasher.h"
+#include "LongPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,24 +10,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <span>
+#include <string_view>
 
 namespace sorvane {
 namespace {
 
-// Never blocks and never follows a link: a path that became a FIFO, a device or a symbolic link since
-// the walk is refused rather than opened for reading. Reading every file leaves its access time alone
-// where the system lets us (files we own), so hashing does not make old files look recently used.
-UniqueFd openRegularFile(const std::string& path) {
-    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    UniqueFd fd{::open(path.c_str(), flags | O_NOATIME)};
-    if (!fd && errno == EPERM) {
-        fd.reset(::open(path.c_str(), flags));
-    }
-    struct stat status {};
-    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return {};
-    }
-    return fd;
+// Whether the open file is still the one `expected` describes.
+bool isStill(int fd, const FileIdentity& expected) {
+    struct statx status {};
+    constexpr unsigned int mask = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+    return ::statx(fd, "", AT_EMPTY_PATH, mask, &status) == 0 && FileIdentity::from(status) == expected;
 }
 
 // One read at `offset`; negative on error.
@@ -40,6 +33,38 @@ ssize_t readAt(int fd, std::byte* buffer, std::size_t length, std::uint64_t offs
 }
 
 } // namespace
+
+// Never blocks and never follows a link: a path that became a FIFO, a device or a symbolic link since
+// the walk is refused rather than opened for reading. Reading every file leaves its access time alone
+// where the system lets us (files we own), so hashing does not make old files look recently used.
+UniqueFd DuplicateFileHasher::openRegularFile(const std::string& path) {
+    // Files come folder by folder: each is opened by its name from its folder's descriptor, which
+    // spares the kernel the whole path and reaches paths longer than PATH_MAX.
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {};
+    }
+    const std::string_view folder = std::string_view{path}.substr(0, slash == 0 ? 1 : slash);
+    if (!folder_ || folder != folderPath_) {
+        folderPath_.assign(folder);
+        folder_ = longpath::open(folderPath_, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (!folder_) {
+            folderPath_.clear();
+            return {};
+        }
+    }
+    const char* name = path.c_str() + slash + 1;
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    UniqueFd fd{::openat(folder_.get(), name, flags | O_NOATIME)};
+    if (!fd && errno == EPERM) {
+        fd.reset(::openat(folder_.get(), name, flags));
+    }
+    struct stat status {};
+    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    return fd;
+}
 
 DuplicateFileHasher::DuplicateFileHasher()
     : buffer_(std::make_unique_for_overwrite<std::byte[]>(std::max<std::size_t>(fullChunk, quickWindow))) {}
@@ -64,7 +89,8 @@ std::optional<Sha1Digest> DuplicateFileHasher::quickHash(const std::string& path
 }
 
 std::optional<Sha256Digest> DuplicateFileHasher::fullHash(const std::string& path, std::uint64_t size,
-                                                          const std::stop_token& stop) {
+                                                          const std::stop_token& stop,
+                                                          const FileIdentity* expected) {
     const UniqueFd fd = openRegularFile(path);
     if (!fd || !sha256_.begin()) {
         return std::nullopt;
@@ -95,7 +121,7 @@ std::optional<Sha256Digest> DuplicateFileHasher::fullHash(const std::string& pat
         }
     }
     Sha256Digest digest{};
-    if (offset != size || !sha256_.finish(digest)) {
+    if (offset != size || !sha256_.finish(digest) || (expected && !isStill(fd.get(), *expected))) {
         return std::nullopt;
     }
     return digest;

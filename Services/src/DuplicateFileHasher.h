@@ -2,6 +2,9 @@
 // Reads one file for the duplicate finder's quick and full hashes. One per thread: it owns the digest
 // contexts and the read buffer it reuses from file to file.
 
+#include <sorvane/core/UniqueFd.h>
+#include <sorvane/services/FileIdentity.h>
+
 #include "DuplicateDigest.h"
 
 #include <cstdint>
@@ -26,14 +29,21 @@ public:
 
     // SHA-256 of the whole content; none when the file cannot be read, when its length is not `size`
     // (it changed since the walk: reading stops one byte past `size`, so a growing file never holds
-    // the reader), or when a stop is requested before a read.
+    // the reader), when a stop is requested before a read, or when the file read is not `expected`
+    // (given one) once it has been read: the digest then belongs to exactly that state of the file.
     [[nodiscard]] std::optional<Sha256Digest> fullHash(const std::string& path, std::uint64_t size,
-                                                       const std::stop_token& stop);
+                                                       const std::stop_token& stop,
+                                                       const FileIdentity* expected = nullptr);
 
 private:
+    [[nodiscard]] UniqueFd openRegularFile(const std::string& path);
+
     Sha1 sha1_;
     Sha256 sha256_;
     std::unique_ptr<std::byte[]> buffer_;
+    // The folder of the last file opened, kept for the next file in it.
+    UniqueFd folder_;
+    std::string folderPath_;
 };
 
 } // namespace sorvane

@@ -9,8 +9,8 @@
 #include "PathCategory.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,20 +18,23 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <limits>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace sorvane {
 namespace {
 
 using Candidate = DuplicateFinderService::Candidate;
+using Candidates = DuplicateFinderService::Candidates;
 // Indices into the walk's list of candidates, in walk order.
 using Bucket = std::vector<std::size_t>;
 
 constexpr std::int64_t walkProgressEvery = 250;
 constexpr std::int64_t hashProgressEvery = 8;
-constexpr unsigned int candidateStatMask =
-    STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME | STATX_INO;
+constexpr unsigned int candidateStatMask = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME |
+                                           STATX_BTIME | STATX_INO | STATX_CTIME | STATX_NLINK;
 
 // Files no larger than the head and tail windows together are read whole by the quick stage.
 bool coveredByQuickWindows(std::uint64_t size) {
@@ -84,15 +87,20 @@ template <class State, class Body>
 void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_token& stop, const Body& body) {
     // Even two files are worth two threads: either may be gigabytes long.
     const std::size_t threadCount = std::clamp<std::size_t>(order.size(), 1, folderwalk::workerThreads());
+    const std::size_t chunk = std::clamp<std::size_t>(order.size() / (threadCount * 64), 1, 16);
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;
     const auto work = [&] {
         try {
             State state;
-            for (std::size_t position = next++; position < order.size() && !stop.stop_requested();
-                 position = next++) {
-                body(state, order[position]);
+            // A few at a time: neighbours in the order (files of one folder) stay on one thread.
+            for (std::size_t first = next.fetch_add(chunk); first < order.size() && !stop.stop_requested();
+                 first = next.fetch_add(chunk)) {
+                for (std::size_t position = first;
+                     position < std::min(first + chunk, order.size()) && !stop.stop_requested(); ++position) {
+                    body(state, order[position]);
+                }
             }
         } catch (...) {
             const std::scoped_lock lock{failureMutex};
@@ -141,44 +149,66 @@ std::vector<Bucket> splitByDigest(const std::vector<Bucket>& buckets,
     return split;
 }
 
-// Candidates that share their size with another file, one bucket per size. A later path of a file
-// already in the bucket (a hard link, or a folder reachable twice) is not a second copy.
-// Calls `visit(first, last)` for each run of equal keys in `indices`, sorted by (key, index) so that
-// each run keeps walk order.
+// Calls `visit(first, last)` for each run of equal keys in `keyed`, a list of (key, index) pairs that
+// it sorts; each run keeps walk order. Sorting the pairs themselves, not indices through the
+// candidates, keeps the sort within the cache.
 template <class Key, class Visit>
-void forEachRunOfEqualKeys(std::vector<std::size_t>& indices, const Key& key, const Visit& visit) {
-    std::ranges::sort(indices, {}, [&](std::size_t index) { return std::pair{key(index), index}; });
-    for (auto first = indices.begin(); first != indices.end();) {
+void forEachRunOfEqualKeys(std::vector<std::pair<Key, std::size_t>>& keyed, const Visit& visit) {
+    std::ranges::sort(keyed);
+    for (auto first = keyed.begin(); first != keyed.end();) {
         const auto last =
-            std::find_if(first, indices.end(), [&](std::size_t index) { return key(index) != key(*first); });
+            std::find_if(first, keyed.end(), [&](const auto& entry) { return entry.first != first->first; });
         visit(first, last);
         first = last;
     }
 }
 
+struct SizeBuckets {
+    std::vector<Bucket> buckets;
+    // The later paths of each file met under several: they go with the first as its other names.
+    std::unordered_map<std::size_t, std::vector<std::size_t>> laterNames;
+    // The bucketed candidates in walk order, folder by folder: each hashing thread opens a folder once
+    // for a run of its files.
+    std::vector<std::size_t> inWalkOrder;
+};
+
 // Candidates that share their size with another file, one bucket per size. A later path of a file
 // met before (a hard link, or a folder reachable twice) is not a second copy: one path per device
 // and inode stays, the first in walk order.
-std::vector<Bucket> bucketsBySize(const std::vector<Candidate>& candidates) {
-    std::vector<std::size_t> indices(candidates.size());
-    std::iota(indices.begin(), indices.end(), std::size_t{0});
-    std::vector<std::size_t> distinct;
-    distinct.reserve(candidates.size());
-    forEachRunOfEqualKeys(
-        indices,
-        [&](std::size_t index) {
-            return std::pair{candidates[index].device, candidates[index].inode};
-        },
-        [&](auto first, auto) { distinct.push_back(*first); });
-    std::vector<Bucket> buckets;
-    forEachRunOfEqualKeys(
-        distinct, [&](std::size_t index) { return candidates[index].size; },
-        [&](auto first, auto last) {
-            if (last - first >= 2) {
-                buckets.emplace_back(first, last);
+SizeBuckets bucketsBySize(const Candidates& candidates) {
+    using FileKey = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<std::pair<FileKey, std::size_t>> byFile;
+    byFile.reserve(candidates.size());
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        byFile.push_back({{candidates[index].identity.device, candidates[index].identity.inode}, index});
+    }
+    std::vector<std::pair<std::uint64_t, std::size_t>> bySize;
+    bySize.reserve(candidates.size());
+    SizeBuckets sized;
+    forEachRunOfEqualKeys(byFile, [&](auto first, auto last) {
+        bySize.emplace_back(candidates[first->second].size, first->second);
+        if (last - first >= 2) {
+            auto& later = sized.laterNames[first->second];
+            std::transform(first + 1, last, std::back_inserter(later),
+                           [](const auto& entry) { return entry.second; });
+        }
+    });
+    std::vector<bool> bucketed(candidates.size());
+    forEachRunOfEqualKeys(bySize, [&](auto first, auto last) {
+        if (last - first >= 2) {
+            Bucket& bucket = sized.buckets.emplace_back();
+            for (auto entry = first; entry != last; ++entry) {
+                bucket.push_back(entry->second);
+                bucketed[entry->second] = true;
             }
-        });
-    return buckets;
+        }
+    });
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        if (bucketed[index]) {
+            sized.inWalkOrder.push_back(index);
+        }
+    }
+    return sized;
 }
 
 std::vector<std::size_t> flattened(const std::vector<Bucket>& buckets) {
@@ -189,25 +219,43 @@ std::vector<std::size_t> flattened(const std::vector<Bucket>& buckets) {
     return all;
 }
 
-DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucket,
-                         const Sha256Digest& digest) {
-    std::vector<Candidate> members;
-    members.reserve(bucket.size());
-    for (const std::size_t index : bucket) {
-        members.push_back(std::move(candidates[index]));
+// The copy to keep among `files` (candidates or duplicate files): fewest path components, then
+// earliest creation, then shortest name, then smallest path; the earlier one on a complete tie.
+template <class Files> std::size_t bestKeeper(const Files& files) {
+    struct Rank {
+        std::size_t components;
+        Date createdAt;
+        std::size_t nameLength;
+    };
+    std::vector<Rank> ranks;
+    ranks.reserve(files.size());
+    for (const auto& file : files) {
+        ranks.push_back({componentCount(file.path), file.createdAt, text::characterCount(file.name())});
     }
-    const std::size_t keeperAt = DuplicateFinderService::keeperIndex(members);
-    DuplicateGroup group;
-    group.id = hexDigits(digest);
-    group.size = members.front().size;
-    group.files.reserve(members.size());
-    for (std::size_t index = 0; index < members.size(); ++index) {
-        Candidate& member = members[index];
-        const FileCategory category = categoryOfPath(member.path);
-        group.files.push_back({std::move(member.name), std::move(member.path), member.size, category,
-                               member.modifiedAt, member.createdAt, index == keeperAt});
+    const auto better = [&](std::size_t a, std::size_t b) {
+        const auto& rankA = ranks[a];
+        const auto& rankB = ranks[b];
+        if (std::tie(rankA.components, rankA.createdAt, rankA.nameLength) !=
+            std::tie(rankB.components, rankB.createdAt, rankB.nameLength)) {
+            return std::tie(rankA.components, rankA.createdAt, rankA.nameLength) <
+                   std::tie(rankB.components, rankB.createdAt, rankB.nameLength);
+        }
+        return text::canonicalCompare(files[a].path, files[b].path) < 0;
+    };
+    std::size_t best = 0;
+    for (std::size_t index = 1; index < files.size(); ++index) {
+        if (better(index, best)) {
+            best = index;
+        }
     }
-    // The keeper first, the others by path in the Finder's order (stable, so equal paths keep walk order).
+    return best;
+}
+
+// Marks the keeper and puts it first, the others by path in the file manager's order (stable, so
+// equal paths keep walk order).
+void chooseKeeper(DuplicateGroup& group) {
+    const std::size_t keeperAt = bestKeeper(group.files);
+    group.files[keeperAt].isKeeper = true;
     std::rotate(group.files.begin(), group.files.begin() + static_cast<std::ptrdiff_t>(keeperAt),
                 group.files.begin() + static_cast<std::ptrdiff_t>(keeperAt) + 1);
     if (group.files.size() > 2) {
@@ -216,28 +264,69 @@ DuplicateGroup makeGroup(std::vector<Candidate>& candidates, const Bucket& bucke
                              return text::localizedStandardCompare(a.path, b.path) < 0;
                          });
     }
-    return group;
 }
 
-// The groups from their buckets, most wasted bytes first. Each group takes its own candidates, so
-// groups are built side by side.
-std::vector<DuplicateGroup> buildGroups(std::vector<Candidate>& candidates,
+// The groups from their buckets, most wasted bytes first. The candidates become files in walk order
+// and leave the deque as they do (nothing is reserved ahead), so the walk's list and the result are
+// never both held in full; the digests are given up once the groups have their ids.
+std::vector<DuplicateGroup> buildGroups(Candidates& candidates, const SizeBuckets& sized,
                                         const std::vector<Bucket>& buckets,
-                                        const std::vector<std::optional<Sha256Digest>>& digests) {
+                                        std::vector<std::optional<Sha256Digest>>& digests) {
+    constexpr auto noGroup = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> groupOf(candidates.size(), noGroup);
     std::vector<DuplicateGroup> groups(buckets.size());
-    std::vector<std::size_t> order(buckets.size());
+    for (std::size_t index = 0; index < buckets.size(); ++index) {
+        const Bucket& bucket = buckets[index];
+        groups[index].id = hexDigits(*digests[bucket.front()]);
+        groups[index].size = candidates[bucket.front()].size;
+        for (const std::size_t member : bucket) {
+            groupOf[member] = static_cast<std::uint32_t>(index);
+        }
+    }
+    digests = {};
+    // Buckets list their members in walk order, so appending in walk order keeps each group's order.
+    for (std::size_t index = 0; !candidates.empty(); ++index) {
+        Candidate& candidate = candidates.front();
+        if (groupOf[index] != noGroup) {
+            const FileCategory category = categoryOfPath(candidate.path);
+            DuplicateFile& file =
+                groups[groupOf[index]].files.emplace_back(DuplicateFile{std::move(candidate.path),
+                                                                        candidate.size,
+                                                                        category,
+                                                                        candidate.modifiedAt,
+                                                                        candidate.createdAt,
+                                                                        false,
+                                                                        candidate.linkCount,
+                                                                        candidate.identity,
+                                                                        {}});
+            // A file's later paths come after its first in the walk: they are still in the deque.
+            if (const auto names = sized.laterNames.find(index); names != sized.laterNames.end()) {
+                for (const std::size_t later : names->second) {
+                    file.otherNames.push_back(std::move(candidates[later - index].path));
+                }
+            }
+        }
+        candidates.pop_front();
+    }
+    std::vector<std::size_t> order(groups.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     struct NoState {};
-    forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) {
-        groups[index] = makeGroup(candidates, buckets[index], *digests[buckets[index].front()]);
-    });
-    // Equal waste has no order of its own; the content hash makes it the same on every run.
-    std::ranges::sort(groups, [](const DuplicateGroup& a, const DuplicateGroup& b) {
-        const auto wastedA = a.wastedBytes();
-        const auto wastedB = b.wastedBytes();
-        return wastedA != wastedB ? wastedA > wastedB : a.id < b.id;
-    });
-    return groups;
+    forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) { chooseKeeper(groups[index]); });
+    // Most wasted first; equal waste has no order of its own, and the content hash makes it the same
+    // on every run. Sorted by key and then moved once: moving whole groups in the sort costs more.
+    std::vector<std::tuple<std::uint64_t, std::string_view, std::size_t>> keys;
+    keys.reserve(groups.size());
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+        keys.emplace_back(std::numeric_limits<std::uint64_t>::max() - groups[index].wastedBytes(),
+                          groups[index].id, index);
+    }
+    std::ranges::sort(keys);
+    std::vector<DuplicateGroup> sorted;
+    sorted.reserve(groups.size());
+    for (const auto& key : keys) {
+        sorted.push_back(std::move(groups[std::get<2>(key)]));
+    }
+    return sorted;
 }
 
 } // namespace
@@ -274,9 +363,9 @@ std::vector<std::string> DuplicateFinderService::topLevelRoots(const std::vector
     return kept;
 }
 
-std::vector<Candidate> DuplicateFinderService::collectCandidates(const std::vector<std::string>& roots,
-                                                                 const ProgressCallback& progress,
-                                                                 std::stop_token stop) {
+DuplicateFinderService::Candidates
+DuplicateFinderService::collectCandidates(const std::vector<std::string>& roots,
+                                          const ProgressCallback& progress, std::stop_token stop) {
     // Folders are walked on several threads; the reports still count up steadily in steps of 250.
     std::atomic<std::int64_t> collected{0};
     std::mutex progressMutex;
@@ -294,7 +383,6 @@ std::vector<Candidate> DuplicateFinderService::collectCandidates(const std::vect
             return std::nullopt;
         }
         Candidate candidate;
-        candidate.name = std::string{entry.name};
         candidate.path = entry.path();
         candidate.size = status.stx_size;
         if ((status.stx_mask & STATX_MTIME) != 0) {
@@ -303,8 +391,8 @@ std::vector<Candidate> DuplicateFinderService::collectCandidates(const std::vect
         if ((status.stx_mask & STATX_BTIME) != 0) {
             candidate.createdAt = dateFromTimestamp(status.stx_btime);
         }
-        candidate.device = makedev(status.stx_dev_major, status.stx_dev_minor);
-        candidate.inode = status.stx_ino;
+        candidate.identity = FileIdentity::from(status);
+        candidate.linkCount = status.stx_nlink;
         const std::int64_t count = ++collected;
         if (progress && (count == 1 || count % walkProgressEvery == 0)) {
             const std::scoped_lock lock{progressMutex};
@@ -315,7 +403,7 @@ std::vector<Candidate> DuplicateFinderService::collectCandidates(const std::vect
         }
         return candidate;
     };
-    std::vector<Candidate> candidates;
+    Candidates candidates;
     folderwalk::OrderedTreeWalk<Candidate> walk{collect, stop, folderwalk::workerThreads()};
     for (const std::string& root : roots) {
         throwIfStopRequested(stop);
@@ -340,34 +428,7 @@ std::optional<std::string> DuplicateFinderService::sha256(const std::string& pat
 }
 
 std::size_t DuplicateFinderService::keeperIndex(const std::vector<Candidate>& candidates) {
-    struct Rank {
-        std::size_t components;
-        Date createdAt;
-        std::size_t nameLength;
-    };
-    std::vector<Rank> ranks;
-    ranks.reserve(candidates.size());
-    for (const Candidate& candidate : candidates) {
-        ranks.push_back(
-            {componentCount(candidate.path), candidate.createdAt, text::characterCount(candidate.name)});
-    }
-    const auto better = [&](std::size_t a, std::size_t b) {
-        const auto& rankA = ranks[a];
-        const auto& rankB = ranks[b];
-        if (std::tie(rankA.components, rankA.createdAt, rankA.nameLength) !=
-            std::tie(rankB.components, rankB.createdAt, rankB.nameLength)) {
-            return std::tie(rankA.components, rankA.createdAt, rankA.nameLength) <
-                   std::tie(rankB.components, rankB.createdAt, rankB.nameLength);
-        }
-        return text::canonicalCompare(candidates[a].path, candidates[b].path) < 0;
-    };
-    std::size_t best = 0;
-    for (std::size_t index = 1; index < candidates.size(); ++index) {
-        if (better(index, best)) {
-            best = index;
-        }
-    }
-    return best;
+    return bestKeeper(candidates);
 }
 
 FileCategory DuplicateFinderService::category(std::string_view path) {
@@ -378,28 +439,30 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
                                                  const ProgressCallback& progress, std::stop_token stop) {
     DuplicateScanResult result;
     result.roots = topLevelRoots(roots);
-    std::vector<Candidate> candidates = collectCandidates(result.roots, progress, stop);
+    Candidates candidates = collectCandidates(result.roots, progress, stop);
+    // The walk's threads freed their folders' lists in their own heaps: give those pages back.
+    ::malloc_trim(0);
 
     // Walks of several scans may overlap; their hashing stages never do.
     const std::scoped_lock stage{hashingStage_};
     throwIfStopRequested(stop);
-    const std::vector<Bucket> sameSize = bucketsBySize(candidates);
+    const SizeBuckets sized = bucketsBySize(candidates);
+    const std::vector<Bucket>& sameSize = sized.buckets;
 
-    // Quick stage, read in inode order, which follows the disk layout on most file systems. A file the
-    // two windows cover whole is read whole and given its full hash at once: the groups come out as
-    // the quick and full hashes in turn would make them (equal content passes both), without reading
-    // the file a second time.
-    std::vector<std::size_t> quickOrder = flattened(sameSize);
-    std::ranges::sort(quickOrder, {}, [&](std::size_t index) {
-        return std::pair{candidates[index].device, candidates[index].inode};
-    });
+    // Quick stage, read in walk order: files of one folder come together, each opened by name from
+    // its folder's descriptor (inode order measured slower, its neighbours lying in other folders).
+    // A file the two windows cover whole is read whole and given its full hash at once: the groups
+    // come out as the quick and full hashes in turn would make them (equal content passes both),
+    // without reading the file a second time.
+    const std::vector<std::size_t>& quickOrder = sized.inWalkOrder;
     std::vector<std::optional<Sha1Digest>> quickDigests(candidates.size());
     std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());
     forEachInParallel<DuplicateFileHasher>(
         quickOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
             const Candidate& candidate = candidates[index];
             if (coveredByQuickWindows(candidate.size)) {
-                fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop);
+                fullDigests[index] =
+                    hasher.fullHash(candidate.path, candidate.size, stop, &candidate.identity);
             } else {
                 quickDigests[index] = hasher.quickHash(candidate.path, candidate.size);
             }
@@ -419,8 +482,8 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     std::ranges::sort(fullOrder, [&](std::size_t a, std::size_t b) {
         const Candidate& first = candidates[a];
         const Candidate& second = candidates[b];
-        return std::tuple{second.size, first.device, first.inode} <
-               std::tuple{first.size, second.device, second.inode};
+        return std::tuple{second.size, first.identity.device, first.identity.inode} <
+               std::tuple{first.size, second.identity.device, second.identity.inode};
     });
     // Files hashed whole in the quick stage have reached the full stage too: they are counted first,
     // with the reports the caller would have had for them.
@@ -433,13 +496,14 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     }
     forEachInParallel<DuplicateFileHasher>(
         fullOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
-            fullDigests[index] = hasher.fullHash(candidates[index].path, candidates[index].size, stop);
+            const Candidate& candidate = candidates[index];
+            fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop, &candidate.identity);
             reporter.hashed(candidates[index].path);
         });
     throwIfStopRequested(stop);
     std::ranges::move(splitByDigest(sameQuickHash, fullDigests), std::back_inserter(groups));
 
-    result.groups = buildGroups(candidates, groups, fullDigests);
+    result.groups = buildGroups(candidates, sized, groups, fullDigests);
     result.scannedAt = std::chrono::system_clock::now();
     return result;
 }

@@ -62,7 +62,7 @@ std::optional<DuplicateFile> keeper(DuplicateSelectionPolicy policy,
     std::vector<char> suffixed(files.size(), 0);
     if (policy == DuplicateSelectionPolicy::bestName) {
         std::ranges::transform(files, suffixed.begin(),
-                               [](const auto& file) -> char { return hasCopySuffix(file.name); });
+                               [](const auto& file) -> char { return hasCopySuffix(file.name()); });
     }
     const auto comesFirst = [&](std::size_t a, std::size_t b) {
         const DuplicateFile& fileA = files[a];

@@ -1,4 +1,5 @@
 #include "FolderWalker.h"
+#include "LongPath.h"
 
 #include <sorvane/core/PackageExtensions.h>
 #include <sorvane/core/Paths.h>
@@ -56,13 +57,21 @@ EntryType resolveType(unsigned char direntType, int directoryFd, const char* nam
 } // namespace
 
 std::string Entry::path() const {
-    return paths::appending(folderPath, name);
+    // Sized exactly: a walk may keep hundreds of thousands of these.
+    std::string_view folder = folderPath;
+    while (!folder.empty() && folder.back() == '/') {
+        folder.remove_suffix(1);
+    }
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(1, '/').append(name);
+    return path;
 }
 
 bool FolderListing::read(const std::string& path, bool isRoot) {
     // O_NOFOLLOW below the root: a folder swapped for a link since it was listed is not entered.
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW);
-    fd_.reset(::open(path.c_str(), flags));
+    fd_ = longpath::open(path, flags);
     path_ = path;
     names_.clear();
     entries_.clear();

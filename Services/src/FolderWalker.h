@@ -83,8 +83,8 @@ public:
         , stop_(std::move(stop))
         , maximumThreads_(std::max<std::size_t>(1, maximumThreads)) {}
 
-    // Appends the kept values below `root` to `out`, in pre-order.
-    [[nodiscard]] Outcome walk(const std::string& root, std::vector<T>& out) {
+    // Appends the kept values below `root` to `out` (a vector or a deque of T), in pre-order.
+    template <class Out> [[nodiscard]] Outcome walk(const std::string& root, Out& out) {
         folders_.clear();
         folders_.emplace_back();
         queue_ = {Task{0, root}};
@@ -209,17 +209,21 @@ private:
         }
     }
 
-    void collectInPreorder(std::vector<T>& out) {
+    // Each folder's values are freed as soon as they are moved: into a deque, which grows without
+    // moving what it holds, the walk's values are never held twice.
+    template <class Out> void collectInPreorder(Out& out) {
         struct Cursor {
             std::size_t folder;
             std::size_t file = 0;
             std::size_t subfolder = 0;
         };
-        std::size_t total = out.size();
-        for (const Folder& folder : folders_) {
-            total += folder.files.size();
+        if constexpr (requires { out.reserve(std::size_t{}); }) {
+            std::size_t total = out.size();
+            for (const Folder& folder : folders_) {
+                total += folder.files.size();
+            }
+            out.reserve(total);
         }
-        out.reserve(total);
         std::vector<Cursor> stack{{0}};
         while (!stack.empty()) {
             Cursor& cursor = stack.back();

@@ -1,5 +1,7 @@
 #include <sorvane/core/Error.h>
+#include <sorvane/core/UniqueFd.h>
 #include <sorvane/services/DuplicateFinderService.h>
+#include <sorvane/services/FileIdentity.h>
 
 #include "support/FileTreeFixture.h"
 
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,8 +93,8 @@ TEST(DuplicateFinderCategory, FromLowerCasedExtension) {
 TEST(DuplicateFinderKeeper, NearestRootThenOldestThenShortestNameThenSmallestPath) {
     const Date early = Date{std::chrono::seconds{1000}};
     const Date late = Date{std::chrono::seconds{2000}};
-    const auto candidate = [](std::string name, std::string path, Date createdAt) {
-        return Candidate{std::move(name), std::move(path), 1, distantPast, createdAt, 0, 0};
+    const auto candidate = [](std::string path, Date createdAt) {
+        return Candidate{std::move(path), 1, distantPast, createdAt, {}, 1};
     };
     struct Case {
         std::vector<Candidate> candidates;
@@ -99,14 +102,12 @@ TEST(DuplicateFinderKeeper, NearestRootThenOldestThenShortestNameThenSmallestPat
     };
     const std::vector<Case> cases = {
         {{}, 0},
-        {{candidate("photo.jpg", "/x/a/photo.jpg", early),
-          candidate("photo (1).jpg", "/x/photo (1).jpg", late)},
-         1},
-        {{candidate("a.txt", "/x//a.txt", late), candidate("a.txt", "/y/a.txt", early)}, 1},
-        {{candidate("long.txt", "/x/long.txt", early), candidate("s.txt", "/y/s.txt", early)}, 1},
-        {{candidate("b.txt", "/y/b.txt", early), candidate("b.txt", "/x/b.txt", early)}, 1},
-        {{candidate("\u00e9.txt", "/x/\u00e9.txt", early), candidate("e.txt", "/x/e.txt", early)}, 1},
-        {{candidate("same", "/x/same", early), candidate("same", "/x/same", early)}, 0},
+        {{candidate("/x/a/photo.jpg", early), candidate("/x/photo (1).jpg", late)}, 1},
+        {{candidate("/x//a.txt", late), candidate("/y/a.txt", early)}, 1},
+        {{candidate("/x/long.txt", early), candidate("/y/s.txt", early)}, 1},
+        {{candidate("/y/b.txt", early), candidate("/x/b.txt", early)}, 1},
+        {{candidate("/x/\u00e9.txt", early), candidate("/x/e.txt", early)}, 1},
+        {{candidate("/x/same", early), candidate("/x/same", early)}, 0},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
         EXPECT_EQ(DuplicateFinderService::keeperIndex(cases[index].candidates), cases[index].keeper)
@@ -197,6 +198,59 @@ TEST_F(DuplicateFinderFiles, HardLinksAreOneFileNotTwoCopies) {
     ASSERT_EQ(result.groups.size(), 1U);
     EXPECT_EQ(result.groups[0].files.size(), 2U);
     EXPECT_EQ(result.groups[0].files.back().path, path("b/copy.bin"));
+    // The hard-linked file is one member that carries its other name.
+    const DuplicateFile& linked = result.groups[0].files.front();
+    std::set<std::string> names{linked.path};
+    names.insert(linked.otherNames.begin(), linked.otherNames.end());
+    EXPECT_EQ(names, (std::set<std::string>{path("a/linked.bin"), path("a/original.bin")}));
+    EXPECT_EQ(linked.linkCount, 2U);
+    EXPECT_TRUE(result.groups[0].files.back().isOnlyName());
+
+    // Searched alone, "a" holds one file; with "b", the link's other name lies outside the folders:
+    // moving the copy found under "b" would free nothing.
+    const auto outside = scanWithoutProgress({path("b"), path("c")});
+    EXPECT_TRUE(outside.groups.empty());
+    write("c/copy.bin", copy);
+    ASSERT_EQ(::link(path("c/copy.bin").c_str(), path("elsewhere.bin").c_str()), 0);
+    const auto partly = scanWithoutProgress({path("b"), path("c")});
+    ASSERT_EQ(partly.groups.size(), 1U);
+    const auto cCopy = std::ranges::find(partly.groups[0].files, path("c/copy.bin"), &DuplicateFile::path);
+    ASSERT_NE(cCopy, partly.groups[0].files.end());
+    EXPECT_TRUE(cCopy->otherNames.empty());
+    EXPECT_FALSE(cCopy->isOnlyName());
+    EXPECT_EQ(partly.groups[0].freedBytes({cCopy->path}), 0U);
+}
+
+TEST_F(DuplicateFinderFiles, FilesBelowPathsLongerThanPathMaxAreFound) {
+    // Built through descriptors: the kernel refuses the whole path in one call.
+    const std::string piece(200, 'd');
+    UniqueFd folder{::open(path().c_str(), O_PATH | O_DIRECTORY)};
+    std::string deep = path();
+    while (deep.size() <= PATH_MAX + 300) {
+        ASSERT_EQ(::mkdirat(folder.get(), piece.c_str(), 0755), 0);
+        folder = UniqueFd{::openat(folder.get(), piece.c_str(), O_PATH | O_DIRECTORY)};
+        deep += "/" + piece;
+    }
+    const std::string content = bytes(70'000, 21);
+    {
+        UniqueFd file{::openat(folder.get(), "deep.bin", O_WRONLY | O_CREAT, 0644)};
+        ASSERT_EQ(::write(file.get(), content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    }
+    write("shallow.bin", content);
+
+    const auto result = scanWithoutProgress({path()});
+    ASSERT_EQ(result.groups.size(), 1U);
+    EXPECT_THAT(groupPaths(result)[0], ElementsAre(path("shallow.bin"), deep + "/deep.bin"));
+    EXPECT_EQ(FileIdentity::of(deep + "/deep.bin"), result.groups[0].files[1].identity);
+
+    // The temporary folder's removal works by path: take the chain down from the bottom.
+    ASSERT_EQ(::unlinkat(folder.get(), "deep.bin", 0), 0);
+    while (deep.size() > path().size()) {
+        UniqueFd parent{::openat(folder.get(), "..", O_PATH | O_DIRECTORY)};
+        ASSERT_EQ(::unlinkat(parent.get(), piece.c_str(), AT_REMOVEDIR), 0);
+        folder = std::move(parent);
+        deep.resize(deep.size() - piece.size() - 1);
+    }
 }
 
 TEST_F(DuplicateFinderFiles, WindowEdgesAndMiddleDifferences) {
@@ -247,7 +301,7 @@ TEST_F(DuplicateFinderFiles, GroupsByWastedBytesWithKeeperFirst) {
     EXPECT_THAT(groupPaths(result)[0], ElementsAre(path("b/photo (1).jpg"), path("b/deeper/file2.jpg"),
                                                    path("b/deeper/File10.jpg"), path("b/deeper/photo.jpg")));
     EXPECT_TRUE(result.groups[0].files[0].isKeeper);
-    EXPECT_EQ(result.groups[0].files[0].name, "photo (1).jpg");
+    EXPECT_EQ(result.groups[0].files[0].name(), "photo (1).jpg");
     EXPECT_EQ(result.groups[0].files[0].category, FileCategory::images);
     EXPECT_EQ(std::ranges::count_if(result.groups[0].files, &DuplicateFile::isKeeper), 1);
     EXPECT_EQ(result.groups[1].wastedBytes(), 20U);

@@ -9,7 +9,6 @@ namespace {
 
 DuplicateFile file(std::string path, Date createdAt = distantPast, Date modifiedAt = distantPast) {
     DuplicateFile made;
-    made.name = path.substr(path.rfind('/') + 1);
     made.path = std::move(path);
     made.createdAt = createdAt;
     made.modifiedAt = modifiedAt;

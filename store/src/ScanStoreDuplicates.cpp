@@ -5,30 +5,35 @@
 #include "TrashMoves.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Paths.h>
+#include <sorvane/services/DuplicateFinderService.h>
+#include <sorvane/services/FileIdentity.h>
 #include <sorvane/services/platform/StandardFolders.h>
 
 namespace sorvane {
 namespace {
 
-// Whether the group's keeper is still on disk as a regular file of the group's size: moving its
-// copies away otherwise could take the last one.
-bool keeperIsInPlace(const DuplicateGroup& group) {
+// Why the copies of a group must stay, or none when they may go. The keeper must still be the file
+// that was hashed, or hold the group's content when it was touched since: moving the copies of a
+// keeper that was rewritten would take the last copy of the content away.
+std::optional<std::string> reasonToKeepCopies(const DuplicateGroup& group) {
     const auto keeper = std::find_if(group.files.begin(), group.files.end(),
                                      [](const DuplicateFile& file) { return file.isKeeper; });
     if (keeper == group.files.end()) {
-        return false;
+        return std::string{group.files.front().name()} + ": keeper missing";
     }
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(keeper->path, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
-        return false;
+    const auto now = FileIdentity::of(keeper->path);
+    if (!now) {
+        return std::string{keeper->name()} + ": keeper missing";
     }
-    const auto size = std::filesystem::file_size(keeper->path, error);
-    return !error && size == group.size;
+    if (*now != keeper->identity &&
+        (now->size != group.size ||
+         DuplicateFinderService::sha256(keeper->path, group.size, {}) != group.id)) {
+        return std::string{keeper->name()} + ": keeper changed since the scan";
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -95,10 +100,11 @@ void ScanStore::finishDuplicateScan(const TaskHandle& job, std::optional<Duplica
             }
         }
         const bool found = !result->groups.empty();
-        const std::uint64_t wasted = result->totalWasted();
         setDuplicateResult(std::move(result));
         setSelectedDuplicatePaths(std::move(copies));
         applyDuplicatePolicy(duplicateSelectionPolicy_);
+        // After the policy: which copy is kept decides what a file with other names frees.
+        const std::uint64_t wasted = duplicateResult_->totalWasted();
         setDuplicateProgress(std::nullopt);
         notify("Duplicate Scan Complete",
                found ? formatByteCount(wasted) + " can be reclaimed." : "No duplicates found.");
@@ -189,15 +195,12 @@ void ScanStore::moveSelectedDuplicatesToTrash() {
         if (std::none_of(group.files.begin(), group.files.end(), isChosen)) {
             continue;
         }
-        if (!keeperIsInPlace(group)) {
-            const auto keeper = std::find_if(group.files.begin(), group.files.end(),
-                                             [](const DuplicateFile& file) { return file.isKeeper; });
-            failures.push_back((keeper != group.files.end() ? keeper->name : group.files.front().name) +
-                               ": keeper missing");
+        if (auto reason = reasonToKeepCopies(group)) {
+            failures.push_back(std::move(*reason));
             continue;
         }
         for (const auto& file : group.files) {
-            if (isChosen(file) && trashmoves::moveToTrash(file.path, file.name, failures)) {
+            if (isChosen(file) && trashmoves::moveToTrash(file.path, std::string{file.name()}, failures)) {
                 moved.insert(file.path);
             }
         }

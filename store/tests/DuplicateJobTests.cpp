@@ -3,6 +3,10 @@
 
 #include <gmock/gmock.h>
 #include <sorvane/core/Format.h>
+#include <sorvane/services/FileIdentity.h>
+
+#include <fstream>
+#include <functional>
 
 namespace sorvane {
 namespace {
@@ -96,18 +100,105 @@ TEST_F(DuplicateJobTests, FindChangeThePolicyAndMoveExactlyTheCopiesThatAreNotKe
     EXPECT_TRUE(store->selectedDuplicatePaths().empty());
 }
 
-TEST_F(DuplicateJobTests, AGroupWhoseKeeperIsGoneMovesNothing) {
+// Waits until the file system's clock (coarse: a tick of a few milliseconds) has passed the time
+// `identity` was taken, so that a write now shows in the file's timestamps.
+void waitForTimestampsToPass(const FileIdentity& identity, const fs::path& folder) {
+    const fs::path probe = folder / ".clock-probe";
+    for (;;) {
+        writeFile(probe, "tick");
+        const auto now = FileIdentity::of(probe.string());
+        fs::remove(probe);
+        if (now && now->changedNs > identity.changedNs) {
+            return;
+        }
+    }
+}
+
+TEST_F(DuplicateJobTests, CopiesOfAKeeperThatIsGoneOrRewrittenStayWhileATouchedKeeperLetsThemGo) {
+    struct Case {
+        const char* change;
+        std::function<void(const fs::path&)> apply;
+        const char* failure; // none: the copies go
+    };
+    const std::vector<Case> cases = {
+        {"removed", [](const fs::path& keeper) { fs::remove(keeper); }, ": keeper missing"},
+        {"rewritten in place, same size",
+         [](const fs::path& keeper) {
+             std::ofstream out{keeper, std::ios::in | std::ios::binary};
+             out << std::string(3000, 'z');
+         },
+         ": keeper changed since the scan"},
+        {"replaced by a file of other content",
+         [](const fs::path& keeper) {
+             writeFile(keeper.string() + ".new", std::string(3000, 'y'));
+             fs::rename(keeper.string() + ".new", keeper);
+         },
+         ": keeper changed since the scan"},
+        {"touched, same content",
+         [](const fs::path& keeper) {
+             fs::last_write_time(keeper, fs::last_write_time(keeper) + std::chrono::hours{1});
+         },
+         nullptr},
+    };
     makeStore();
-    scanToEnd();
-    const std::string keeper = keeperOf(groupOfSize(3000));
-    fs::remove(keeper);
-    store->moveSelectedDuplicatesToTrash();
-    EXPECT_EQ(store->deletionQueueMessage(),
-              "Moved 1. Failed: " + fs::path{keeper}.filename().string() + ": keeper missing");
-    EXPECT_TRUE(fs::exists(items / "report (1).pdf"));
-    EXPECT_TRUE(fs::exists(items / "deeper" / "nested" / "copy.pdf"));
-    EXPECT_EQ(groupOfSize(3000).files.size(), 3U);
-    EXPECT_TRUE(store->selectedDuplicatePaths().contains((items / "report (1).pdf").string()));
+    for (const auto& [change, apply, failure] : cases) {
+        SCOPED_TRACE(change);
+        writeFile(items / "report.pdf", std::string(3000, 'a'));
+        writeFile(items / "report (1).pdf", std::string(3000, 'a'));
+        writeFile(items / "deeper" / "nested" / "copy.pdf", std::string(3000, 'a'));
+        scanToEnd();
+        // Only the three-copy set is selected.
+        for (const auto& file : groupOfSize(500).files) {
+            if (!file.isKeeper) {
+                store->toggleDuplicate(file);
+            }
+        }
+        const DuplicateGroup group = groupOfSize(3000);
+        const auto keeper = std::find_if(group.files.begin(), group.files.end(),
+                                         [](const DuplicateFile& file) { return file.isKeeper; });
+        waitForTimestampsToPass(keeper->identity, items);
+        apply(keeper->path);
+        store->moveSelectedDuplicatesToTrash();
+        if (failure) {
+            EXPECT_EQ(store->deletionQueueMessage(), "Moved 0. Failed: report.pdf" + std::string{failure});
+            EXPECT_TRUE(fs::exists(items / "report (1).pdf"));
+            EXPECT_TRUE(fs::exists(items / "deeper" / "nested" / "copy.pdf"));
+            EXPECT_EQ(groupOfSize(3000).files.size(), 3U);
+            EXPECT_TRUE(store->selectedDuplicatePaths().contains((items / "report (1).pdf").string()));
+        } else {
+            EXPECT_EQ(store->deletionQueueMessage(), "Moved 2 duplicate files to Trash.");
+            EXPECT_FALSE(fs::exists(items / "report (1).pdf"));
+        }
+    }
+}
+
+TEST_F(DuplicateJobTests, AHardLinkedCopyFreesNothingAndShowsItsOtherNames) {
+    // {copy, sub/link, sub/orig}: the link and the original are one file.
+    const fs::path folder = TrashHome::instance().freshFolder("links");
+    writeFile(folder / "copy.bin", std::string(700, 'c'));
+    writeFile(folder / "sub" / "orig.bin", std::string(700, 'c'));
+    fs::create_hard_link(folder / "sub" / "orig.bin", folder / "sub" / "link.bin");
+    makeStore();
+    store->startDuplicateScan({folder.string()});
+    ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+    ASSERT_TRUE(store->duplicateResult());
+    ASSERT_EQ(store->duplicateResult()->groups.size(), 1U);
+    const DuplicateGroup& group = store->duplicateResult()->groups[0];
+    ASSERT_EQ(group.files.size(), 2U);
+    const DuplicateFile& linked = group.files[0].isKeeper ? group.files[1] : group.files[0];
+    std::vector<std::string> names{linked.path};
+    names.insert(names.end(), linked.otherNames.begin(), linked.otherNames.end());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{(folder / "sub" / "link.bin").string(),
+                                               (folder / "sub" / "orig.bin").string()}));
+    EXPECT_EQ(linked.linkCount, 2U);
+    EXPECT_EQ(group.wastedBytes(), 0U) << "keeping copy.bin frees nothing";
+    EXPECT_EQ(group.freedBytes({linked.path}), 0U);
+    EXPECT_EQ(group.freedBytes({names.begin(), names.end()}), 700U);
+    EXPECT_EQ(notifier->posted.back().second, formatByteCount(0) + " can be reclaimed.");
+
+    store->chooseDuplicateKeeper(linked.path, group.id);
+    EXPECT_EQ(store->duplicateResult()->groups[0].wastedBytes(), 700U) << "moving copy.bin frees its bytes";
 }
 
 TEST_F(DuplicateJobTests, AFailedCopyStaysInItsGroupAndInTheSelection) {

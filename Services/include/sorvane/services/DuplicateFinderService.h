@@ -6,9 +6,11 @@
 #include <sorvane/core/FileCategory.h>
 #include <sorvane/services/DuplicateScanProgress.h>
 #include <sorvane/services/DuplicateScanResult.h>
+#include <sorvane/services/FileIdentity.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -26,15 +28,22 @@ public:
 
     // One file collected by the walk.
     struct Candidate {
-        std::string name;
         std::string path;
         std::uint64_t size = 0;
         Date modifiedAt = distantPast;
         Date createdAt = distantPast;
         // Two paths with the same device and inode are one file (a hard link), never two copies.
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
+        FileIdentity identity;
+        std::uint32_t linkCount = 1;
+
+        // The last path component; a view into `path`.
+        [[nodiscard]] std::string_view name() const noexcept {
+            return std::string_view{path}.substr(path.rfind('/') + 1);
+        }
     };
+
+    // A deque: the walk fills it without ever holding its candidates twice.
+    using Candidates = std::deque<Candidate>;
 
     DuplicateFinderService() = default;
     DuplicateFinderService(const DuplicateFinderService&) = delete;
@@ -51,11 +60,11 @@ public:
 
     // Standardised, without duplicates and without folders that lie inside another root, shortest first.
     [[nodiscard]] static std::vector<std::string> topLevelRoots(const std::vector<std::string>& roots);
-    // Regular, non-empty, allocated files below the roots in walk order; packages are not entered and
-    // symbolic links neither followed nor collected. Throws CancellationError.
-    [[nodiscard]] static std::vector<Candidate> collectCandidates(const std::vector<std::string>& roots,
-                                                                  const ProgressCallback& progress,
-                                                                  std::stop_token stop);
+    // Regular, non-empty, allocated files below the roots in walk order, paths longer than PATH_MAX
+    // included; packages are not entered and symbolic links neither followed nor collected. Throws
+    // CancellationError.
+    [[nodiscard]] static Candidates collectCandidates(const std::vector<std::string>& roots,
+                                                      const ProgressCallback& progress, std::stop_token stop);
     // SHA-1 of the first 65,536 bytes and, for larger files, of the last 65,536 bytes as well, in 40
     // hexadecimal digits; none when the file cannot be read. `size` is the walk's value.
     [[nodiscard]] static std::optional<std::string> quickHash(const std::string& path, std::uint64_t size);

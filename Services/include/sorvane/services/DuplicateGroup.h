@@ -3,8 +3,10 @@
 
 #include <sorvane/services/DuplicateFile.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace sorvane {
@@ -14,9 +16,26 @@ struct DuplicateGroup {
     std::uint64_t size = 0; // bytes of one copy
     std::vector<DuplicateFile> files;
 
-    // The bytes freed by keeping one copy.
+    // The bytes freed by keeping the keeper and moving the other copies. A copy whose file has other
+    // names frees nothing: its bytes stay on disk under them.
     [[nodiscard]] std::uint64_t wastedBytes() const noexcept {
-        return files.size() < 2 ? 0 : size * (files.size() - 1);
+        std::uint64_t freed = 0;
+        for (const auto& file : files) {
+            freed += !file.isKeeper && file.isOnlyName() ? size : 0;
+        }
+        return freed;
+    }
+
+    // The bytes freed by moving the copies in `moving`: a copy counts only when all its names go.
+    [[nodiscard]] std::uint64_t freedBytes(const std::unordered_set<std::string>& moving) const {
+        std::uint64_t freed = 0;
+        for (const auto& file : files) {
+            const bool allNamesGo =
+                moving.contains(file.path) && file.linkCount <= 1 + file.otherNames.size() &&
+                std::ranges::all_of(file.otherNames, [&](const auto& name) { return moving.contains(name); });
+            freed += !file.isKeeper && allNamesGo ? size : 0;
+        }
+        return freed;
     }
 
     friend bool operator==(const DuplicateGroup&, const DuplicateGroup&) = default;
