@@ -103,7 +103,8 @@ public:
 
     void setFirstPartial(Clock::time_point at) { nextPartial_ = at; }
 
-    bool finish(Clock::time_point walkEnd) {
+    // `printed` receives the result record and keeps it.
+    bool finish(Clock::time_point walkEnd, std::optional<ScannerRecord>& printed) {
         const Clock::time_point buildStart = Clock::now();
         ScanResult result = buildFinalResult(walk_, ResultStamp{scannedAt_, 0, std::nullopt});
         walk_.releaseRecords();
@@ -114,9 +115,9 @@ public:
         // be inside it.
         result.timings = ScanTimings{millisecondsBetween(start_, walkEnd),
                                      std::chrono::duration<double, std::milli>(serializing_).count()};
+        printed.emplace(ScannerRecord::RecordKind::result, std::nullopt, std::move(result));
         return printer_.print(progressRecord(walk_.counters(), false, false, true)) &&
-               printer_.print(
-                   ScannerRecord{ScannerRecord::RecordKind::result, std::nullopt, std::move(result)});
+               printer_.print(*printed);
     }
 
 private:
@@ -178,11 +179,14 @@ ScannerSession::ScannerSession(ScanSettings settings, FileSystemReader& reader, 
     , output_(output)
     , error_(error) {}
 
+ScannerSession::~ScannerSession() = default;
+
 ExitStatus ScannerSession::run() {
     const Clock::time_point start = Clock::now();
     const std::uint64_t scannedAt = millisecondsSince1970(std::chrono::system_clock::now());
     const UniqueFd finishedSignal{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
-    ParallelWalk walk(settings_, reader_);
+    walk_ = std::make_unique<ParallelWalk>(settings_, reader_);
+    ParallelWalk& walk = *walk_;
     try {
         walk.start([fd = finishedSignal.get()] {
             const std::uint64_t one = 1;
@@ -226,7 +230,7 @@ ExitStatus ScannerSession::run() {
     }
     const Clock::time_point walkEnd = Clock::now();
     walk.join();
-    return coordinator.finish(walkEnd) ? ExitStatus::success : ExitStatus::outputClosed;
+    return coordinator.finish(walkEnd, result_) ? ExitStatus::success : ExitStatus::outputClosed;
 }
 
 } // namespace sorvane::scanner
