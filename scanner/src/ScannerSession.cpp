@@ -41,18 +41,21 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
 // Prints the records of one run; every write goes through here, on the coordinating thread only.
 class RecordPrinter {
 public:
-    explicit RecordPrinter(int output)
-        : writer_(output) {}
+    // `threads` encode a large result together.
+    RecordPrinter(int output, std::size_t threads)
+        : writer_(output)
+        , threads_(threads) {}
 
     bool print(const ScannerRecord& record) {
         line_.clear();
-        json::appendScannerRecord(record, line_);
+        json::appendScannerRecord(record, line_, threads_);
         line_ += '\n';
         return writer_.write(line_);
     }
 
 private:
     RecordWriter writer_;
+    std::size_t threads_;
     std::string line_;
 };
 
@@ -197,7 +200,7 @@ ExitStatus ScannerSession::run() {
         (void)RecordWriter{error_}.write(line);
         return ExitStatus::targetUnusable;
     }
-    RecordPrinter printer(output_);
+    RecordPrinter printer(output_, settings_.threadCount);
     Coordinator coordinator(settings_, walk, printer);
     coordinator.setStart(start, scannedAt);
     coordinator.setFirstPartial(start + firstPartialDelay);
