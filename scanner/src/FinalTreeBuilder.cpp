@@ -117,21 +117,24 @@ private:
         }
         folderPaths_.resize(listed_.size());
         folderPaths_.front() = escapedTargetPath;
-        for (FolderRecord* folder : listed_) {
-            for (const ChildEntry child : folder->entries()) {
-                if (child.folder != nullptr && child.folder->listed) {
-                    folderPaths_[child.folder->listedIndex] =
-                        nodes::childPath(folderPaths_[folder->listedIndex], child.entry);
-                }
-            }
-        }
         built_.resize(listed_.size());
         const SubtreeParts parts = splitIntoSubtrees();
+        findPaths(parts.top);
         buildInParallel(parts.subtrees);
         for (auto it = parts.top.rbegin(); it != parts.top.rend(); ++it) {
             buildNode(**it);
         }
         return std::move(built_.front());
+    }
+
+    // `folders` in breadth-first order, each parent's path already found (the root's is given).
+    void findPaths(const std::vector<FolderRecord*>& folders) {
+        for (FolderRecord* folder : folders) {
+            if (folder->parent != nullptr) {
+                folderPaths_[folder->listedIndex] =
+                    nodes::childPath(folderPaths_[folder->parent->listedIndex], *folder->entry);
+            }
+        }
     }
 
     // The listed folders split into subtrees small enough to share out among the threads, each in
@@ -166,11 +169,13 @@ private:
         return parts;
     }
 
-    // Each subtree touches only its own folders' slots of `built_` and `folderPaths_`.
+    // Each subtree touches only its own folders' slots of `built_` and `folderPaths_`, and reads its
+    // root's parent's path, found before.
     void buildInParallel(const std::vector<std::vector<FolderRecord*>>& subtrees) {
         std::atomic<std::size_t> next{0};
         const auto buildSome = [&] {
             for (std::size_t at = next.fetch_add(1); at < subtrees.size(); at = next.fetch_add(1)) {
+                findPaths(subtrees[at]);
                 for (auto it = subtrees[at].rbegin(); it != subtrees[at].rend(); ++it) {
                     buildNode(**it);
                 }
@@ -229,17 +234,26 @@ std::vector<FileEntry> largestFiles(const ParallelWalk& walk, const std::string&
         const FileCandidate* file;
         std::string path;
     };
-    const std::vector<FileCandidate> all = walk.largestFileCandidates();
+    std::vector<FileCandidate> all = walk.largestFileCandidates();
+    // Every worker's largest files: only those at least as large as the list's smallest can be in
+    // it, and only their paths (which break ties) are needed.
+    const std::size_t count = std::min(all.size(), ParallelWalk::largestFileCount);
+    if (count == 0) {
+        return {};
+    }
+    std::ranges::nth_element(all, all.begin() + static_cast<std::ptrdiff_t>(count - 1), std::greater{},
+                             &FileCandidate::size);
+    const std::uint64_t smallest = all[count - 1].size;
     std::vector<Candidate> candidates;
-    candidates.reserve(all.size());
     for (const FileCandidate& file : all) {
-        candidates.push_back(
-            {&file, nodes::childPath(nodes::folderPath(*file.folder, escapedTargetPath), *file.entry)});
+        if (file.size >= smallest) {
+            candidates.push_back(
+                {&file, nodes::childPath(nodes::folderPath(*file.folder, escapedTargetPath), *file.entry)});
+        }
     }
     std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) {
         return a.file->size != b.file->size ? a.file->size > b.file->size : a.path < b.path;
     });
-    const std::size_t count = std::min(candidates.size(), ParallelWalk::largestFileCount);
     std::vector<FileEntry> entries;
     entries.reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
