@@ -65,8 +65,8 @@ private:
     void computeTotals() {
         for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
             FolderRecord& folder = **it;
-            std::uint64_t size = 0;
-            std::uint64_t allocated = folder.entry->allocated;
+            std::uint64_t size = folder.folded.size;
+            std::uint64_t allocated = folder.entry->allocated + folder.folded.allocated;
             bool complete = !folder.listingFailed;
             for (const ChildEntry child : folder.entries()) {
                 size += sizeOf(child);
@@ -88,7 +88,8 @@ private:
             // One pass over the entries: qualifying subfolders are listed at once; the only small
             // entry, when there is just one, is listed as itself (a node standing for one entry
             // would say less).
-            std::uint32_t small = 0;
+            // Folded entries are small, and a folder with any keeps one small entry besides.
+            std::uint32_t small = folder->folded.count;
             FolderRecord* smallFolder = nullptr;
             for (const ChildEntry child : folder->entries()) {
                 if (qualifies(child)) {
@@ -193,7 +194,7 @@ private:
         nodes::FolderSummary summary{folder.totalSize, folder.totalAllocated, folder.subtreeComplete, false,
                                      std::nullopt,     std::nullopt};
         if (!folder.unreadable) {
-            summary.childCount = folder.entryCount;
+            summary.childCount = folder.childCount();
             summary.children = TreeNodeList{childrenOf(folder, path)};
         }
         built_[folder.listedIndex] = nodes::folderNode(*folder.entry, std::move(path), std::move(summary));
@@ -201,8 +202,9 @@ private:
 
     [[nodiscard]] std::vector<TreeNode> childrenOf(const FolderRecord& folder, const std::string& path) {
         std::vector<TreeNode> children;
-        children.reserve(folder.entryCount - folder.gatheredCount + (folder.gatheredCount != 0 ? 1 : 0));
+        children.reserve(folder.childCount() - folder.gatheredCount + (folder.gatheredCount != 0 ? 1 : 0));
         nodes::Gathered gathered;
+        gathered.add(folder.folded);
         for (const ChildEntry child : folder.entries()) {
             const EntryRecord& entry = child.entry;
             if (folder.gatheredCount != 0 && !qualifies(child)) {
