@@ -431,7 +431,8 @@ public:
     SharedEncoding(const TreeNode& root, std::size_t threads)
         : runs_(split(root, threads))
         , pieces_(runs_.size())
-        , done_(runs_.size()) {
+        , done_(runs_.size())
+        , aheadAtMost_(2 * threads) {
         for (std::size_t index = 0; index < runs_.size(); ++index) {
             indexOf_.emplace(runs_[index].data(), index);
         }
@@ -442,7 +443,11 @@ public:
     SharedEncoding(const SharedEncoding&) = delete;
     SharedEncoding& operator=(const SharedEncoding&) = delete;
     // When the record failed before taking every run, the encoders stop after their current one.
-    ~SharedEncoding() override { next_.store(runs_.size()); }
+    ~SharedEncoding() override {
+        next_.store(runs_.size());
+        taken_.store(runs_.size());
+        taken_.notify_all();
+    }
 
     [[nodiscard]] bool startsPiece(const TreeNode& node) const override { return indexOf_.contains(&node); }
 
@@ -452,6 +457,8 @@ public:
         if (failures_[index]) {
             std::rethrow_exception(failures_[index]);
         }
+        taken_.fetch_add(1);
+        taken_.notify_all();
         return std::move(pieces_[index]);
     }
 
@@ -512,6 +519,10 @@ private:
 
     void encodeSome() {
         for (std::size_t index = next_.fetch_add(1); index < runs_.size(); index = next_.fetch_add(1)) {
+            // Texts not yet taken are held in memory: the encoders stay only a little ahead.
+            for (std::size_t taken = taken_.load(); index >= taken + aheadAtMost_; taken = taken_.load()) {
+                taken_.wait(taken);
+            }
             try {
                 std::string& text = pieces_[index].text;
                 const ByteSink sink = [&text](std::string_view chunk) { text.append(chunk); };
@@ -532,26 +543,32 @@ private:
     std::vector<Piece> pieces_;
     std::vector<std::exception_ptr> failures_ = std::vector<std::exception_ptr>(runs_.size());
     std::vector<std::atomic<bool>> done_;
+    std::size_t aheadAtMost_; // runs encoded beyond the last one taken
     std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> taken_{0};
     std::vector<std::jthread> encoders_; // last, so they are joined before the rest goes
 };
 
 } // namespace
 
-void appendScannerRecord(const ScannerRecord& record, std::string& out, std::size_t threads) {
+void writeScannerRecord(const ScannerRecord& record, const ByteSink& sink, std::size_t threads) {
     if (record.result) {
         requireFiniteTimings(record.result->timings);
     }
+    ChunkedOutput<rj::StringBuffer> output{sink};
+    std::optional<SharedEncoding> shared;
+    if (record.result && threads > 1) {
+        shared.emplace(record.result->root, threads);
+    }
+    CompactWriter{output, shared ? &*shared : nullptr}.record(record);
+    output.flush();
+}
+
+void appendScannerRecord(const ScannerRecord& record, std::string& out, std::size_t threads) {
     const std::size_t originalSize = out.size();
     try {
-        const ByteSink sink = [&out](std::string_view chunk) { out.append(chunk); };
-        ChunkedOutput<rj::StringBuffer> output{sink};
-        std::optional<SharedEncoding> shared;
-        if (record.result && threads > 1) {
-            shared.emplace(record.result->root, threads);
-        }
-        CompactWriter{output, shared ? &*shared : nullptr}.record(record);
-        output.flush();
+        writeScannerRecord(
+            record, [&out](std::string_view chunk) { out.append(chunk); }, threads);
     } catch (...) {
         out.resize(originalSize);
         throw;

@@ -696,6 +696,10 @@ TEST(RecordCodec, LargeTreesEncodeToTheSameTextOnAnyNumberOfThreads) {
         std::string line = "earlier\n";
         json::appendScannerRecord(record, line, threads);
         EXPECT_TRUE(line == "earlier\n" + single) << threads << " threads";
+        std::string streamed;
+        json::writeScannerRecord(
+            record, [&streamed](std::string_view chunk) { streamed += chunk; }, threads);
+        EXPECT_TRUE(streamed == single) << threads << " threads, streamed";
     }
     EXPECT_EQ(json::decodeScannerRecord(single), record);
 }

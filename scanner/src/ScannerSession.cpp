@@ -46,17 +46,16 @@ public:
         : writer_(output)
         , threads_(threads) {}
 
+    // Streamed as it is encoded: a large result is never held as text whole.
     bool print(const ScannerRecord& record) {
-        line_.clear();
-        json::appendScannerRecord(record, line_, threads_);
-        line_ += '\n';
-        return writer_.write(line_);
+        json::writeScannerRecord(
+            record, [this](std::string_view chunk) { (void)writer_.write(chunk); }, threads_);
+        return writer_.write("\n");
     }
 
 private:
     RecordWriter writer_;
     std::size_t threads_;
-    std::string line_;
 };
 
 class Coordinator {
