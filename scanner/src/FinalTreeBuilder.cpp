@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,7 +126,7 @@ private:
         for (auto it = parts.top.rbegin(); it != parts.top.rend(); ++it) {
             buildNode(**it);
         }
-        return std::move(built_.front());
+        return std::move(*built_.front());
     }
 
     // `folders` in breadth-first order, each parent's path already found (the root's is given).
@@ -197,7 +198,8 @@ private:
             summary.childCount = folder.childCount();
             summary.children = TreeNodeList{childrenOf(folder, path)};
         }
-        built_[folder.listedIndex] = nodes::folderNode(*folder.entry, std::move(path), std::move(summary));
+        built_[folder.listedIndex] =
+            std::make_unique<TreeNode>(nodes::folderNode(*folder.entry, std::move(path), std::move(summary)));
     }
 
     [[nodiscard]] std::vector<TreeNode> childrenOf(const FolderRecord& folder, const std::string& path) {
@@ -212,7 +214,8 @@ private:
                 continue;
             }
             if (child.folder != nullptr) {
-                children.push_back(std::move(built_[child.folder->listedIndex]));
+                children.push_back(std::move(*built_[child.folder->listedIndex]));
+                built_[child.folder->listedIndex].reset();
             } else {
                 children.push_back(nodes::unenteredNode(entry, nodes::childPath(path, entry)));
             }
@@ -228,7 +231,8 @@ private:
     std::vector<FolderRecord*> order_;
     std::vector<FolderRecord*> listed_; // breadth-first
     std::vector<std::string> folderPaths_;
-    std::vector<TreeNode> built_;
+    // Each node is freed as its parent takes it over, so the tree is never held twice over.
+    std::vector<std::unique_ptr<TreeNode>> built_;
 };
 
 std::vector<FileEntry> largestFiles(const ParallelWalk& walk, const std::string& escapedTargetPath) {
