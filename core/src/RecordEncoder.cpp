@@ -432,7 +432,7 @@ public:
         : runs_(split(root, threads))
         , pieces_(runs_.size())
         , done_(runs_.size())
-        , aheadAtMost_(2 * threads) {
+        , aheadAtMost_(threads) {
         for (std::size_t index = 0; index < runs_.size(); ++index) {
             indexOf_.emplace(runs_[index].data(), index);
         }
@@ -483,7 +483,7 @@ private:
         for (std::size_t index = nodes.size(); index-- > 1;) {
             sizes[parents[index]] += sizes[index];
         }
-        const std::size_t largest = nodes.size() / (threads * 4);
+        const std::size_t largest = nodes.size() / (threads * 8);
         struct Run {
             std::size_t first; // where its first node is in `nodes`
             std::size_t count;
