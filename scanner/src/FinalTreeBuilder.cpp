@@ -183,8 +183,12 @@ private:
                 }
             }
         };
+        // Starting threads costs more than a small tree takes to build on one.
+        constexpr std::size_t smallestShared = 2048; // listed folders
+        const std::size_t threads =
+            listed_.size() < smallestShared ? 1 : std::min(threadCount_, subtrees.size());
         std::vector<std::jthread> helpers;
-        for (std::size_t index = 1; index < std::min(threadCount_, subtrees.size()); ++index) {
+        for (std::size_t index = 1; index < threads; ++index) {
             helpers.emplace_back(buildSome);
         }
         buildSome();
