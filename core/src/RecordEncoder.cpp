@@ -4,12 +4,18 @@
 #include "RecordKeys.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <optional>
+#include <span>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/Text.h>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -82,6 +88,12 @@ public:
         }
     }
 
+    // Text already encoded, handed on after what the writer has so far.
+    void passOn(std::string_view text) {
+        flush();
+        sink_(text);
+    }
+
     void flush() {
         if (buffer_.GetSize() > 0) {
             sink_(std::string_view{buffer_.GetString(), buffer_.GetSize()});
@@ -127,11 +139,25 @@ void requireFiniteTimings(const std::optional<ScanTimings>& timings) {
     }
 }
 
+// Runs of sibling subtrees encoded apart from the rest of the tree (see SharedEncoding).
+class EncodedSubtrees {
+public:
+    struct Piece {
+        std::string text; // the subtrees' values, separated by commas
+        std::size_t count = 0;
+    };
+    virtual ~EncodedSubtrees() = default;
+    [[nodiscard]] virtual bool startsPiece(const TreeNode& node) const = 0;
+    // Waits for the text of the piece that starts at `node`.
+    [[nodiscard]] virtual Piece take(const TreeNode& node) = 0;
+};
+
 template <class Buffer, class Writer> class RecordWriter {
 public:
-    explicit RecordWriter(ChunkedOutput<Buffer>& output)
+    explicit RecordWriter(ChunkedOutput<Buffer>& output, EncodedSubtrees* encoded = nullptr)
         : output_(output)
-        , writer_(output.buffer()) {
+        , writer_(output.buffer())
+        , encoded_(encoded) {
         if constexpr (requires { writer_.SetIndent(' ', snapshotIndent); }) {
             writer_.SetIndent(' ', snapshotIndent);
         }
@@ -198,6 +224,50 @@ public:
         key(Result::totalSize);
         writer_.Uint64(result.totalSize);
         writer_.EndObject();
+    }
+
+    // A run of sibling subtrees, each a value of its own, separated by commas.
+    void siblings(std::span<const TreeNode> nodes) {
+        for (const TreeNode& node : nodes) {
+            if (&node != nodes.data()) {
+                output_.buffer().Put(',');
+            }
+            writer_.Reset(output_.buffer());
+            tree(node);
+            output_.flushIfFull();
+        }
+    }
+
+    void tree(const TreeNode& root) {
+        struct Frame {
+            const TreeNode* node;
+            std::size_t nextChild;
+        };
+        std::vector<Frame> open;
+        if (openNode(root)) {
+            open.push_back({&root, 0});
+        }
+        while (!open.empty()) {
+            Frame& frame = open.back();
+            const std::span<const TreeNode> children = frame.node->childSpan();
+            if (frame.nextChild < children.size()) {
+                const TreeNode& child = children[frame.nextChild++];
+                if (encoded_ != nullptr && encoded_->startsPiece(child)) {
+                    // An empty raw value writes the separator; the text follows it unchanged.
+                    writer_.RawValue("", 0, rj::kObjectType);
+                    const EncodedSubtrees::Piece piece = encoded_->take(child);
+                    output_.passOn(piece.text);
+                    frame.nextChild += piece.count - 1;
+                } else if (openNode(child)) {
+                    open.push_back({&child, 0});
+                }
+                output_.flushIfFull();
+                continue;
+            }
+            writer_.EndArray();
+            closeNode(*frame.node);
+            open.pop_back();
+        }
     }
 
 private:
@@ -343,51 +413,162 @@ private:
         writer_.EndObject();
     }
 
-    void tree(const TreeNode& root) {
-        struct Frame {
-            const TreeNode* node;
-            std::size_t nextChild;
-        };
-        std::vector<Frame> open;
-        if (openNode(root)) {
-            open.push_back({&root, 0});
-        }
-        while (!open.empty()) {
-            Frame& frame = open.back();
-            const std::span<const TreeNode> children = frame.node->childSpan();
-            if (frame.nextChild < children.size()) {
-                const TreeNode& child = children[frame.nextChild++];
-                if (openNode(child)) {
-                    open.push_back({&child, 0});
-                }
-                output_.flushIfFull();
-                continue;
-            }
-            writer_.EndArray();
-            closeNode(*frame.node);
-            open.pop_back();
-        }
-    }
-
     ChunkedOutput<Buffer>& output_;
     Writer writer_;
+    EncodedSubtrees* encoded_; // non-owning, may be null
 };
 
 using CompactWriter = RecordWriter<rj::StringBuffer, rj::Writer<rj::StringBuffer>>;
 using SnapshotWriter = RecordWriter<SnapshotBuffer, rj::PrettyWriter<SnapshotBuffer>>;
 
+// A large tree is encoded on several threads: runs of sibling subtrees of at most a fraction of the
+// tree each are encoded on their own, in the order the text holds them, while the record is written
+// around them and takes each run's text as it reaches it. The text is that of one thread.
+class SharedEncoding final : public EncodedSubtrees {
+public:
+    static constexpr std::size_t smallestShared = 8192; // nodes; below this one thread is quicker
+
+    SharedEncoding(const TreeNode& root, std::size_t threads)
+        : runs_(split(root, threads))
+        , pieces_(runs_.size())
+        , done_(runs_.size())
+        , aheadAtMost_(threads) {
+        for (std::size_t index = 0; index < runs_.size(); ++index) {
+            indexOf_.emplace(runs_[index].data(), index);
+        }
+        for (std::size_t index = 0; index < std::min(threads, runs_.size()); ++index) {
+            encoders_.emplace_back([this] { encodeSome(); });
+        }
+    }
+    SharedEncoding(const SharedEncoding&) = delete;
+    SharedEncoding& operator=(const SharedEncoding&) = delete;
+    // When the record failed before taking every run, the encoders stop after their current one.
+    ~SharedEncoding() override {
+        next_.store(runs_.size());
+        taken_.store(runs_.size());
+        taken_.notify_all();
+    }
+
+    [[nodiscard]] bool startsPiece(const TreeNode& node) const override { return indexOf_.contains(&node); }
+
+    [[nodiscard]] Piece take(const TreeNode& node) override {
+        const std::size_t index = indexOf_.at(&node);
+        done_[index].wait(false);
+        if (failures_[index]) {
+            std::rethrow_exception(failures_[index]);
+        }
+        taken_.fetch_add(1);
+        taken_.notify_all();
+        return std::move(pieces_[index]);
+    }
+
+private:
+    // Under every node of more than `largest` nodes, its children of at most `largest` nodes, grouped
+    // into runs of consecutive siblings of at most `largest` nodes together; in the order of the text.
+    static std::vector<std::span<const TreeNode>> split(const TreeNode& root, std::size_t threads) {
+        std::vector<const TreeNode*> nodes; // depth first, parent before children
+        std::vector<std::size_t> parents;
+        std::vector<std::size_t> path;
+        walkTree(root, [&](const TreeNode& node, std::size_t depth) {
+            path.resize(depth);
+            parents.push_back(depth == 0 ? 0 : path.back());
+            path.push_back(nodes.size());
+            nodes.push_back(&node);
+            return true;
+        });
+        if (threads < 2 || nodes.size() < smallestShared) {
+            return {};
+        }
+        std::vector<std::size_t> sizes(nodes.size(), 1);
+        for (std::size_t index = nodes.size(); index-- > 1;) {
+            sizes[parents[index]] += sizes[index];
+        }
+        const std::size_t largest = nodes.size() / (threads * 8);
+        struct Run {
+            std::size_t first; // where its first node is in `nodes`
+            std::size_t count;
+        };
+        std::vector<Run> runs;
+        for (std::size_t index = 0; index < nodes.size(); ++index) {
+            if (sizes[index] <= largest) {
+                continue;
+            }
+            std::size_t runSize = largest + 1; // no run open
+            std::size_t child = index + 1;
+            for (std::size_t left = nodes[index]->childSpan().size(); left != 0; --left) {
+                if (sizes[child] > largest) {
+                    runSize = largest + 1;
+                } else if (runSize + sizes[child] <= largest) {
+                    ++runs.back().count;
+                    runSize += sizes[child];
+                } else {
+                    runs.push_back({child, 1});
+                    runSize = sizes[child];
+                }
+                child += sizes[child];
+            }
+        }
+        std::ranges::sort(runs, {}, &Run::first);
+        std::vector<std::span<const TreeNode>> spans;
+        spans.reserve(runs.size());
+        for (const Run& run : runs) {
+            spans.emplace_back(nodes[run.first], run.count);
+        }
+        return spans;
+    }
+
+    void encodeSome() {
+        for (std::size_t index = next_.fetch_add(1); index < runs_.size(); index = next_.fetch_add(1)) {
+            // Texts not yet taken are held in memory: the encoders stay only a little ahead.
+            for (std::size_t taken = taken_.load(); index >= taken + aheadAtMost_; taken = taken_.load()) {
+                taken_.wait(taken);
+            }
+            try {
+                std::string& text = pieces_[index].text;
+                const ByteSink sink = [&text](std::string_view chunk) { text.append(chunk); };
+                ChunkedOutput<rj::StringBuffer> output{sink};
+                CompactWriter{output}.siblings(runs_[index]);
+                output.flush();
+                pieces_[index].count = runs_[index].size();
+            } catch (...) {
+                failures_[index] = std::current_exception();
+            }
+            done_[index].store(true);
+            done_[index].notify_one();
+        }
+    }
+
+    std::vector<std::span<const TreeNode>> runs_;
+    std::unordered_map<const TreeNode*, std::size_t> indexOf_;
+    std::vector<Piece> pieces_;
+    std::vector<std::exception_ptr> failures_ = std::vector<std::exception_ptr>(runs_.size());
+    std::vector<std::atomic<bool>> done_;
+    std::size_t aheadAtMost_; // runs encoded beyond the last one taken
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> taken_{0};
+    std::vector<std::jthread> encoders_; // last, so they are joined before the rest goes
+};
+
 } // namespace
 
-void appendScannerRecord(const ScannerRecord& record, std::string& out) {
+void writeScannerRecord(const ScannerRecord& record, const ByteSink& sink, std::size_t threads) {
     if (record.result) {
         requireFiniteTimings(record.result->timings);
     }
+    ChunkedOutput<rj::StringBuffer> output{sink};
+    std::optional<SharedEncoding> shared;
+    if (record.result && threads > 1) {
+        shared.emplace(record.result->root, threads);
+    }
+    CompactWriter{output, shared ? &*shared : nullptr}.record(record);
+    output.flush();
+}
+
+void appendScannerRecord(const ScannerRecord& record, std::string& out, std::size_t threads) {
     const std::size_t originalSize = out.size();
     try {
-        const ByteSink sink = [&out](std::string_view chunk) { out.append(chunk); };
-        ChunkedOutput<rj::StringBuffer> output{sink};
-        CompactWriter{output}.record(record);
-        output.flush();
+        writeScannerRecord(
+            record, [&out](std::string_view chunk) { out.append(chunk); }, threads);
     } catch (...) {
         out.resize(originalSize);
         throw;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "TestTrees.h"
+
 namespace sorvane {
 namespace {
 
@@ -660,6 +662,46 @@ TEST(RecordCodec, DeepTreesAreWrittenAndReadWithoutRecursion) {
     EXPECT_LT(pretty.size(), 2 * line.size());
     EXPECT_NE(pretty.find("\n        \"children\": [\n"), std::string::npos);
     EXPECT_EQ(json::decodeScanResult(pretty), result);
+}
+
+// Large trees are encoded on several threads, in runs of sibling subtrees: the text must be the same
+// for any number of threads, whatever the shape (wide folders, nested ones, a deep chain, folders
+// with no list or an empty one, names that need escaping).
+TEST(RecordCodec, LargeTreesEncodeToTheSameTextOnAnyNumberOfThreads) {
+    using testtrees::fileNode;
+    using testtrees::folderNode;
+    std::vector<TreeNode> top;
+    for (std::uint64_t folder = 0; folder < 30; ++folder) {
+        const std::string path = "/t/f" + std::to_string(folder);
+        std::vector<TreeNode> children;
+        for (std::uint64_t file = 0; file < folder * 60; ++file) {
+            children.push_back(fileNode(path + "/\"" + std::to_string(file) + "\x1b", file));
+        }
+        std::vector<TreeNode> nested;
+        for (std::uint64_t inner = 0; inner < folder; ++inner) {
+            nested.push_back(folderNode(path + "/n/" + std::to_string(inner),
+                                        {fileNode(path + "/n/a"), testtrees::unloadedFolder(path + "/n/u")}));
+        }
+        children.push_back(folderNode(path + "/n", std::move(nested)));
+        children.push_back(folderNode(path + "/empty", {}));
+        top.push_back(folderNode(path, std::move(children)));
+    }
+    top.push_back(chain(5000));
+    ScanResult result = richResult();
+    result.root = folderNode("/t", std::move(top));
+    const ScannerRecord record{ScannerRecord::RecordKind::result, std::nullopt, result};
+
+    const std::string single = json::encodeScannerRecord(record);
+    for (const std::size_t threads : {2U, 3U, 8U, 64U}) {
+        std::string line = "earlier\n";
+        json::appendScannerRecord(record, line, threads);
+        EXPECT_TRUE(line == "earlier\n" + single) << threads << " threads";
+        std::string streamed;
+        json::writeScannerRecord(
+            record, [&streamed](std::string_view chunk) { streamed += chunk; }, threads);
+        EXPECT_TRUE(streamed == single) << threads << " threads, streamed";
+    }
+    EXPECT_EQ(json::decodeScannerRecord(single), record);
 }
 
 TEST(RecordCodec, HundredThousandLevelsLoadAndDeeperNestingFailsCleanly) {

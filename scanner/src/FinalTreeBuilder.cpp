@@ -4,7 +4,12 @@
 #include <sorvane/core/Paths.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sorvane::scanner {
@@ -14,9 +19,10 @@ namespace {
 // breadth-first order (or its reverse), never a recursion, so trees of any depth are safe.
 class FinalTree {
 public:
-    FinalTree(FolderRecord& root, std::uint64_t nodeBudget)
+    FinalTree(FolderRecord& root, std::uint64_t nodeBudget, std::size_t threadCount)
         : root_(root)
-        , nodeBudget_(nodeBudget) {}
+        , nodeBudget_(nodeBudget)
+        , threadCount_(std::max<std::size_t>(1, threadCount)) {}
 
     [[nodiscard]] TreeNode build(const std::string& escapedTargetPath) {
         collectFolders();
@@ -60,8 +66,8 @@ private:
     void computeTotals() {
         for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
             FolderRecord& folder = **it;
-            std::uint64_t size = 0;
-            std::uint64_t allocated = folder.entry->allocated;
+            std::uint64_t size = folder.folded.size;
+            std::uint64_t allocated = folder.entry->allocated + folder.folded.allocated;
             bool complete = !folder.listingFailed;
             for (const ChildEntry child : folder.entries()) {
                 size += sizeOf(child);
@@ -83,7 +89,8 @@ private:
             // One pass over the entries: qualifying subfolders are listed at once; the only small
             // entry, when there is just one, is listed as itself (a node standing for one entry
             // would say less).
-            std::uint32_t small = 0;
+            // Folded entries are small, and a folder with any keeps one small entry besides.
+            std::uint32_t small = folder->folded.count;
             FolderRecord* smallFolder = nullptr;
             for (const ChildEntry child : folder->entries()) {
                 if (qualifies(child)) {
@@ -103,46 +110,107 @@ private:
     }
 
     [[nodiscard]] TreeNode makeNodes(const std::string& escapedTargetPath) {
-        // Paths top-down, nodes bottom-up; a listed folder's node waits in `built` for its parent.
-        std::vector<FolderRecord*> listed;
+        // Paths top-down, nodes bottom-up; a listed folder's node waits in `built_` for its parent.
         for (FolderRecord* folder : order_) {
             if (folder->listed) {
-                folder->listedIndex = listed.size();
-                listed.push_back(folder);
+                folder->listedIndex = listed_.size();
+                listed_.push_back(folder);
             }
         }
-        std::vector<std::string> folderPaths{escapedTargetPath};
-        folderPaths.resize(listed.size());
-        for (FolderRecord* folder : listed) {
-            for (const ChildEntry child : folder->entries()) {
-                if (child.folder != nullptr && child.folder->listed) {
-                    folderPaths[child.folder->listedIndex] =
-                        nodes::childPath(folderPaths[folder->listedIndex], child.entry);
-                }
-            }
+        folderPaths_.resize(listed_.size());
+        folderPaths_.front() = escapedTargetPath;
+        built_.resize(listed_.size());
+        const SubtreeParts parts = splitIntoSubtrees();
+        findPaths(parts.top);
+        buildInParallel(parts.subtrees);
+        for (auto it = parts.top.rbegin(); it != parts.top.rend(); ++it) {
+            buildNode(**it);
         }
-        std::vector<TreeNode> built(listed.size());
-        for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-            FolderRecord& folder = **it;
-            const std::string& path = folderPaths[folder.listedIndex];
-            nodes::FolderSummary summary{folder.totalSize,       folder.totalAllocated,
-                                         folder.subtreeComplete, false,
-                                         std::nullopt,           std::nullopt};
-            if (!folder.unreadable) {
-                summary.childCount = folder.entryCount;
-                summary.children = TreeNodeList{childrenOf(folder, path, built)};
-            }
-            built[folder.listedIndex] = nodes::folderNode(*folder.entry, path, std::move(summary));
-            folderPaths[folder.listedIndex] = std::string{};
-        }
-        return std::move(built.front());
+        return std::move(*built_.front());
     }
 
-    [[nodiscard]] std::vector<TreeNode> childrenOf(const FolderRecord& folder, const std::string& path,
-                                                   std::vector<TreeNode>& built) const {
+    // `folders` in breadth-first order, each parent's path already found (the root's is given).
+    void findPaths(const std::vector<FolderRecord*>& folders) {
+        for (FolderRecord* folder : folders) {
+            if (folder->parent != nullptr) {
+                folderPaths_[folder->listedIndex] =
+                    nodes::childPath(folderPaths_[folder->parent->listedIndex], *folder->entry);
+            }
+        }
+    }
+
+    // The listed folders split into subtrees small enough to share out among the threads, each in
+    // breadth-first order, and the folders above them, built last.
+    struct SubtreeParts {
+        std::vector<std::vector<FolderRecord*>> subtrees;
+        std::vector<FolderRecord*> top;
+    };
+
+    [[nodiscard]] SubtreeParts splitIntoSubtrees() const {
+        std::vector<std::size_t> below(listed_.size(), 1); // listed folders in each one's subtree
+        for (std::size_t index = listed_.size(); index-- > 1;) {
+            below[listed_[index]->parent->listedIndex] += below[index];
+        }
+        const std::size_t largestPart = std::max<std::size_t>(1, listed_.size() / (threadCount_ * 4));
+        constexpr std::size_t topPart = std::numeric_limits<std::size_t>::max();
+        std::vector<std::size_t> part(listed_.size(), topPart);
+        SubtreeParts parts;
+        parts.top.push_back(listed_.front());
+        for (std::size_t index = 1; index < listed_.size(); ++index) {
+            FolderRecord* folder = listed_[index];
+            std::size_t& mine = part[index];
+            mine = part[folder->parent->listedIndex];
+            if (mine == topPart && below[index] <= largestPart) {
+                mine = parts.subtrees.size();
+                parts.subtrees.emplace_back();
+            }
+            (mine == topPart ? parts.top : parts.subtrees[mine]).push_back(folder);
+        }
+        // Largest first, so no thread is left with a big one at the end.
+        std::ranges::sort(parts.subtrees, std::greater{}, &std::vector<FolderRecord*>::size);
+        return parts;
+    }
+
+    // Each subtree touches only its own folders' slots of `built_` and `folderPaths_`, and reads its
+    // root's parent's path, found before.
+    void buildInParallel(const std::vector<std::vector<FolderRecord*>>& subtrees) {
+        std::atomic<std::size_t> next{0};
+        const auto buildSome = [&] {
+            for (std::size_t at = next.fetch_add(1); at < subtrees.size(); at = next.fetch_add(1)) {
+                findPaths(subtrees[at]);
+                for (auto it = subtrees[at].rbegin(); it != subtrees[at].rend(); ++it) {
+                    buildNode(**it);
+                }
+            }
+        };
+        // Starting threads costs more than a small tree takes to build on one.
+        constexpr std::size_t smallestShared = 2048; // listed folders
+        const std::size_t threads =
+            listed_.size() < smallestShared ? 1 : std::min(threadCount_, subtrees.size());
+        std::vector<std::jthread> helpers;
+        for (std::size_t index = 1; index < threads; ++index) {
+            helpers.emplace_back(buildSome);
+        }
+        buildSome();
+    }
+
+    void buildNode(FolderRecord& folder) {
+        std::string& path = folderPaths_[folder.listedIndex];
+        nodes::FolderSummary summary{folder.totalSize, folder.totalAllocated, folder.subtreeComplete, false,
+                                     std::nullopt,     std::nullopt};
+        if (!folder.unreadable) {
+            summary.childCount = folder.childCount();
+            summary.children = TreeNodeList{childrenOf(folder, path)};
+        }
+        built_[folder.listedIndex] =
+            std::make_unique<TreeNode>(nodes::folderNode(*folder.entry, std::move(path), std::move(summary)));
+    }
+
+    [[nodiscard]] std::vector<TreeNode> childrenOf(const FolderRecord& folder, const std::string& path) {
         std::vector<TreeNode> children;
-        children.reserve(folder.entryCount - folder.gatheredCount + (folder.gatheredCount != 0 ? 1 : 0));
+        children.reserve(folder.childCount() - folder.gatheredCount + (folder.gatheredCount != 0 ? 1 : 0));
         nodes::Gathered gathered;
+        gathered.add(folder.folded);
         for (const ChildEntry child : folder.entries()) {
             const EntryRecord& entry = child.entry;
             if (folder.gatheredCount != 0 && !qualifies(child)) {
@@ -150,7 +218,8 @@ private:
                 continue;
             }
             if (child.folder != nullptr) {
-                children.push_back(std::move(built[child.folder->listedIndex]));
+                children.push_back(std::move(*built_[child.folder->listedIndex]));
+                built_[child.folder->listedIndex].reset();
             } else {
                 children.push_back(nodes::unenteredNode(entry, nodes::childPath(path, entry)));
             }
@@ -161,8 +230,13 @@ private:
 
     FolderRecord& root_;
     std::uint64_t nodeBudget_;
+    std::size_t threadCount_;
     std::uint64_t threshold_ = 1;
     std::vector<FolderRecord*> order_;
+    std::vector<FolderRecord*> listed_; // breadth-first
+    std::vector<std::string> folderPaths_;
+    // Each node is freed as its parent takes it over, so the tree is never held twice over.
+    std::vector<std::unique_ptr<TreeNode>> built_;
 };
 
 std::vector<FileEntry> largestFiles(const ParallelWalk& walk, const std::string& escapedTargetPath) {
@@ -170,17 +244,26 @@ std::vector<FileEntry> largestFiles(const ParallelWalk& walk, const std::string&
         const FileCandidate* file;
         std::string path;
     };
-    const std::vector<FileCandidate> all = walk.largestFileCandidates();
+    std::vector<FileCandidate> all = walk.largestFileCandidates();
+    // Every worker's largest files: only those at least as large as the list's smallest can be in
+    // it, and only their paths (which break ties) are needed.
+    const std::size_t count = std::min(all.size(), ParallelWalk::largestFileCount);
+    if (count == 0) {
+        return {};
+    }
+    std::ranges::nth_element(all, all.begin() + static_cast<std::ptrdiff_t>(count - 1), std::greater{},
+                             &FileCandidate::size);
+    const std::uint64_t smallest = all[count - 1].size;
     std::vector<Candidate> candidates;
-    candidates.reserve(all.size());
     for (const FileCandidate& file : all) {
-        candidates.push_back(
-            {&file, nodes::childPath(nodes::folderPath(*file.folder, escapedTargetPath), *file.entry)});
+        if (file.size >= smallest) {
+            candidates.push_back(
+                {&file, nodes::childPath(nodes::folderPath(*file.folder, escapedTargetPath), *file.entry)});
+        }
     }
     std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) {
         return a.file->size != b.file->size ? a.file->size > b.file->size : a.path < b.path;
     });
-    const std::size_t count = std::min(candidates.size(), ParallelWalk::largestFileCount);
     std::vector<FileEntry> entries;
     entries.reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
@@ -200,7 +283,7 @@ ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp) {
     if (root.entry->fate == FolderFate::depthLimit) {
         tree = nodes::unenteredNode(*root.entry, targetPath);
     } else {
-        tree = FinalTree{root, settings.nodeBudget}.build(targetPath);
+        tree = FinalTree{root, settings.nodeBudget, settings.threadCount}.build(targetPath);
     }
     std::vector<FileEntry> largest = largestFiles(walk, targetPath);
     return assembleResult(walk, std::move(tree), std::move(largest), stamp);

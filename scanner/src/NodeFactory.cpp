@@ -17,6 +17,13 @@ void Gathered::add(const EntryRecord& entry, std::uint64_t entrySize, std::uint6
     complete = complete && entryComplete;
 }
 
+void Gathered::add(const FoldedEntries& folded) {
+    count += folded.count;
+    size += folded.size;
+    allocated += folded.allocated;
+    newestMtimeMs = std::max(newestMtimeMs, folded.newestMtimeMs);
+}
+
 FileCategory categoryOf(std::string_view rawName) {
     const std::string_view extension = paths::extension(rawName);
     if (extension.empty()) {

@@ -629,8 +629,44 @@ void ParallelWalk::addEntry(Worker& worker, const FolderRecord& folder, int hand
     bump(worker.bytes, status.size);
 }
 
+// Files below the listing threshold of the moment are folded into the folder's gathered node at
+// once, so memory grows with the folders and not the files. Kept are every folder, files with more
+// than one name (their sizes are settled after the walk), the first small file (a folder with a
+// single small entry lists it as itself) and files this worker's largest-files list would still
+// take. The kept records move to the front of the scratch buffer, in their order.
+void ParallelWalk::foldSmallFiles(Worker& worker, FolderRecord& folder) {
+    const std::uint64_t threshold =
+        std::max<std::uint64_t>(1, root_->runningSize.load(std::memory_order_relaxed) /
+                                       std::max<std::uint64_t>(1, settings_.nodeBudget));
+    RecordBuffer& scratch = worker.scratch;
+    std::byte* const start = scratch.bytes.data();
+    std::size_t read = 0;
+    std::size_t written = 0;
+    std::uint32_t kept = 0;
+    bool keptSmall = false;
+    for (std::uint32_t index = 0; index < scratch.count; ++index) {
+        const auto* record = reinterpret_cast<const EntryRecord*>(start + read);
+        const std::size_t stride = EntryRecord::stride(record->nameLength);
+        const bool small = !record->isFolder() && !record->sharesInode && record->size < threshold;
+        if (small && keptSmall && !worker.largest.wouldTake(record->size)) {
+            folder.folded.add(*record);
+        } else {
+            keptSmall = keptSmall || small;
+            if (written != read) {
+                std::memmove(start + written, start + read, stride);
+            }
+            written += stride;
+            ++kept;
+        }
+        read += stride;
+    }
+    scratch.bytes.resize(written);
+    scratch.count = kept;
+}
+
 void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task, int handle,
                                 bool ownsHandle) {
+    foldSmallFiles(worker, folder);
     const std::size_t bytes = worker.scratch.bytes.size();
     std::byte* block = bytes == 0 ? nullptr : worker.arena.allocate(bytes);
     if (bytes != 0) {
@@ -639,8 +675,8 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
     const std::uint32_t depth = folder.depth + 1;
     const bool deferChildren = settings_.depthPolicy == DepthPolicy::continueBelowMaxDepth &&
                                static_cast<std::int64_t>(depth) == settings_.maxDepth;
-    std::uint64_t directSize = 0;
-    std::uint64_t directAllocated = 0;
+    std::uint64_t directSize = folder.folded.size;
+    std::uint64_t directAllocated = folder.folded.allocated;
     worker.children.clear();
     auto* record = reinterpret_cast<EntryRecord*>(block);
     auto sharedInode = worker.scratch.sharedInodes.begin();

@@ -96,7 +96,7 @@ private:
                                      std::nullopt,
                                      std::nullopt};
         if (folder.read.load(std::memory_order_acquire) && !folder.unreadable) {
-            summary.childCount = folder.entryCount;
+            summary.childCount = folder.childCount();
         }
         if (visit.expanded && visit.shownCount != 0) {
             summary.children = TreeNodeList{childrenOf(visit, built)};
@@ -107,6 +107,7 @@ private:
     [[nodiscard]] std::vector<TreeNode> childrenOf(const Visit& visit, std::vector<TreeNode>& built) const {
         std::vector<TreeNode> children;
         nodes::Gathered gathered;
+        gathered.add(visit.folder->folded);
         for (std::size_t index = visit.firstShown; index < visit.firstShown + visit.shownCount; ++index) {
             const Shown& item = shown_[index];
             const EntryRecord& entry = *item.entry;

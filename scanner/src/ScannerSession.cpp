@@ -41,19 +41,21 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
 // Prints the records of one run; every write goes through here, on the coordinating thread only.
 class RecordPrinter {
 public:
-    explicit RecordPrinter(int output)
-        : writer_(output) {}
+    // `threads` encode a large result together.
+    RecordPrinter(int output, std::size_t threads)
+        : writer_(output)
+        , threads_(threads) {}
 
+    // Streamed as it is encoded: a large result is never held as text whole.
     bool print(const ScannerRecord& record) {
-        line_.clear();
-        json::appendScannerRecord(record, line_);
-        line_ += '\n';
-        return writer_.write(line_);
+        json::writeScannerRecord(
+            record, [this](std::string_view chunk) { (void)writer_.write(chunk); }, threads_);
+        return writer_.write("\n");
     }
 
 private:
     RecordWriter writer_;
-    std::string line_;
+    std::size_t threads_;
 };
 
 class Coordinator {
@@ -103,7 +105,8 @@ public:
 
     void setFirstPartial(Clock::time_point at) { nextPartial_ = at; }
 
-    bool finish(Clock::time_point walkEnd) {
+    // `printed` receives the result record and keeps it.
+    bool finish(Clock::time_point walkEnd, std::optional<ScannerRecord>& printed) {
         const Clock::time_point buildStart = Clock::now();
         ScanResult result = buildFinalResult(walk_, ResultStamp{scannedAt_, 0, std::nullopt});
         walk_.releaseRecords();
@@ -114,9 +117,9 @@ public:
         // be inside it.
         result.timings = ScanTimings{millisecondsBetween(start_, walkEnd),
                                      std::chrono::duration<double, std::milli>(serializing_).count()};
+        printed.emplace(ScannerRecord::RecordKind::result, std::nullopt, std::move(result));
         return printer_.print(progressRecord(walk_.counters(), false, false, true)) &&
-               printer_.print(
-                   ScannerRecord{ScannerRecord::RecordKind::result, std::nullopt, std::move(result)});
+               printer_.print(*printed);
     }
 
 private:
@@ -178,11 +181,14 @@ ScannerSession::ScannerSession(ScanSettings settings, FileSystemReader& reader, 
     , output_(output)
     , error_(error) {}
 
+ScannerSession::~ScannerSession() = default;
+
 ExitStatus ScannerSession::run() {
     const Clock::time_point start = Clock::now();
     const std::uint64_t scannedAt = millisecondsSince1970(std::chrono::system_clock::now());
     const UniqueFd finishedSignal{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
-    ParallelWalk walk(settings_, reader_);
+    walk_ = std::make_unique<ParallelWalk>(settings_, reader_);
+    ParallelWalk& walk = *walk_;
     try {
         walk.start([fd = finishedSignal.get()] {
             const std::uint64_t one = 1;
@@ -193,7 +199,7 @@ ExitStatus ScannerSession::run() {
         (void)RecordWriter{error_}.write(line);
         return ExitStatus::targetUnusable;
     }
-    RecordPrinter printer(output_);
+    RecordPrinter printer(output_, settings_.threadCount);
     Coordinator coordinator(settings_, walk, printer);
     coordinator.setStart(start, scannedAt);
     coordinator.setFirstPartial(start + firstPartialDelay);
@@ -226,7 +232,7 @@ ExitStatus ScannerSession::run() {
     }
     const Clock::time_point walkEnd = Clock::now();
     walk.join();
-    return coordinator.finish(walkEnd) ? ExitStatus::success : ExitStatus::outputClosed;
+    return coordinator.finish(walkEnd, result_) ? ExitStatus::success : ExitStatus::outputClosed;
 }
 
 } // namespace sorvane::scanner

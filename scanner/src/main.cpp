@@ -93,5 +93,10 @@ int main(int argc, char** argv) {
     settings.openFolderBudget = openFolderBudget(settings.threadCount);
     LinuxFileSystemReader reader;
     ScannerSession session(std::move(settings), reader, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-    return static_cast<int>(session.run());
+    const ExitStatus status = session.run();
+    // Leaves without destroying the session: the kernel takes back the walk's records and the result
+    // tree at once, where freeing them piece by piece would hold up the exit. Records are written
+    // unbuffered, so nothing is left to flush but the C streams.
+    std::fflush(nullptr);
+    std::_Exit(static_cast<int>(status));
 }

@@ -269,5 +269,48 @@ TEST(Walk, SmallEntriesAreGatheredPerFolderAndLargeOnesListed) {
     EXPECT_EQ(result.largestFiles.front().path, "/root/big");
 }
 
+// One worker reads the root first, so every folder after it is read with the listing threshold
+// already high and its small files folded as they are read: the tree must be the one a builder
+// holding every record would make.
+TEST(Walk, FilesFoldedAsTheyAreReadGiveTheSameGatheredNodesAndSingleSmallEntries) {
+    FakeFileSystem files;
+    for (int index = 0; index < 500; ++index) { // fill the largest-files list
+        files.file("large" + std::to_string(index), 1'000'000);
+    }
+    files.folder("many");
+    files.file("many/huge", 2'000'000);
+    for (std::uint64_t index = 1; index <= 100; ++index) {
+        files.file("many/small" + std::to_string(index), index).status.mtimeMs = 1000 + index;
+    }
+    files.folder("one");
+    files.file("one/huge", 2'000'000);
+    files.file("one/only", 7);
+    ScanSettings settings = settingsFor(1);
+    settings.nodeBudget = 1000; // threshold: about 500 kB
+    const ScanResult result = walkToEnd(files, settings);
+    EXPECT_EQ(result.totalSize, 504'005'057U);
+    EXPECT_EQ(result.totalFiles, 603U);
+
+    const TreeNode* many = child(result.root, "many");
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->size, 2'005'050U);
+    EXPECT_EQ(many->childCount, 101);
+    ASSERT_EQ(many->childSpan().size(), 2U);
+    EXPECT_EQ(many->childSpan()[0].name, "huge");
+    const TreeNode& gathered = many->childSpan()[1];
+    EXPECT_EQ(gathered.isAggregate, true);
+    EXPECT_EQ(gathered.itemCount, 100U);
+    EXPECT_EQ(gathered.size, 5050U);
+    EXPECT_EQ(gathered.allocated, 100U * 4096);
+    EXPECT_EQ(gathered.mtimeMs, 1100U);
+
+    const TreeNode* one = child(result.root, "one");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->childCount, 2);
+    ASSERT_NE(child(*one, "only"), nullptr);
+    EXPECT_EQ(child(*one, "only")->size, 7U);
+    EXPECT_EQ(child(*one, "only")->isAggregate, std::nullopt);
+}
+
 } // namespace
 } // namespace sorvane::scanner

@@ -25,12 +25,17 @@ inline constexpr std::size_t decodePadding = 64;
 [[nodiscard]] ScannerRecord decodeScannerRecordPadded(std::string_view json);
 [[nodiscard]] ScanResult decodeScanResultPadded(std::string_view json);
 
-// A compact record on one line (no line feed appended), appended to `out`.
-void appendScannerRecord(const ScannerRecord& record, std::string& out);
+// A compact record on one line (no line feed appended), appended to `out`. A large result tree is
+// encoded on up to `threads` threads; the text does not depend on how many.
+void appendScannerRecord(const ScannerRecord& record, std::string& out, std::size_t threads = 1);
 [[nodiscard]] std::string encodeScannerRecord(const ScannerRecord& record);
 
-// Receives the encoder's output in chunks (about 64 KiB each).
+// Receives the encoder's output in chunks (about 64 KiB each, or a whole run of subtrees).
 using ByteSink = std::function<void(std::string_view chunk)>;
+
+// The same record streamed to `sink`, so it never has to be held whole; a failure after the
+// timings check may leave part of it written.
+void writeScannerRecord(const ScannerRecord& record, const ByteSink& sink, std::size_t threads = 1);
 
 // A saved-scan file: pretty printed, keys sorted, streamed to `sink` in chunks.
 void writeSnapshot(const ScanResult& result, const ByteSink& sink);

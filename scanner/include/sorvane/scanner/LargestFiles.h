@@ -21,6 +21,10 @@ public:
         : capacity_(capacity) {}
 
     void offer(std::uint64_t size, const EntryRecord* entry, const FolderRecord* folder);
+    // Whether a file of `size` would be taken now: one that would not is never taken later.
+    [[nodiscard]] bool wouldTake(std::uint64_t size) const noexcept {
+        return heap_.size() < capacity_ || (capacity_ != 0 && size > heap_.front().size);
+    }
     [[nodiscard]] const std::vector<FileCandidate>& candidates() const noexcept { return heap_; }
 
 private:

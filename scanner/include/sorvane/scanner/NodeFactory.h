@@ -27,6 +27,7 @@ struct Gathered {
 
     void add(const EntryRecord& entry, std::uint64_t entrySize, std::uint64_t entryAllocated,
              bool entryComplete);
+    void add(const FoldedEntries& folded);
 };
 
 // Files and folders alike: the category of the lower-cased extension of the raw name.

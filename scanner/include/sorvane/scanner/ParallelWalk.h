@@ -107,6 +107,7 @@ private:
     void lookAtSlices(Worker& worker, SharedListing& listing, bool owner);
     void addEntry(Worker& worker, const FolderRecord& folder, int handle, const NameBatch& batch,
                   std::size_t index, RecordBuffer& out);
+    void foldSmallFiles(Worker& worker, FolderRecord& folder);
     void adoptEntries(Worker& worker, FolderRecord& folder, Task& task, int handle, bool ownsHandle);
     void finishFolder(FolderRecord* folder);
     void taskDone();

@@ -6,7 +6,14 @@
 #include <sorvane/scanner/FileSystemReader.h>
 #include <sorvane/scanner/ScanSettings.h>
 
+#include <sorvane/core/ScannerRecord.h>
+
+#include <memory>
+#include <optional>
+
 namespace sorvane::scanner {
+
+class ParallelWalk;
 
 // The helper's exit statuses.
 enum class ExitStatus : int {
@@ -20,7 +27,12 @@ class ScannerSession {
 public:
     // Non-owning: `reader` and the descriptors outlive the session.
     ScannerSession(ScanSettings settings, FileSystemReader& reader, int input, int output, int error);
+    ScannerSession(const ScannerSession&) = delete;
+    ScannerSession& operator=(const ScannerSession&) = delete;
+    ~ScannerSession();
 
+    // Once. The walk and the result stay with the session until it is destroyed, so a process that
+    // ends straight after `run` (with `_exit`) never spends time taking them apart.
     [[nodiscard]] ExitStatus run();
 
 private:
@@ -29,6 +41,8 @@ private:
     int input_;
     int output_;
     int error_;
+    std::unique_ptr<ParallelWalk> walk_;
+    std::optional<ScannerRecord> result_;
 };
 
 } // namespace sorvane::scanner

@@ -112,6 +112,23 @@ struct RecordBuffer {
     }
 };
 
+// Files of one folder dropped as the folder was read: below the listing threshold of that moment,
+// which only rises (the total so far never exceeds the final total), so none of them could ever be
+// listed on its own. Only what the folder's gathered node shows of them is kept.
+struct FoldedEntries {
+    std::uint32_t count = 0;
+    std::uint64_t size = 0;
+    std::uint64_t allocated = 0;
+    std::uint64_t newestMtimeMs = 0;
+
+    void add(const EntryRecord& entry) noexcept {
+        ++count;
+        size += entry.size;
+        allocated += entry.allocated;
+        newestMtimeMs = entry.mtimeMs > newestMtimeMs ? entry.mtimeMs : newestMtimeMs;
+    }
+};
+
 // One entry of a folder, with the record of the folder it is when the walk entered it.
 struct ChildEntry {
     const EntryRecord& entry;
@@ -160,7 +177,8 @@ struct FolderRecord {
     // Written by the worker that reads the folder, then published by `read`.
     const EntryRecord* firstEntry = nullptr;
     FolderRecord* const* subfolders = nullptr; // the entered folders among the entries, in their order
-    std::uint32_t entryCount = 0;
+    std::uint32_t entryCount = 0;              // records kept; the folder holds `folded.count` more
+    FoldedEntries folded;
     std::uint32_t subfolderCount = 0;
     bool unreadable = false;    // could not be opened: no entries at all
     bool listingFailed = false; // not listed in full (also when unreadable): never complete
@@ -179,6 +197,9 @@ struct FolderRecord {
     bool subtreeComplete = true;
     bool listed = false;
     std::size_t listedIndex = 0;
+
+    // Every entry the folder holds, kept or folded.
+    [[nodiscard]] std::uint32_t childCount() const noexcept { return entryCount + folded.count; }
 
     [[nodiscard]] EntryBlock entries() const noexcept {
         return read.load(std::memory_order_acquire) ? EntryBlock{firstEntry, entryCount, subfolders}
