@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <memory>
+#include <sorvane/app/AppearancePalette.h>
 #include <sorvane/app/DesktopNotifier.h>
 #include <sorvane/app/DialogFolderPicker.h>
 #include <sorvane/app/LaunchHooks.h>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    AppearancePalette::rememberSystemPalette(QApplication::palette());
     // Every window of the application is dark for now: the main window, its menus and its panels.
     QApplication::setPalette(WorkspaceStyle::darkPalette());
     SymbolIcons::installFallbackTheme();
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
     PreviewWindowOnDemand preview;
     QuickLookPreviewer::shared().setPresenter(&preview);
 
-    MainWindow window{store};
+    MainWindow window{store, picker};
     picker->setParentWindow(&window);
     window.centerOnScreen();
     window.show();
