@@ -46,11 +46,13 @@ void AppRootView::showChoice() {
     const bool completed = AppSettings::hasCompletedOnboarding();
     if (completed && !content_) {
         retire(onboarding_);
+        onboarding_ = nullptr;
         content_ = new ContentView(store_);
         layout_->addWidget(content_);
         content_->show();
     } else if (!completed && !onboarding_) {
         retire(content_);
+        content_ = nullptr;
         onboarding_ = new OnboardingView(store_);
         layout_->addWidget(onboarding_);
         onboarding_->show();

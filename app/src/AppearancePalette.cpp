@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QStyle>
+#include <limits>
 #include <optional>
 #include <sorvane/app/AppearancePalette.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
@@ -19,16 +20,22 @@ void rememberSystemPalette(const QPalette& palette) {
 }
 
 QPalette palette(Appearance appearance) {
+    QPalette chosen;
     switch (appearance) {
     case Appearance::dark:
-        return WorkspaceStyle::darkPalette();
+        chosen = WorkspaceStyle::darkPalette();
+        break;
     case Appearance::light:
-        return QApplication::style()->standardPalette();
+        chosen = QApplication::style()->standardPalette();
+        break;
     case Appearance::system:
+        // Without a remembered desktop palette (the widget tests), the style's own stands for it.
+        chosen = systemPalette().value_or(QApplication::style()->standardPalette());
         break;
     }
-    // Without a remembered desktop palette (the widget tests), the style's own stands for it.
-    return systemPalette().value_or(QApplication::style()->standardPalette());
+    // Every role counts as set: a palette that sets none would give way to the application's dark one.
+    chosen.setResolveMask(std::numeric_limits<QPalette::ResolveMask>::max());
+    return chosen;
 }
 
 } // namespace sorvane::AppearancePalette

@@ -18,6 +18,7 @@
 #include <sorvane/app/LaunchHooks.h>
 #include <sorvane/app/MainWindow.h>
 #include <sorvane/app/OnboardingView.h>
+#include <sorvane/app/SettingsView.h>
 #include <sorvane/app/AppRootView.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/EmptyStateView.h>
@@ -164,6 +165,12 @@ public:
             });
             settle();
             saveEverySection("idle");
+            window_.showSettings();
+            settle();
+            if (QWidget* settings = window_.settingsWindow()) {
+                saveImage(*settings, QStringLiteral("settings"));
+                settings->close();
+            }
             saveMenu("fileMenu");
             saveMenu("goMenu");
             saveKit();

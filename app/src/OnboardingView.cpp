@@ -122,7 +122,7 @@ OnboardingView::OnboardingView(ScanStore& store, QWidget* parent)
     title_->setObjectName(QStringLiteral("onboardingTitle"));
     text_->setObjectName(QStringLiteral("onboardingText"));
     text_->setWordWrap(true);
-    text_->setMaximumWidth(590);
+    text_->setFixedWidth(590);
     text_->setForegroundRole(QPalette::PlaceholderText);
     homeFolder_->setObjectName(QStringLiteral("onboardingHomeFolder"));
     homeFolder_->setMinimumHeight(32);
@@ -137,7 +137,12 @@ OnboardingView::OnboardingView(ScanStore& store, QWidget* parent)
     auto* words = new QVBoxLayout;
     words->setSpacing(10);
     words->addWidget(title_, 0, Qt::AlignHCenter);
-    words->addWidget(text_, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by an alignment, so that the wrapped text gets the height it needs.
+    auto* textRow = new QHBoxLayout;
+    textRow->addStretch(1);
+    textRow->addWidget(text_);
+    textRow->addStretch(1);
+    words->addLayout(textRow);
     page->addLayout(words);
     page->addWidget(homeFolder_, 0, Qt::AlignHCenter);
 
