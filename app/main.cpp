@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <memory>
 #include <sorvane/app/AppearancePalette.h>
@@ -10,6 +11,7 @@
 #include <sorvane/app/DialogFolderPicker.h>
 #include <sorvane/app/LaunchHooks.h>
 #include <sorvane/app/MainWindow.h>
+#include <sorvane/app/MenuBarView.h>
 #include <sorvane/app/PreviewWindowOnDemand.h>
 #include <sorvane/services/QuickLookPreviewer.h>
 #include <sorvane/store/AppDependencies.h>
@@ -42,6 +44,21 @@ int main(int argc, char** argv) {
     picker->setParentWindow(&window);
     window.centerOnScreen();
     window.show();
+    // The tray, where the desktop has one; without it everything else works the same.
+    MenuBarView trayMenu{store,
+                         {[&window] {
+                              window.show();
+                              window.raise();
+                              window.activateWindow();
+                          },
+                          [&window] { window.showSettings(); }}};
+    QSystemTrayIcon tray;
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray.setIcon(SymbolIcons::icon("internaldrive"));
+        tray.setToolTip(QStringLiteral("Sorvane"));
+        tray.setContextMenu(&trayMenu);
+        tray.show();
+    }
     LaunchHooks::start(window, store);
     // After the first frame: the icon theme's index and the SVG renderer take tens of milliseconds.
     QTimer::singleShot(0, &window, [] {
