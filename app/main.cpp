@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <memory>
+#include <sorvane/app/AppearancePalette.h>
 #include <sorvane/app/DesktopNotifier.h>
 #include <sorvane/app/DialogFolderPicker.h>
 #include <sorvane/app/LaunchHooks.h>
 #include <sorvane/app/MainWindow.h>
+#include <sorvane/app/MenuBarView.h>
 #include <sorvane/app/PreviewWindowOnDemand.h>
 #include <sorvane/services/QuickLookPreviewer.h>
 #include <sorvane/store/AppDependencies.h>
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     QApplication::setDesktopFileName(QStringLiteral("sorvane"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    AppearancePalette::rememberSystemPalette(QApplication::palette());
     // Every window of the application is dark for now: the main window, its menus and its panels.
     QApplication::setPalette(WorkspaceStyle::darkPalette());
     SymbolIcons::installFallbackTheme();
@@ -36,10 +40,25 @@ int main(int argc, char** argv) {
     PreviewWindowOnDemand preview;
     QuickLookPreviewer::shared().setPresenter(&preview);
 
-    MainWindow window{store};
+    MainWindow window{store, picker};
     picker->setParentWindow(&window);
     window.centerOnScreen();
     window.show();
+    // The tray, where the desktop has one; without it everything else works the same.
+    MenuBarView trayMenu{store,
+                         {[&window] {
+                              window.show();
+                              window.raise();
+                              window.activateWindow();
+                          },
+                          [&window] { window.showSettings(); }}};
+    QSystemTrayIcon tray;
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray.setIcon(SymbolIcons::icon("internaldrive"));
+        tray.setToolTip(QStringLiteral("Sorvane"));
+        tray.setContextMenu(&trayMenu);
+        tray.show();
+    }
     LaunchHooks::start(window, store);
     // After the first frame: the icon theme's index and the SVG renderer take tens of milliseconds.
     QTimer::singleShot(0, &window, [] {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the main window in every section and state (idle, scanning, finished, failed) to PNG files,
-# for a reviewer to look at. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
+# Renders the onboarding pages (a first launch), then the main window with its navigation rail in every
+# section and state (idle, scanning, finished, failed), and the Settings window, to PNG files, for a
+# reviewer to look at. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
 # Runs under Xvfb with the xcb platform; settings and history go to a scratch folder, never the user's.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/PlaceholderScreen.h>
+#include <sorvane/app/SidebarView.h>
 #include <sorvane/services/LiveMountedVolumeProvider.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/Hairline.h>
@@ -24,12 +25,8 @@ QAction* addCommand(QToolBar* bar, const QString& text, std::string_view symbol,
     return action;
 }
 
-// The sidebar's column until the volume sidebar is built: an empty panel of its width.
-QWidget* sidebarColumn() {
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("workspaceSidebar"));
-    column->setAccessibleName(QStringLiteral("Sidebar"));
-    WorkspaceStyle::fillBackground(*column, WorkspaceStyle::panel());
+QWidget* sidebarColumn(ScanStore& store) {
+    auto* column = new SidebarView(store);
     column->setMinimumWidth(AnalyzerWorkspace::sidebarMinimumWidth);
     column->setMaximumWidth(AnalyzerWorkspace::sidebarMaximumWidth);
     return column;
@@ -94,7 +91,7 @@ AnalyzerWorkspace::AnalyzerWorkspace(ScanStore& store, QWidget* parent)
     splitter_->setObjectName(QStringLiteral("workspaceSplitter"));
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(1);
-    splitter_->addWidget(sidebarColumn());
+    splitter_->addWidget(sidebarColumn(store_));
     splitter_->addWidget(results_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);

@@ -33,8 +33,6 @@ AppCommands::AppCommands(ScanStore& store, QObject* parent)
                        QKeySequence{Qt::CTRL | Qt::Key_Q}, this)) {
     connect(chooseFolder_, &QAction::triggered, this, [this] { store_.chooseFolderAndScan(); });
     connect(cancelScan_, &QAction::triggered, this, [this] { store_.cancelScan(); });
-    // The settings window is not built yet: the item is shown, and disabled until it is.
-    settings_->setEnabled(false);
     settings_->setMenuRole(QAction::PreferencesRole);
     quit_->setMenuRole(QAction::QuitRole);
     connect(quit_, &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);

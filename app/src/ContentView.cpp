@@ -1,6 +1,7 @@
 #include <QHBoxLayout>
 #include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/ContentView.h>
+#include <sorvane/app/NavigationRailView.h>
 #include <sorvane/app/SectionScreens.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
@@ -10,11 +11,13 @@ namespace sorvane {
 ContentView::ContentView(ScanStore& store, QWidget* parent)
     : QWidget(parent)
     , store_(store)
-    , row_(new QHBoxLayout(this)) {
+    , row_(new QHBoxLayout(this))
+    , rail_(new NavigationRailView(store)) {
     setObjectName(QStringLiteral("contentView"));
     WorkspaceStyle::fillBackground(*this, WorkspaceStyle::background());
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
+    row_->addWidget(rail_);
     connect(&store_, &ScanStore::sectionChanged, this, &ContentView::showSection);
     showSection();
 }

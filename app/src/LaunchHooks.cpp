@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -10,11 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <sorvane/app/AppCommands.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/LaunchHooks.h>
 #include <sorvane/app/MainWindow.h>
+#include <sorvane/app/OnboardingView.h>
+#include <sorvane/app/SettingsView.h>
+#include <sorvane/app/AppRootView.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
@@ -49,6 +54,21 @@ const char* environment(const char* name) {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// Walks the onboarding guide as a user would, Continue page by page, then Get Started; `onEachPage`
+// sees every page first. Nothing happens when the guide is not shown.
+void walkOnboarding(MainWindow& window, const std::function<void(int)>& onEachPage = {}) {
+    while (const OnboardingView* guide = window.root().onboarding()) {
+        if (onEachPage) {
+            onEachPage(guide->step());
+        }
+        auto* forward = guide->findChild<QPushButton*>(QStringLiteral("onboardingForward"));
+        if (forward == nullptr) {
+            return;
+        }
+        forward->click();
+    }
+}
+
 // Visits the Go menu's sections one after another, each for a moment, then quits.
 class SelfTest final : public QObject {
 public:
@@ -63,6 +83,7 @@ public:
             std::fprintf(stderr, "self-test: timed out\n");
             QCoreApplication::exit(4);
         });
+        walkOnboarding(window_);
         connect(&store_, &ScanStore::stateChanged, this, &SelfTest::stateChanged);
         store_.startScan(utf8Text(folder_), AppSection::analyzer);
     }
@@ -102,7 +123,7 @@ private:
         }
         action->trigger();
         QTimer::singleShot(sectionDwell, this, [this, index] {
-            const QWidget* screen = window_.content().screen();
+            const QWidget* screen = window_.content() != nullptr ? window_.content()->screen() : nullptr;
             std::printf("self-test: %s shows %s\n", qPrintable(window_.commands().go()[index]->iconText()),
                         screen != nullptr ? qPrintable(screen->objectName()) : "nothing");
             visit(index + 1);
@@ -138,7 +159,18 @@ public:
             QCoreApplication::exit(4);
         });
         QTimer::singleShot(sectionDwell, this, [this] {
+            walkOnboarding(window_, [this](int step) {
+                settle();
+                saveImage(window_, QStringLiteral("onboarding-%1").arg(step));
+            });
+            settle();
             saveEverySection("idle");
+            window_.showSettings();
+            settle();
+            if (QWidget* settings = window_.settingsWindow()) {
+                saveImage(*settings, QStringLiteral("settings"));
+                settings->close();
+            }
             saveMenu("fileMenu");
             saveMenu("goMenu");
             saveKit();
@@ -188,6 +220,13 @@ private:
         const QString name = folder_ + QLatin1Char('/') + QLatin1String(state) + QLatin1Char('-') +
                              qtText(rawValue(section)) + QStringLiteral(".png");
         if (!window_.grab().save(name)) {
+            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
+        }
+    }
+
+    void saveImage(QWidget& widget, const QString& baseName) {
+        const QString name = folder_ + QLatin1Char('/') + baseName + QStringLiteral(".png");
+        if (!widget.grab().save(name)) {
             std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
         }
     }

@@ -2,8 +2,11 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <sorvane/app/AppCommands.h>
+#include <sorvane/app/AppRootView.h>
 #include <sorvane/app/ContentView.h>
+#include <sorvane/app/DialogFolderPicker.h>
 #include <sorvane/app/MainWindow.h>
+#include <sorvane/app/SettingsView.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
 namespace sorvane {
@@ -20,15 +23,16 @@ QMenu* addMenu(QMenuBar* bar, const QString& title, const QString& objectName) {
 
 } // namespace
 
-MainWindow::MainWindow(ScanStore& store, QWidget* parent)
+MainWindow::MainWindow(ScanStore& store, std::shared_ptr<FolderPicker> settingsPicker, QWidget* parent)
     : QMainWindow(parent)
     , commands_(new AppCommands(store, this))
-    , content_(new ContentView(store)) {
+    , root_(new AppRootView(store))
+    , settingsPicker_(settingsPicker ? std::move(settingsPicker) : std::make_shared<DialogFolderPicker>()) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Sorvane"));
     setPalette(WorkspaceStyle::darkPalette());
-    setCentralWidget(content_);
-    content_->setMinimumSize(minimumContentSize);
+    setCentralWidget(root_);
+    root_->setMinimumSize(minimumContentSize);
     resize(defaultSize);
 
     menuBar()->setObjectName(QStringLiteral("menuBar"));
@@ -39,10 +43,33 @@ MainWindow::MainWindow(ScanStore& store, QWidget* parent)
     file->addAction(commands_->settings());
     file->addSeparator();
     file->addAction(commands_->quit());
+    connect(commands_->settings(), &QAction::triggered, this, &MainWindow::showSettings);
     QMenu* go = addMenu(menuBar(), QStringLiteral("&Go"), QStringLiteral("goMenu"));
     for (QAction* action : commands_->go()) {
         go->addAction(action);
     }
+}
+
+ContentView* MainWindow::content() const {
+    return root_->content();
+}
+
+SettingsView* MainWindow::settingsWindow() const {
+    return settings_;
+}
+
+MainWindow::~MainWindow() {
+    delete settings_;
+}
+
+void MainWindow::showSettings() {
+    if (!settings_) {
+        // A window of its own (no parent): it keeps its own palette, and closing it deletes it.
+        settings_ = new SettingsView(*settingsPicker_);
+    }
+    settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
 }
 
 void MainWindow::centerOnScreen() {

@@ -4,11 +4,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <StoreTestSupport.h>
+#include <sorvane/services/AppSettings.h>
 
 namespace sorvane::testsupport {
 
 class AppWindowFixture : public StoreFixture {
 protected:
+    // The window's tests start past the onboarding guide, as every launch after the first.
+    AppWindowFixture() { AppSettings::shared().setHasCompletedOnboarding(true); }
+
     // Starts a scan that holds until `scanner->release()`, and waits until it runs.
     void startHeldScan(AppSection section = AppSection::analyzer) {
         std::filesystem::create_directories(folder / "target");

@@ -1,7 +1,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <sorvane/core/Paths.h>
-#include <sorvane/services/platform/UserDefaults.h>
+#include <sorvane/services/AppSettings.h>
 #include <sorvane/store/ScanStore.h>
 
 namespace sorvane {
@@ -80,28 +80,14 @@ void ScanStore::reloadRecentScans() {
     }
 }
 
-namespace {
-
-// Only a stored false turns notifications off; an absent value, or one that is not a flag, keeps
-// them on. The settings file keeps a flag as the text "true" or "false".
-bool notificationsEnabled() {
-    const QVariant value = platform::UserDefaults::value("notificationsEnabled");
-    if (value.typeId() == QMetaType::Bool) {
-        return value.toBool();
-    }
-    return !(value.typeId() == QMetaType::QString && value.toString() == QStringLiteral("false"));
-}
-
-} // namespace
-
 void ScanStore::notify(const std::string& title, const std::string& body) {
-    if (notificationsEnabled()) {
+    if (AppSettings::notificationsEnabled()) {
         notifier_->notify(title, body);
     }
 }
 
 void ScanStore::requestNotificationPermission() {
-    if (notificationsEnabled()) {
+    if (AppSettings::notificationsEnabled()) {
         notifier_->requestPermission();
     }
 }

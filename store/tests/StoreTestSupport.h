@@ -28,6 +28,9 @@ public:
         : store_(store) {}
     void setState(ScanStore::State state) { store_.setState(std::move(state)); }
     void setSelectedPath(std::optional<std::string> path) { store_.setSelectedPath(std::move(path)); }
+    void setQuickCategories(std::vector<QuickCategory> categories) {
+        store_.setQuickCategories(std::move(categories));
+    }
     void setResult(std::optional<ScanResult> result) { store_.setResult(std::move(result)); }
     void setScanStartedAt(std::optional<Date> date) { store_.setScanStartedAt(date); }
     void setProgressEstimate(std::optional<ScanProgressEstimate> e) {

@@ -12,6 +12,7 @@ class QHBoxLayout;
 
 namespace sorvane {
 
+class NavigationRailView;
 class ScanStore;
 
 class ContentView final : public QWidget {
@@ -23,12 +24,14 @@ public:
 
     // The screen on show now.
     [[nodiscard]] QWidget* screen() const noexcept { return screen_; }
+    [[nodiscard]] NavigationRailView& rail() const noexcept { return *rail_; }
 
 private:
     void showSection();
 
     ScanStore& store_;
     QHBoxLayout* row_;
+    NavigationRailView* rail_;
     QPointer<QWidget> screen_;
     std::optional<AppSection> shown_;
 };

@@ -1,0 +1,139 @@
+#include <QFileInfo>
+#include <cmath>
+#include <sorvane/services/AppSettings.h>
+#include <sorvane/services/platform/UserDefaults.h>
+
+namespace sorvane {
+namespace {
+
+// A flag as QSettings gives it back: a bool written in this run, the text "true" or "false" from the
+// settings file.
+std::optional<bool> storedFlag(const char* key) {
+    const QVariant value = platform::UserDefaults::value(key);
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool();
+    }
+    if (value.typeId() == QMetaType::QString) {
+        if (value.toString() == QStringLiteral("true")) {
+            return true;
+        }
+        if (value.toString() == QStringLiteral("false")) {
+            return false;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> storedNumber(const char* key) {
+    const QVariant value = platform::UserDefaults::value(key);
+    bool ok = false;
+    double number = 0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        number = value.toDouble(&ok);
+        break;
+    case QMetaType::QString:
+        number = value.toString().toDouble(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || !std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The settings file gives a list of one text back as a plain text, which therefore counts as that list.
+QStringList storedTexts(const char* key) {
+    const QVariant stored = platform::UserDefaults::value(key);
+    switch (stored.typeId()) {
+    case QMetaType::QStringList:
+        return stored.toStringList();
+    case QMetaType::QString:
+        return {stored.toString()};
+    case QMetaType::QVariantList: {
+        QStringList list;
+        for (const QVariant& item : stored.toList()) {
+            if (item.typeId() != QMetaType::QString) {
+                return {};
+            }
+            list.push_back(item.toString());
+        }
+        return list;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+AppSettings& AppSettings::shared() {
+    static AppSettings* const settings = new AppSettings;
+    return *settings;
+}
+
+Appearance AppSettings::appearance() {
+    const QVariant value = platform::UserDefaults::value(appearanceKey);
+    if (value.typeId() != QMetaType::QString) {
+        return Appearance::system;
+    }
+    return fromRawValue<Appearance>(value.toString().toStdString()).value_or(Appearance::system);
+}
+
+bool AppSettings::notificationsEnabled() {
+    return storedFlag(notificationsEnabledKey).value_or(true);
+}
+
+double AppSettings::lowDiskThresholdGB() {
+    const std::optional<double> stored = storedNumber(lowDiskThresholdGBKey);
+    return stored && *stored >= 0 ? *stored : defaultLowDiskThresholdGB;
+}
+
+bool AppSettings::hasCompletedOnboarding() {
+    return storedFlag(hasCompletedOnboardingKey).value_or(false);
+}
+
+QStringList AppSettings::ignoredPaths() {
+    QStringList paths = storedTexts(ignoredPathsKey);
+    paths.removeIf([](const QString& path) {
+        const QFileInfo info{path};
+        return !info.isAbsolute() || !info.isDir();
+    });
+    return paths;
+}
+
+void AppSettings::setAppearance(Appearance appearance) {
+    const std::string_view raw = rawValue(appearance);
+    platform::UserDefaults::setValue(appearanceKey,
+                                     QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
+    emit appearanceChanged();
+}
+
+void AppSettings::setNotificationsEnabled(bool enabled) {
+    platform::UserDefaults::setValue(notificationsEnabledKey, enabled);
+    emit notificationsEnabledChanged();
+}
+
+void AppSettings::setLowDiskThresholdGB(double gigabytes) {
+    platform::UserDefaults::setValue(lowDiskThresholdGBKey, gigabytes);
+    emit lowDiskThresholdGBChanged();
+}
+
+void AppSettings::setHasCompletedOnboarding(bool completed) {
+    platform::UserDefaults::setValue(hasCompletedOnboardingKey, completed);
+    emit hasCompletedOnboardingChanged();
+}
+
+void AppSettings::setIgnoredPaths(const QStringList& paths) {
+    platform::UserDefaults::setValue(ignoredPathsKey, paths);
+    emit ignoredPathsChanged();
+}
+
+} // namespace sorvane

@@ -1,0 +1,63 @@
+#include <sorvane/app/RailModel.h>
+#include <sorvane/core/Format.h>
+
+namespace sorvane::RailModel {
+namespace {
+
+bool holds(const std::string& mountPoint, const std::string& path) {
+    if (mountPoint == "/") {
+        return !path.empty() && path.front() == '/';
+    }
+    return path == mountPoint ||
+           (path.size() > mountPoint.size() && path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+            path[mountPoint.size()] == '/');
+}
+
+} // namespace
+
+std::vector<AppSection> topRows(AppSection shown) {
+    std::vector<AppSection> rows{AppSection::home, AppSection::smartScan};
+    if (shown == AppSection::analyzer) {
+        rows.push_back(AppSection::analyzer);
+    }
+    return rows;
+}
+
+std::vector<AppSection> cleanupRows() {
+    return {AppSection::junk, AppSection::downloads, AppSection::oldLarge, AppSection::duplicates,
+            AppSection::trash};
+}
+
+std::optional<std::string> sectionBadge(const std::vector<QuickCategory>& categories, AppSection section) {
+    for (const QuickCategory& category : categories) {
+        if (category.key == rawValue(section)) {
+            return category.bytes > 0 ? formatByteCount(category.bytes) : std::string{"Empty"};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MountedVolume> railVolume(const std::vector<MountedVolume>& volumes,
+                                        const std::string& homeFolder) {
+    const MountedVolume* best = nullptr;
+    for (const MountedVolume& volume : volumes) {
+        if (holds(volume.path, homeFolder) && (best == nullptr || volume.path.size() > best->path.size())) {
+            best = &volume;
+        }
+    }
+    if (best == nullptr && !volumes.empty()) {
+        best = &volumes.front();
+    }
+    return best != nullptr ? std::optional<MountedVolume>{*best} : std::nullopt;
+}
+
+FreeSpace freeSpace(const MountedVolume& volume) {
+    const std::uint64_t used = volume.usedCapacity().value_or(0);
+    const std::uint64_t total = volume.totalCapacity.value_or(0);
+    const std::uint64_t available = volume.availableCapacity.value_or(0);
+    const int percent =
+        total == 0 ? 0 : static_cast<int>(static_cast<double>(used) / static_cast<double>(total) * 100.0);
+    return {used, available, percent, formatByteCount(available) + " free of " + formatByteCount(total)};
+}
+
+} // namespace sorvane::RailModel
