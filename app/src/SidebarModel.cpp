@@ -61,7 +61,7 @@ std::string fileSystemLine(const MountedVolume& volume) {
 
 std::string_view volumeSymbol(const MountedVolume& volume) {
     if (!volume.isLocal) {
-        return "globe"; // the kit has no "network" symbol yet
+        return "network";
     }
     return volume.path == "/" ? "internaldrive" : "externaldrive";
 }
