@@ -1,0 +1,109 @@
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <sorvane/core/Format.h>
+#include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/StorageSegments.h>
+#include <sorvane/views/kit/SymbolIcons.h>
+#include <sorvane/views/kit/Typography.h>
+#include <sorvane/views/kit/WorkspaceCard.h>
+#include <sorvane/views/kit/WorkspaceLegend.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
+#include <sorvane/views/overview/SmartScanSummaryCard.h>
+
+namespace sorvane {
+namespace {
+
+QLabel* label(const QString& text, const QFont& font, const QColor& color, const char* objectName) {
+    auto* shown = new QLabel(text);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setFont(font);
+    shown->setObjectName(QLatin1String(objectName));
+    WorkspaceStyle::setTextColor(*shown, color);
+    return shown;
+}
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+// The desktop's standard gray and green, as the bar's "stays used" and "already free" parts.
+const QColor standardGray{142, 142, 147};
+const QColor standardGreen{52, 199, 89};
+
+} // namespace
+
+SmartScanSummaryCard::SmartScanSummaryCard(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("smartScanSummary"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new WorkspaceCard(26);
+    outer->addWidget(card);
+    const QColor text = palette().color(QPalette::WindowText);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(40);
+    static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
+
+    auto* left = new QWidget;
+    left->setFixedWidth(300);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(5);
+    leftColumn->addWidget(label(QStringLiteral("Selected to clean"), workspaceFont(12, QFont::Medium),
+                                WorkspaceStyle::muted(), "summaryTitle"));
+    selectedSize_ = label({}, workspaceFont(38, QFont::Bold), text, "summarySelectedSize");
+    leftColumn->addWidget(selectedSize_);
+    categoryCount_ = label({}, workspaceFont(12), WorkspaceStyle::muted(), "summaryCategoryCount");
+    leftColumn->addWidget(categoryCount_);
+    row->addWidget(left, 0, Qt::AlignVCenter);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(12);
+    auto* free = new QHBoxLayout;
+    free->setSpacing(10);
+    free->addWidget(label(QStringLiteral("Free space"), workspaceFont(TextStyle::body),
+                          WorkspaceStyle::muted(), "summaryFreeTitle"),
+                    0, Qt::AlignBaseline);
+    QFont bold = workspaceFont(TextStyle::body);
+    bold.setWeight(QFont::Bold);
+    freeNow_ = label({}, bold, text, "summaryFreeNow");
+    free->addWidget(freeNow_, 0, Qt::AlignBaseline);
+    auto* arrow = new QLabel;
+    arrow->setPixmap(SymbolIcons::icon("arrow.right").pixmap(14, 14));
+    free->addWidget(arrow);
+    freeAfter_ = label({}, workspaceFont(20, QFont::Bold), WorkspaceStyle::green(), "summaryFreeAfter");
+    free->addWidget(freeAfter_, 0, Qt::AlignBaseline);
+    free->addStretch();
+    right->addLayout(free);
+    bar_ = new StorageSegments({}, 14);
+    bar_->setObjectName(QStringLiteral("summaryBar"));
+    right->addWidget(bar_);
+    auto* legend = new QHBoxLayout;
+    legend->addWidget(new WorkspaceLegend(QStringLiteral("Stays used"), {}, standardGray));
+    legend->addWidget(
+        new WorkspaceLegend(QStringLiteral("Selected to reclaim"), {}, WorkspaceStyle::green()));
+    legend->addWidget(
+        new WorkspaceLegend(QStringLiteral("Already free"), {}, withOpacity(standardGreen, 0.4)));
+    legend->addStretch();
+    right->addLayout(legend);
+    auto* note = label(QStringLiteral("Space is reclaimed when Trash is emptied. File sizes are estimates."),
+                       workspaceFont(11), WorkspaceStyle::muted(), "summaryNote");
+    right->addWidget(note);
+    row->addLayout(right, 1);
+}
+
+void SmartScanSummaryCard::showFigures(std::uint64_t selectedBytes,
+                                       const SmartScanModel::SummaryFigures& figures) {
+    selectedSize_->setText(qtText(formatByteCount(selectedBytes)));
+    categoryCount_->setText(qtText(SmartScanModel::categoryCountLine(figures)));
+    freeNow_->setText(qtText(formatByteCount(figures.availableCapacity)));
+    freeAfter_->setText(qtText(formatByteCount(figures.projectedFree)));
+    bar_->setValues(
+        {{static_cast<double>(figures.usedSpace - figures.reclaimable), withOpacity(standardGray, 0.5)},
+         {static_cast<double>(figures.reclaimable), WorkspaceStyle::green()},
+         {static_cast<double>(figures.availableCapacity), withOpacity(standardGreen, 0.35)}});
+}
+
+} // namespace sorvane
