@@ -81,11 +81,14 @@ SmartScanSummaryCard::SmartScanSummaryCard(QWidget* parent)
     bar_->setObjectName(QStringLiteral("summaryBar"));
     right->addWidget(bar_);
     auto* legend = new QHBoxLayout;
-    legend->addWidget(new WorkspaceLegend(QStringLiteral("Stays used"), {}, standardGray));
-    legend->addWidget(
-        new WorkspaceLegend(QStringLiteral("Selected to reclaim"), {}, WorkspaceStyle::green()));
-    legend->addWidget(
-        new WorkspaceLegend(QStringLiteral("Already free"), {}, withOpacity(standardGreen, 0.4)));
+    for (auto* entry :
+         {new WorkspaceLegend(QStringLiteral("Stays used"), {}, standardGray),
+          new WorkspaceLegend(QStringLiteral("Selected to reclaim"), {}, WorkspaceStyle::green()),
+          new WorkspaceLegend(QStringLiteral("Already free"), {}, withOpacity(standardGreen, 0.4))}) {
+        // Only as tall as its text, so that the column keeps its 12-pixel rhythm.
+        entry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        legend->addWidget(entry);
+    }
     legend->addStretch();
     right->addLayout(legend);
     auto* note = label(QStringLiteral("Space is reclaimed when Trash is emptied. File sizes are estimates."),

@@ -35,12 +35,17 @@ QLabel* plainLabel(const QString& text, const QFont& font, const char* objectNam
     return shown;
 }
 
+// The locale's short time, to the minute (some locales' short form carries seconds).
+QString shortTimeFormat(const QLocale& locale) {
+    return locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss"));
+}
+
 QString scannedAtText(Date scannedAt) {
     const QDateTime when =
         QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(millisecondsSince1970(scannedAt)));
     const QLocale locale;
     return QStringLiteral("Scanned ") + locale.toString(when.date(), QLocale::ShortFormat) +
-           QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat) +
+           QLatin1Char(' ') + locale.toString(when.time(), shortTimeFormat(locale)) +
            QStringLiteral(" \u00B7 caches, logs, developer files");
 }
 
