@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include "PlainLabel.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,14 +30,6 @@ namespace {
 constexpr int cardRadius = 13;
 // The full list's height: about twelve rows, then it scrolls.
 constexpr int fullListHeight = 320;
-
-QLabel* plainLabel(const QString& text, const QFont& font, const char* objectName) {
-    auto* shown = new QLabel(text);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(font);
-    shown->setObjectName(QLatin1String(objectName));
-    return shown;
-}
 
 QCheckBox* checkbox(const QString& accessibleName, const char* objectName) {
     auto* box = new QCheckBox;

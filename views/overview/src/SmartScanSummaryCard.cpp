@@ -1,3 +1,5 @@
+#include "PlainLabel.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,15 +15,6 @@
 
 namespace sorvane {
 namespace {
-
-QLabel* label(const QString& text, const QFont& font, const QColor& color, const char* objectName) {
-    auto* shown = new QLabel(text);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(font);
-    shown->setObjectName(QLatin1String(objectName));
-    WorkspaceStyle::setTextColor(*shown, color);
-    return shown;
-}
 
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(opacity));
@@ -51,11 +44,11 @@ SmartScanSummaryCard::SmartScanSummaryCard(QWidget* parent)
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->setSpacing(5);
-    leftColumn->addWidget(label(QStringLiteral("Selected to clean"), workspaceFont(12, QFont::Medium),
-                                WorkspaceStyle::muted(), "summaryTitle"));
-    selectedSize_ = label({}, workspaceFont(38, QFont::Bold), text, "summarySelectedSize");
+    leftColumn->addWidget(plainLabel(QStringLiteral("Selected to clean"), workspaceFont(12, QFont::Medium),
+                                     "summaryTitle", WorkspaceStyle::muted()));
+    selectedSize_ = plainLabel({}, workspaceFont(38, QFont::Bold), "summarySelectedSize", text);
     leftColumn->addWidget(selectedSize_);
-    categoryCount_ = label({}, workspaceFont(12), WorkspaceStyle::muted(), "summaryCategoryCount");
+    categoryCount_ = plainLabel({}, workspaceFont(12), "summaryCategoryCount", WorkspaceStyle::muted());
     leftColumn->addWidget(categoryCount_);
     row->addWidget(left, 0, Qt::AlignVCenter);
 
@@ -63,17 +56,17 @@ SmartScanSummaryCard::SmartScanSummaryCard(QWidget* parent)
     right->setSpacing(12);
     auto* free = new QHBoxLayout;
     free->setSpacing(10);
-    free->addWidget(label(QStringLiteral("Free space"), workspaceFont(TextStyle::body),
-                          WorkspaceStyle::muted(), "summaryFreeTitle"),
+    free->addWidget(plainLabel(QStringLiteral("Free space"), workspaceFont(TextStyle::body),
+                               "summaryFreeTitle", WorkspaceStyle::muted()),
                     0, Qt::AlignBaseline);
     QFont bold = workspaceFont(TextStyle::body);
     bold.setWeight(QFont::Bold);
-    freeNow_ = label({}, bold, text, "summaryFreeNow");
+    freeNow_ = plainLabel({}, bold, "summaryFreeNow", text);
     free->addWidget(freeNow_, 0, Qt::AlignBaseline);
     auto* arrow = new QLabel;
     arrow->setPixmap(SymbolIcons::icon("arrow.right").pixmap(14, 14));
     free->addWidget(arrow);
-    freeAfter_ = label({}, workspaceFont(20, QFont::Bold), WorkspaceStyle::green(), "summaryFreeAfter");
+    freeAfter_ = plainLabel({}, workspaceFont(20, QFont::Bold), "summaryFreeAfter", WorkspaceStyle::green());
     free->addWidget(freeAfter_, 0, Qt::AlignBaseline);
     free->addStretch();
     right->addLayout(free);
@@ -91,8 +84,9 @@ SmartScanSummaryCard::SmartScanSummaryCard(QWidget* parent)
     }
     legend->addStretch();
     right->addLayout(legend);
-    auto* note = label(QStringLiteral("Space is reclaimed when Trash is emptied. File sizes are estimates."),
-                       workspaceFont(11), WorkspaceStyle::muted(), "summaryNote");
+    auto* note =
+        plainLabel(QStringLiteral("Space is reclaimed when Trash is emptied. File sizes are estimates."),
+                   workspaceFont(11), "summaryNote", WorkspaceStyle::muted());
     right->addWidget(note);
     row->addLayout(right, 1);
 }

@@ -1,5 +1,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
+#include "PlainLabel.h"
+
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -26,14 +28,6 @@
 
 namespace sorvane {
 namespace {
-
-QLabel* plainLabel(const QString& text, const QFont& font, const char* objectName) {
-    auto* shown = new QLabel(text);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(font);
-    shown->setObjectName(QLatin1String(objectName));
-    return shown;
-}
 
 // The locale's short time, to the minute (some locales' short form carries seconds).
 QString shortTimeFormat(const QLocale& locale) {

@@ -1,5 +1,7 @@
 // The Smart Scan screen's derived values, without a window.
 
+#include "SmartScanSamples.h"
+
 #include <gtest/gtest.h>
 #include <sorvane/views/overview/SmartScanModel.h>
 
@@ -7,14 +9,7 @@ namespace sorvane {
 namespace {
 
 using namespace SmartScanModel;
-
-SmartScanItem item(const std::string& path, std::uint64_t size) {
-    return SmartScanItem{path.substr(path.rfind('/') + 1), path, size};
-}
-
-SmartScanCategory category(std::string key, bool safe, std::vector<SmartScanItem> items) {
-    return SmartScanCategory{key, key, "", "/", safe, std::move(items)};
-}
+using namespace testsupport;
 
 MountedVolume volumeAt(std::string path, std::optional<std::uint64_t> total,
                        std::optional<std::uint64_t> available) {
@@ -28,10 +23,11 @@ MountedVolume volumeAt(std::string path, std::optional<std::uint64_t> total,
 
 SmartScanResult sample() {
     return SmartScanResult{
-        {category("userCaches", true,
-                  {item("/h/.cache/a", 1000), item("/h/.cache/b", 500), item("/h/.cache/b/logs", 200)}),
-         category("appLogs", true, {item("/h/.cache/b/logs", 200), item("/h/log/x", 30)}),
-         category("installers", false, {item("/h/Downloads/x.deb", 7000)})},
+        {smartCategory("userCaches", true,
+                       {smartItem("/h/.cache/a", 1000), smartItem("/h/.cache/b", 500),
+                        smartItem("/h/.cache/b/logs", 200)}),
+         smartCategory("appLogs", true, {smartItem("/h/.cache/b/logs", 200), smartItem("/h/log/x", 30)}),
+         smartCategory("installers", false, {smartItem("/h/Downloads/x.deb", 7000)})},
         {}};
 }
 
@@ -112,7 +108,7 @@ TEST(SmartScanModelTests, GroupsAndCardSelection) {
     const SmartScanCategory caches = sample().categories[0];
     EXPECT_FALSE(allSelected(caches, {"/h/.cache/a", "/h/.cache/b"}));
     EXPECT_TRUE(allSelected(caches, {"/h/.cache/a", "/h/.cache/b", "/h/.cache/b/logs", "/x"}));
-    EXPECT_FALSE(allSelected(category("none", true, {}), {"/x"}));
+    EXPECT_FALSE(allSelected(smartCategory("none", true, {}), {"/x"}));
     EXPECT_EQ(withCategory({"/x", "/h/.cache/a"}, caches, true),
               (Selection{"/x", "/h/.cache/a", "/h/.cache/b", "/h/.cache/b/logs"}));
     EXPECT_EQ(withCategory({"/x", "/h/.cache/a"}, caches, false), (Selection{"/x"}));
@@ -120,9 +116,9 @@ TEST(SmartScanModelTests, GroupsAndCardSelection) {
 
 TEST(SmartScanModelTests, ShortListsAndTheirFooter) {
     const auto withItems = [](std::size_t count) {
-        SmartScanCategory c = category("k", true, {});
+        SmartScanCategory c = smartCategory("k", true, {});
         for (std::size_t i = 0; i < count; ++i) {
-            c.items.push_back(item("/i/" + std::to_string(i), 1));
+            c.items.push_back(smartItem("/i/" + std::to_string(i), 1));
         }
         return c;
     };

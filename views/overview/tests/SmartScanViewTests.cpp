@@ -1,6 +1,8 @@
 // The Smart Scan screen over a real store with the fake walk: the run and its states, the cards and
 // their checkboxes, the cleanup bar and the move to a real Trash in a temporary home.
 
+#include "SmartScanSamples.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLabel>
@@ -19,23 +21,15 @@ namespace {
 
 using namespace testsupport;
 
-SmartScanItem item(const std::string& path, std::uint64_t size) {
-    return SmartScanItem{path.substr(path.rfind('/') + 1), path, size};
-}
-
-SmartScanCategory category(std::string key, bool safe, std::vector<SmartScanItem> items) {
-    return SmartScanCategory{key, key + " label", key + " detail", "/", safe, std::move(items)};
-}
-
 // Seven cache items of 1 MB each, and two installers of 1 GB.
 SmartScanResult sampleResult() {
-    SmartScanCategory caches = category("userCaches", true, {});
+    SmartScanCategory caches = smartCategory("userCaches", true, {});
     for (int i = 1; i <= 7; ++i) {
-        caches.items.push_back(item("/c/item" + std::to_string(i), 1'000'000));
+        caches.items.push_back(smartItem("/c/item" + std::to_string(i), 1'000'000));
     }
     return SmartScanResult{
-        {caches,
-         category("installers", false, {item("/d/a.deb", 1'000'000'000), item("/d/b.deb", 1'000'000'000)})},
+        {caches, smartCategory("installers", false,
+                               {smartItem("/d/a.deb", 1'000'000'000), smartItem("/d/b.deb", 1'000'000'000)})},
         {}};
 }
 
@@ -211,10 +205,10 @@ TEST_F(SmartScanViewTests, TheConfirmedMoveTrashesExactlyTheSelectionAndRunsAgai
     const auto items = trash.freshFolder("smart-scan-view");
     writeFile(items / "keep.bin", std::string(2000, 'k'));
     writeFile(items / "drop.bin", std::string(3000, 'd'));
-    const SmartScanResult found{
-        {category("userCaches", true,
-                  {item((items / "drop.bin").string(), 3000), item((items / "keep.bin").string(), 2000)})},
-        {}};
+    const SmartScanResult found{{smartCategory("userCaches", true,
+                                               {smartItem((items / "drop.bin").string(), 3000),
+                                                smartItem((items / "keep.bin").string(), 2000)})},
+                                {}};
     runToResult(found);
     named<QCheckBox>("itemCheckbox", "Select keep.bin")->click();
     const std::size_t trashedBefore = trash.trashedCount();
