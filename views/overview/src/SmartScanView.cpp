@@ -276,7 +276,8 @@ void SmartScanView::replaceCard(const std::string& key) {
     SmartScanCategoryCard* old = found->second;
     const SmartScanCategory category = old->category();
     SmartScanCategoryCard* card = makeCard(category);
-    old->parentWidget()->layout()->replaceWidget(old, card);
+    // The layout hands back the old widget's item, which is ours to delete.
+    delete old->parentWidget()->layout()->replaceWidget(old, card);
     card->show();
     retire(old);
     card->showSelection(store_.selectedSmartItems());
