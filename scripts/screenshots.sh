@@ -22,7 +22,7 @@ mkdir -p "$scratch/cache/thumbnails/large" "$scratch/cache/pip/wheels" "$scratch
 for i in 1 2 3 4 5 6 7; do head -c $((i * 40000)) /dev/zero >"$scratch/cache/thumbnails/large/$i.png"; done
 head -c 2500000 /dev/zero >"$scratch/cache/pip/wheels/numpy.whl"
 head -c 120000 /dev/zero >"$scratch/state/editor/log/session.log"
-head -c 4000000 /dev/zero >"$scratch/home/Downloads/editor-setup.deb"
+head -c 4000000 /dev/zero >"$scratch/home/Downloads/debian-live.iso"
 
 HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
 XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" \
