@@ -17,8 +17,15 @@ mkdir -p "$scratch/fixture/Documents" "$scratch/fixture/Pictures" "$scratch/runt
 chmod 700 "$scratch/runtime"
 head -c 300000 /dev/zero >"$scratch/fixture/Documents/report.pdf"
 head -c 900000 /dev/zero >"$scratch/fixture/Pictures/holiday.jpg"
+# What the Smart Scan finds: caches, a log and an installer, all inside the scratch home.
+mkdir -p "$scratch/cache/thumbnails/large" "$scratch/cache/pip/wheels" "$scratch/state/editor/log" \
+    "$scratch/home/Downloads"
+for i in 1 2 3 4 5 6 7; do head -c $((i * 40000)) /dev/zero >"$scratch/cache/thumbnails/large/$i.png"; done
+head -c 2500000 /dev/zero >"$scratch/cache/pip/wheels/numpy.whl"
+head -c 120000 /dev/zero >"$scratch/state/editor/log/session.log"
+head -c 4000000 /dev/zero >"$scratch/home/Downloads/debian-live.iso"
 
-XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
+HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
 XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" \
     xvfb-run -a -s "-screen 0 1600x1000x24" build/default/app/sorvane -platform xcb
 ls "$out"

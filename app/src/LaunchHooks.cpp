@@ -13,6 +13,8 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <sorvane/app/AppCommands.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/LaunchHooks.h>
@@ -200,8 +202,36 @@ private:
         saveEverySection("finished");
         store_.startScan("/", AppSection::analyzer); // refused: the failed state
         save("failed", AppSection::analyzer);
-        std::printf("screenshots: saved in %s\n", qPrintable(folder_));
-        QCoreApplication::exit(0);
+        saveSmartScan();
+    }
+
+    // The Smart Scan's run, its result, and (after moving everything it found to the scratch Trash) the
+    // clean computer. The script points every place the walk looks at into its scratch folder.
+    void saveSmartScan() {
+        save("smartscan-never-run", AppSection::smartScan);
+        store_.startSmartScan();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        saveWindow("smartscan-running", AppSection::smartScan);
+        connect(&store_, &ScanStore::smartScanTaskChanged, this, [this] {
+            if (store_.smartScanTask() || !store_.smartScanResult()) {
+                return;
+            }
+            if (smartScanRuns_++ == 0) {
+                save("smartscan-result", AppSection::smartScan);
+                std::unordered_set<std::string> everything;
+                for (const auto& category : store_.smartScanResult()->categories) {
+                    for (const auto& item : category.items) {
+                        everything.insert(item.path);
+                    }
+                }
+                store_.setSelectedSmartItems(std::move(everything));
+                store_.moveSelectedSmartItemsToTrash();
+                return;
+            }
+            save("smartscan-clean", AppSection::smartScan);
+            std::printf("screenshots: saved in %s\n", qPrintable(folder_));
+            QCoreApplication::exit(0);
+        });
     }
 
     void saveEverySection(const char* state) {
@@ -306,6 +336,7 @@ private:
     QString folder_;
     QString scanFolder_;
     bool done_ = false;
+    int smartScanRuns_ = 0;
 };
 
 // Reports the first paint of the main window, once the event loop is back (the frame is then on

@@ -2,6 +2,7 @@
 #include <sorvane/app/SectionScreens.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
+#include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::SectionScreens {
 
@@ -9,7 +10,10 @@ bool showsAnalyzerWorkspace(AppSection section) {
     return section == AppSection::trash || section == AppSection::downloads;
 }
 
-QWidget* make(AppSection section, ScanStore&) {
+QWidget* make(AppSection section, ScanStore& store) {
+    if (section == AppSection::smartScan) {
+        return new SmartScanView(store);
+    }
     auto* screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     screen->setObjectName(QStringLiteral("screen.") + qtText(rawValue(section)));
     return screen;

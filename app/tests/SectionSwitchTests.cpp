@@ -6,6 +6,8 @@
 #include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/PlaceholderScreen.h>
+#include <sorvane/views/kit/WorkspaceHeader.h>
+#include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::testsupport {
 namespace {
@@ -41,6 +43,11 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
         ASSERT_NE(screen, nullptr) << rawValue(section);
         if (section == AppSection::trash || section == AppSection::downloads) {
             EXPECT_NE(qobject_cast<AnalyzerWorkspace*>(screen), nullptr);
+            continue;
+        }
+        if (section == AppSection::smartScan) {
+            ASSERT_NE(qobject_cast<SmartScanView*>(screen), nullptr);
+            EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Smart Scan"));
             continue;
         }
         const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);

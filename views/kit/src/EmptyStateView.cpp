@@ -57,7 +57,10 @@ EmptyStateView::EmptyStateView(std::string_view symbol, const QString& title, co
 void EmptyStateView::resizeEvent(QResizeEvent* event) {
     // A wrapped label centred in a layout is given a width it does not wrap well at; a fixed width
     // for the shown size keeps every line of the description visible.
-    description_->setFixedWidth(std::max(0, std::min(widestDescription, width() - 2 * sideMargin)));
+    const int descriptionWidth = std::max(0, std::min(widestDescription, width() - 2 * sideMargin));
+    description_->setFixedWidth(descriptionWidth);
+    // And as tall as its lines at that width, which the layout would not ask for by itself.
+    description_->setMinimumHeight(description_->heightForWidth(descriptionWidth));
     QWidget::resizeEvent(event);
 }
 
