@@ -26,30 +26,7 @@ Content content(const std::optional<SmartScanProgress>& progress,
 }
 
 std::uint64_t selectedBytes(const std::optional<SmartScanResult>& result, const Selection& selected) {
-    if (!result) {
-        return 0;
-    }
-    std::vector<const SmartScanItem*> chosen;
-    for (const auto& category : result->categories) {
-        for (const auto& item : category.items) {
-            if (selected.contains(item.path)) {
-                chosen.push_back(&item);
-            }
-        }
-    }
-    // Shortest paths first, so that a folder is counted before anything inside it.
-    std::ranges::stable_sort(chosen, {}, [](const SmartScanItem* item) { return item->path.size(); });
-    std::vector<const std::string*> counted;
-    std::uint64_t total = 0;
-    for (const SmartScanItem* item : chosen) {
-        const bool covered = std::ranges::any_of(
-            counted, [&](const std::string* folder) { return isWithin(item->path, *folder); });
-        if (!covered) {
-            counted.push_back(&item->path);
-            total += item->size;
-        }
-    }
-    return total;
+    return result ? result->selectedBytes(selected) : 0;
 }
 
 std::optional<MountedVolume> volumeContaining(const std::vector<MountedVolume>& volumes,
