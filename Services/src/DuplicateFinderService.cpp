@@ -268,9 +268,9 @@ void chooseKeeper(DuplicateGroup& group) {
 
 // The groups from their buckets, most wasted bytes first. The candidates become files in walk order
 // and leave the deque as they do (nothing is reserved ahead), so the walk's list and the result are
-// never both held in full; the digests are given up once the groups have their ids.
+// never both held in full; the digests and buckets are given up once the groups have their ids.
 std::vector<DuplicateGroup> buildGroups(Candidates& candidates, const SizeBuckets& sized,
-                                        const std::vector<Bucket>& buckets,
+                                        std::vector<Bucket> buckets,
                                         std::vector<std::optional<Sha256Digest>>& digests) {
     constexpr auto noGroup = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> groupOf(candidates.size(), noGroup);
@@ -284,6 +284,7 @@ std::vector<DuplicateGroup> buildGroups(Candidates& candidates, const SizeBucket
         }
     }
     digests = {};
+    buckets = {};
     // Buckets list their members in walk order, so appending in walk order keeps each group's order.
     for (std::size_t index = 0; !candidates.empty(); ++index) {
         Candidate& candidate = candidates.front();
@@ -446,8 +447,7 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     // Walks of several scans may overlap; their hashing stages never do.
     const std::scoped_lock stage{hashingStage_};
     throwIfStopRequested(stop);
-    const SizeBuckets sized = bucketsBySize(candidates);
-    const std::vector<Bucket>& sameSize = sized.buckets;
+    SizeBuckets sized = bucketsBySize(candidates);
 
     // Quick stage, read in walk order: files of one folder come together, each opened by name from
     // its folder's descriptor (inode order measured slower, its neighbours lying in other folders).
@@ -468,13 +468,20 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
             }
         });
     throwIfStopRequested(stop);
+    // From here each list is let go as soon as it has served: the result grows while the groups are
+    // built, and nothing it no longer needs should be held meanwhile.
+    sized.inWalkOrder = {};
     std::vector<Bucket> wholeReadBuckets;
     std::vector<Bucket> windowsReadBuckets;
-    std::ranges::partition_copy(
-        sameSize, std::back_inserter(wholeReadBuckets), std::back_inserter(windowsReadBuckets),
+    std::partition_copy(
+        std::make_move_iterator(sized.buckets.begin()), std::make_move_iterator(sized.buckets.end()),
+        std::back_inserter(wholeReadBuckets), std::back_inserter(windowsReadBuckets),
         [&](const Bucket& bucket) { return coveredByQuickWindows(candidates[bucket.front()].size); });
     std::vector<Bucket> groups = splitByDigest(wholeReadBuckets, fullDigests);
-    const std::vector<Bucket> sameQuickHash = splitByDigest(windowsReadBuckets, quickDigests);
+    std::vector<Bucket> sameQuickHash = splitByDigest(windowsReadBuckets, quickDigests);
+    sized.buckets = {};
+    wholeReadBuckets = {};
+    windowsReadBuckets = {};
     quickDigests = {};
 
     // Full stage, largest files first so that no thread is left with a long file at the end.
@@ -487,13 +494,14 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     });
     // Files hashed whole in the quick stage have reached the full stage too: they are counted first,
     // with the reports the caller would have had for them.
-    const std::vector<std::size_t> hashedWhole = flattened(groups);
+    std::vector<std::size_t> hashedWhole = flattened(groups);
     HashingProgress reporter{progress, static_cast<std::int64_t>(candidates.size()),
                              static_cast<std::int64_t>(hashedWhole.size() + fullOrder.size())};
     for (const std::size_t index : hashedWhole) {
         throwIfStopRequested(stop);
         reporter.hashed(candidates[index].path);
     }
+    hashedWhole = {};
     forEachInParallel<DuplicateFileHasher>(
         fullOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
             const Candidate& candidate = candidates[index];
@@ -502,8 +510,10 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
         });
     throwIfStopRequested(stop);
     std::ranges::move(splitByDigest(sameQuickHash, fullDigests), std::back_inserter(groups));
+    sameQuickHash = {};
+    fullOrder = {};
 
-    result.groups = buildGroups(candidates, sized, groups, fullDigests);
+    result.groups = buildGroups(candidates, sized, std::move(groups), fullDigests);
     result.scannedAt = std::chrono::system_clock::now();
     return result;
 }
