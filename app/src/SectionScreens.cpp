@@ -2,6 +2,7 @@
 #include <sorvane/app/SectionScreens.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
+#include <sorvane/views/overview/DashboardView.h>
 
 namespace sorvane::SectionScreens {
 
@@ -9,8 +10,13 @@ bool showsAnalyzerWorkspace(AppSection section) {
     return section == AppSection::trash || section == AppSection::downloads;
 }
 
-QWidget* make(AppSection section, ScanStore&) {
-    auto* screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
+QWidget* make(AppSection section, ScanStore& store) {
+    QWidget* screen = nullptr;
+    if (section == AppSection::home) {
+        screen = new DashboardView(store);
+    } else {
+        screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
+    }
     screen->setObjectName(QStringLiteral("screen.") + qtText(rawValue(section)));
     return screen;
 }

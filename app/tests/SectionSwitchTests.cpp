@@ -6,6 +6,7 @@
 #include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/PlaceholderScreen.h>
+#include <sorvane/views/overview/DashboardView.h>
 
 namespace sorvane::testsupport {
 namespace {
@@ -41,6 +42,10 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
         ASSERT_NE(screen, nullptr) << rawValue(section);
         if (section == AppSection::trash || section == AppSection::downloads) {
             EXPECT_NE(qobject_cast<AnalyzerWorkspace*>(screen), nullptr);
+            continue;
+        }
+        if (section == AppSection::home) {
+            EXPECT_NE(qobject_cast<DashboardView*>(screen), nullptr);
             continue;
         }
         const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);
