@@ -168,6 +168,17 @@ private:
         saveEverySection("finished");
         store_.startScan("/", AppSection::analyzer); // refused: the failed state
         save("failed", AppSection::analyzer);
+        // The Overview's figures change with a Smart Scan's result: one more shot once it is in.
+        connect(&store_, &ScanStore::smartScanProgressChanged, this, &Screenshots::afterSmartScan);
+        store_.startSmartScan();
+    }
+
+    void afterSmartScan() {
+        if (smartScanDone_ || store_.smartScanProgress()) {
+            return;
+        }
+        smartScanDone_ = true;
+        save("after-smart-scan", AppSection::home);
         std::printf("screenshots: saved in %s\n", qPrintable(folder_));
         QCoreApplication::exit(0);
     }
@@ -267,6 +278,7 @@ private:
     QString folder_;
     QString scanFolder_;
     bool done_ = false;
+    bool smartScanDone_ = false;
 };
 
 // Reports the first paint of the main window, once the event loop is back (the frame is then on

@@ -14,6 +14,8 @@ namespace sorvane {
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
+    // Inside a button a child takes the button's text role unless told otherwise.
+    label->setForegroundRole(QPalette::WindowText);
     WorkspaceStyle::setTextColor(*label, color);
     return label;
 }

@@ -1,8 +1,9 @@
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <sorvane/core/Format.h>
 #include <sorvane/store/ScanStore.h>
-#include <sorvane/views/kit/ElidedLabel.h>
+#include <sorvane/views/kit/UntrustedText.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/StorageSegments.h>
 #include <sorvane/views/kit/SymbolIcons.h>
@@ -46,11 +47,12 @@ QWidget* DashboardView::storageSummary(const MountedVolume& volume) {
     auto* left = new QVBoxLayout;
     left->setSpacing(8);
     auto* identity = new QHBoxLayout;
-    auto* name =
-        new ElidedLabel(qtText(volume.name) + QStringLiteral(" · ") + qtText(title(volume.fileSystem)));
-    name->setObjectName(QStringLiteral("overview.volumeName"));
-    name->setFont(workspaceFont(12, QFont::Medium));
-    name->setTextColor(WorkspaceStyle::muted());
+    const QFont nameFont = workspaceFont(12, QFont::Medium);
+    // A volume name comes from the disk: plain text, and a very long one is elided in the middle.
+    const QString volumeName = QFontMetrics{nameFont}.elidedText(qtText(volume.name), Qt::ElideMiddle, 360);
+    QLabel* name = dashboardText(volumeName + QStringLiteral(" · ") + qtText(title(volume.fileSystem)),
+                                 nameFont, WorkspaceStyle::muted(), QStringLiteral("overview.volumeName"));
+    name->setToolTip(UntrustedText::toolTip(qtText(volume.name)));
     identity->addWidget(name);
     auto* badge = new WorkspaceBadge(qtText(DashboardModel::percentFullTitle(f.percentFull)),
                                      DashboardModel::isNearlyFull(f.percentFull) ? WorkspaceStyle::orange()
