@@ -1,3 +1,4 @@
+#include <StoreTestSupport.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sorvane/core/Format.h>
@@ -8,12 +9,7 @@ namespace {
 
 MountedVolume vol(const std::string& path, std::optional<std::uint64_t> total = std::nullopt,
                   std::optional<std::uint64_t> available = std::nullopt) {
-    MountedVolume v;
-    v.name = path;
-    v.path = path;
-    v.totalCapacity = total;
-    v.availableCapacity = available;
-    return v;
+    return testsupport::volume(path, path, VolumeFileSystem::unknown, total, available);
 }
 
 RecentScan scanOf(const std::string& path, std::uint64_t size, std::string id = "s") {
