@@ -130,7 +130,10 @@ void DashboardView::rebuild() {
     updateHeader();
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* row = item->widget()) {
+            // Out of the tree at once, deleted later: a modal panel opened from one of its buttons
+            // may still be running that button's click.
             row->hide();
+            row->setParent(nullptr);
             row->deleteLater();
         }
         delete item;

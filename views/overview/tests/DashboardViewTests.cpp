@@ -69,6 +69,11 @@ protected:
         scanner->enqueue({{FakeScanner::Hold{}}, resultOf(dir(realHomeDirectoryURL(), {}))});
     }
 
+    // A mount or unmount: the provider lists the volumes and the store takes them in.
+    void mount(std::vector<MountedVolume> mounted) {
+        volumes->volumes = mounted;
+        store->setMountedVolumes(std::move(mounted));
+    }
     // As the user submits the field: a key press, not a call.
     static void pressReturn(QLineEdit& field) {
         QKeyEvent press{QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier};
@@ -170,28 +175,25 @@ TEST_F(DashboardViewTests, PickerShowsWithTwoVolumesAndTheCardFollowsTheChoice) 
     EXPECT_EQ(find("overview.diskPicker"), nullptr);
     EXPECT_EQ(text("overview.volumeName"), QStringLiteral("Root · Unknown"));
 
-    store->setMountedVolumes({root, usb});
-    settle();
+    mount({root, usb});
+    ASSERT_TRUE(spinUntil([&] { return find("overview.diskPicker") != nullptr; }));
     auto* picker = find<QComboBox>("overview.diskPicker");
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->currentIndex(), -1);
     EXPECT_EQ(picker->itemText(1), QStringLiteral("USB <b>"));
     picker->setCurrentIndex(1);
     Q_EMIT picker->activated(1);
-    settle();
-    EXPECT_EQ(text("overview.volumeName"), QStringLiteral("USB <b> · exFAT"));
+    ASSERT_TRUE(spinUntil([&] { return text("overview.volumeName") == QStringLiteral("USB <b> · exFAT"); }));
     EXPECT_EQ(find<QComboBox>("overview.diskPicker")->currentIndex(), 1);
     // Not the home folder's volume: nothing to reclaim here.
     EXPECT_EQ(text("overview.headlineReclaimable"), QStringLiteral("up to ") + qtText(formatByteCount(0)));
 
     // Unmounted: back to the home folder's volume, and the choice returns with the volume.
-    store->setMountedVolumes({root});
-    settle();
-    EXPECT_EQ(find("overview.diskPicker"), nullptr);
+    mount({root});
+    ASSERT_TRUE(spinUntil([&] { return find("overview.diskPicker") == nullptr; }));
     EXPECT_EQ(text("overview.volumeName"), QStringLiteral("Root · Unknown"));
-    store->setMountedVolumes({root, usb});
-    settle();
-    EXPECT_EQ(text("overview.volumeName"), QStringLiteral("USB <b> · exFAT"));
+    mount({root, usb});
+    EXPECT_TRUE(spinUntil([&] { return text("overview.volumeName") == QStringLiteral("USB <b> · exFAT"); }));
 }
 
 TEST_F(DashboardViewTests, NoVolumesLeaveOutTheStorageCardOnly) {
