@@ -24,6 +24,20 @@ for i in 1 2 3 4 5 6 7; do head -c $((i * 40000)) /dev/zero >"$scratch/cache/thu
 head -c 2500000 /dev/zero >"$scratch/cache/pip/wheels/numpy.whl"
 head -c 120000 /dev/zero >"$scratch/state/editor/log/session.log"
 head -c 4000000 /dev/zero >"$scratch/home/Downloads/debian-live.iso"
+# Three weeks of made-up free-space readings, with gaps, for the volume of the home folder, so that the
+# Overview's history chart has something to draw; the run adds today's real reading.
+home_volume="$(findmnt -n -o TARGET -T "$(getent passwd "$(id -u)" | cut -d: -f6)" || echo /)"
+mkdir -p "$scratch/data/Sorvane"
+{
+    printf '{"%s":[' "$home_volume"
+    sep=""
+    for days in 24 23 21 20 19 16 14 13 12 9 8 6 5 3 2 1; do
+        printf '%s{"date":"%s","free":%d,"total":500000000000}' "$sep" "$(date -d "-$days days" +%F)" \
+            $(((40 + (days * 7) % 23) * 1000000000))
+        sep=","
+    done
+    printf ']}'
+} >"$scratch/data/Sorvane/free-space-history.json"
 
 HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
 XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" \

@@ -218,6 +218,8 @@ private:
             }
             if (smartScanRuns_++ == 0) {
                 save("smartscan-result", AppSection::smartScan);
+                // The Overview's figures change with a Smart Scan's result.
+                save("after-smart-scan", AppSection::home);
                 std::unordered_set<std::string> everything;
                 for (const auto& category : store_.smartScanResult()->categories) {
                     for (const auto& item : category.items) {

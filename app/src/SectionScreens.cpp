@@ -2,6 +2,7 @@
 #include <sorvane/app/SectionScreens.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
+#include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::SectionScreens {
@@ -11,10 +12,14 @@ bool showsAnalyzerWorkspace(AppSection section) {
 }
 
 QWidget* make(AppSection section, ScanStore& store) {
-    if (section == AppSection::smartScan) {
-        return new SmartScanView(store);
+    QWidget* screen = nullptr;
+    if (section == AppSection::home) {
+        screen = new DashboardView(store);
+    } else if (section == AppSection::smartScan) {
+        screen = new SmartScanView(store);
+    } else {
+        screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     }
-    auto* screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     screen->setObjectName(QStringLiteral("screen.") + qtText(rawValue(section)));
     return screen;
 }

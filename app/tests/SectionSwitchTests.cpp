@@ -7,6 +7,7 @@
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
+#include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::testsupport {
@@ -43,6 +44,10 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
         ASSERT_NE(screen, nullptr) << rawValue(section);
         if (section == AppSection::trash || section == AppSection::downloads) {
             EXPECT_NE(qobject_cast<AnalyzerWorkspace*>(screen), nullptr);
+            continue;
+        }
+        if (section == AppSection::home) {
+            EXPECT_NE(qobject_cast<DashboardView*>(screen), nullptr);
             continue;
         }
         if (section == AppSection::smartScan) {
