@@ -2,18 +2,6 @@
 #include <sorvane/core/Format.h>
 
 namespace sorvane::RailModel {
-namespace {
-
-bool holds(const std::string& mountPoint, const std::string& path) {
-    if (mountPoint == "/") {
-        return !path.empty() && path.front() == '/';
-    }
-    return path == mountPoint ||
-           (path.size() > mountPoint.size() && path.compare(0, mountPoint.size(), mountPoint) == 0 &&
-            path[mountPoint.size()] == '/');
-}
-
-} // namespace
 
 std::vector<AppSection> topRows(AppSection shown) {
     std::vector<AppSection> rows{AppSection::home, AppSection::smartScan};
@@ -39,16 +27,10 @@ std::optional<std::string> sectionBadge(const std::vector<QuickCategory>& catego
 
 std::optional<MountedVolume> railVolume(const std::vector<MountedVolume>& volumes,
                                         const std::string& homeFolder) {
-    const MountedVolume* best = nullptr;
-    for (const MountedVolume& volume : volumes) {
-        if (holds(volume.path, homeFolder) && (best == nullptr || volume.path.size() > best->path.size())) {
-            best = &volume;
-        }
+    if (auto holding = volumeHolding(volumes, homeFolder)) {
+        return holding;
     }
-    if (best == nullptr && !volumes.empty()) {
-        best = &volumes.front();
-    }
-    return best != nullptr ? std::optional<MountedVolume>{*best} : std::nullopt;
+    return volumes.empty() ? std::nullopt : std::optional<MountedVolume>{volumes.front()};
 }
 
 FreeSpace freeSpace(const MountedVolume& volume) {

@@ -14,3 +14,21 @@ std::size_t std::hash<MountedVolume>::operator()(const MountedVolume& volume) co
     hashField(seed, volume.isReadOnly);
     return seed;
 }
+
+std::optional<MountedVolume> sorvane::volumeHolding(const std::vector<MountedVolume>& volumes,
+                                                    std::string_view folder) {
+    const auto holds = [folder](std::string_view mountPath) {
+        if (mountPath == "/") {
+            return folder.starts_with('/');
+        }
+        return !mountPath.empty() && folder.starts_with(mountPath) &&
+               (folder.size() == mountPath.size() || folder[mountPath.size()] == '/');
+    };
+    const MountedVolume* best = nullptr;
+    for (const MountedVolume& volume : volumes) {
+        if (holds(volume.path) && (best == nullptr || volume.path.size() > best->path.size())) {
+            best = &volume;
+        }
+    }
+    return best != nullptr ? std::optional<MountedVolume>{*best} : std::nullopt;
+}

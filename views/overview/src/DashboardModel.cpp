@@ -7,13 +7,6 @@
 namespace sorvane::DashboardModel {
 namespace {
 
-bool holds(const std::string& mountPath, const std::string& path) {
-    if (mountPath == "/" || mountPath == path) {
-        return !mountPath.empty();
-    }
-    return path.size() > mountPath.size() && path.starts_with(mountPath) && path[mountPath.size()] == '/';
-}
-
 std::string dayText(std::chrono::year_month_day day) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
@@ -24,13 +17,8 @@ std::string dayText(std::chrono::year_month_day day) {
 } // namespace
 
 std::string homeVolumePath(const std::vector<MountedVolume>& volumes, const std::string& home) {
-    const MountedVolume* best = nullptr;
-    for (const auto& candidate : volumes) {
-        if (holds(candidate.path, home) && (best == nullptr || candidate.path.size() > best->path.size())) {
-            best = &candidate;
-        }
-    }
-    return best != nullptr ? best->path : std::string{"/"};
+    const auto holding = volumeHolding(volumes, home);
+    return holding ? holding->path : std::string{"/"};
 }
 
 std::optional<MountedVolume> volume(const std::vector<MountedVolume>& volumes,

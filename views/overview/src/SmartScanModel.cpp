@@ -5,17 +5,6 @@
 #include <algorithm>
 
 namespace sorvane::SmartScanModel {
-namespace {
-
-// Whether `path` is `folder` or lies below it.
-bool isWithin(const std::string& path, const std::string& folder) {
-    if (folder == "/") {
-        return path.starts_with('/');
-    }
-    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
-} // namespace
 
 Content content(const std::optional<SmartScanProgress>& progress,
                 const std::optional<SmartScanResult>& result) {
@@ -27,18 +16,6 @@ Content content(const std::optional<SmartScanProgress>& progress,
 
 std::uint64_t selectedBytes(const std::optional<SmartScanResult>& result, const Selection& selected) {
     return result ? result->selectedBytes(selected) : 0;
-}
-
-std::optional<MountedVolume> volumeContaining(const std::vector<MountedVolume>& volumes,
-                                              const std::string& home) {
-    const MountedVolume* best = nullptr;
-    for (const auto& volume : volumes) {
-        if (!volume.path.empty() && isWithin(home, volume.path) &&
-            (best == nullptr || volume.path.size() > best->path.size())) {
-            best = &volume;
-        }
-    }
-    return best != nullptr ? std::optional{*best} : std::nullopt;
 }
 
 SummaryFigures summaryFigures(const std::optional<MountedVolume>& homeVolume, std::uint64_t selectedBytes,

@@ -132,7 +132,7 @@ void SmartScanView::refreshSelection() {
     const auto& selected = store_.selectedSmartItems();
     const std::uint64_t bytes = SmartScanModel::selectedBytes(result, selected);
     if (summary_ != nullptr) {
-        const auto volume = SmartScanModel::volumeContaining(store_.mountedVolumes(), realHomeDirectoryURL());
+        const auto volume = volumeHolding(store_.mountedVolumes(), realHomeDirectoryURL());
         summary_->showFigures(bytes, SmartScanModel::summaryFigures(volume, bytes, result, selected));
     }
     for (auto& [key, card] : cards_) {

@@ -65,10 +65,10 @@ TEST(SmartScanModelTests, SelectedBytesCountEachPlaceOnce) {
 TEST(SmartScanModelTests, TheProjectionIsMadeOnTheVolumeThatHoldsTheHomeFolder) {
     const std::vector<MountedVolume> volumes{volumeAt("/", 1000, 900), volumeAt("/home", 500, 100),
                                              volumeAt("/home2", 10, 1)};
-    EXPECT_EQ(volumeContaining(volumes, "/home/ann")->path, "/home");
-    EXPECT_EQ(volumeContaining(volumes, "/home")->path, "/home");
-    EXPECT_EQ(volumeContaining(volumes, "/homestead/ann")->path, "/");
-    EXPECT_FALSE(volumeContaining({volumeAt("/media/usb", 1, 1)}, "/home/ann"));
+    EXPECT_EQ(volumeHolding(volumes, "/home/ann")->path, "/home");
+    EXPECT_EQ(volumeHolding(volumes, "/home")->path, "/home");
+    EXPECT_EQ(volumeHolding(volumes, "/homestead/ann")->path, "/");
+    EXPECT_FALSE(volumeHolding({volumeAt("/media/usb", 1, 1)}, "/home/ann"));
 }
 
 TEST(SmartScanModelTests, SummaryFigures) {

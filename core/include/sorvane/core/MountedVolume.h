@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace sorvane {
 
@@ -34,6 +36,12 @@ struct MountedVolume {
 
     friend bool operator==(const MountedVolume&, const MountedVolume&) = default;
 };
+
+// The listed volume that holds `folder`: the one whose mount path is `folder` or its longest leading
+// folder; absent when none is. On Linux the home folder often has a volume of its own (/home), so
+// figures about the disk of the user's files follow this volume, not "/".
+[[nodiscard]] std::optional<MountedVolume> volumeHolding(const std::vector<MountedVolume>& volumes,
+                                                         std::string_view folder);
 
 } // namespace sorvane
 

@@ -31,11 +31,6 @@ enum class Content { progress, result, start };
 [[nodiscard]] std::uint64_t selectedBytes(const std::optional<SmartScanResult>& result,
                                           const Selection& selected);
 
-// The mounted volume that holds `home`: the one with the longest mount path that is `home` or one of
-// its parent folders.
-[[nodiscard]] std::optional<MountedVolume> volumeContaining(const std::vector<MountedVolume>& volumes,
-                                                            const std::string& home);
-
 // The summary card's figures, on the volume that holds the home folder (where every place lies).
 struct SummaryFigures {
     std::uint64_t totalCapacity = 0;
