@@ -49,29 +49,6 @@ std::optional<double> storedNumber(const char* key) {
     return number;
 }
 
-// The settings file gives a list of one text back as a plain text, which therefore counts as that list.
-QStringList storedTexts(const char* key) {
-    const QVariant stored = platform::UserDefaults::value(key);
-    switch (stored.typeId()) {
-    case QMetaType::QStringList:
-        return stored.toStringList();
-    case QMetaType::QString:
-        return {stored.toString()};
-    case QMetaType::QVariantList: {
-        QStringList list;
-        for (const QVariant& item : stored.toList()) {
-            if (item.typeId() != QMetaType::QString) {
-                return {};
-            }
-            list.push_back(item.toString());
-        }
-        return list;
-    }
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 AppSettings& AppSettings::shared() {
@@ -101,7 +78,7 @@ bool AppSettings::hasCompletedOnboarding() {
 }
 
 QStringList AppSettings::ignoredPaths() {
-    QStringList paths = storedTexts(ignoredPathsKey);
+    QStringList paths = platform::UserDefaults::stringList(ignoredPathsKey);
     paths.removeIf([](const QString& path) {
         const QFileInfo info{path};
         return !info.isAbsolute() || !info.isDir();

@@ -12,15 +12,20 @@ WorkspaceCard::WorkspaceCard(int padding, QWidget* parent)
     content->setContentsMargins(padding, padding, padding, padding);
 }
 
-void WorkspaceCard::paintEvent(QPaintEvent*) {
-    QPainter painter{this};
+QPainterPath WorkspaceCard::paintCard(QPainter& painter, const QRect& rect) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), WorkspaceStyle::cardRadius,
+    path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), WorkspaceStyle::cardRadius,
                         WorkspaceStyle::cardRadius);
     painter.fillPath(path, WorkspaceStyle::panel());
     painter.setPen(QPen{WorkspaceStyle::border(), 1});
     painter.drawPath(path);
+    return path;
+}
+
+void WorkspaceCard::paintEvent(QPaintEvent*) {
+    QPainter painter{this};
+    paintCard(painter, rect());
 }
 
 } // namespace sorvane

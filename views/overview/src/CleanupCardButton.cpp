@@ -5,6 +5,7 @@
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
 #include <sorvane/views/kit/Typography.h>
+#include <sorvane/views/kit/WorkspaceCard.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 #include <sorvane/views/overview/CleanupCardButton.h>
 #include <sorvane/views/overview/DashboardPalette.h>
@@ -59,13 +60,7 @@ QSize CleanupCardButton::sizeHint() const {
 
 void CleanupCardButton::paintEvent(QPaintEvent*) {
     QPainter painter{this};
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), WorkspaceStyle::cardRadius,
-                        WorkspaceStyle::cardRadius);
-    painter.fillPath(path, WorkspaceStyle::panel());
-    painter.setPen(QPen{WorkspaceStyle::border(), 1});
-    painter.drawPath(path);
+    const QPainterPath path = WorkspaceCard::paintCard(painter, rect());
     if (emphasised_) {
         QColor outline = WorkspaceStyle::orange();
         outline.setAlphaF(0.4F);

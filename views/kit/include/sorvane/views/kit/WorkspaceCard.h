@@ -2,7 +2,10 @@
 // The card look of the screens: a panel-coloured rounded rectangle (radius 14) with a hairline
 // outline; the content sits `padding` in from every edge. Put the content in `layout()`.
 
+#include <QPainterPath>
 #include <QWidget>
+
+class QPainter;
 
 namespace sorvane {
 
@@ -11,6 +14,10 @@ class WorkspaceCard final : public QWidget {
 
 public:
     explicit WorkspaceCard(int padding, QWidget* parent = nullptr);
+
+    // Paints the card's panel and outline over `rect`, for widgets that look like a card but are
+    // something else (a button); returns the outline, for anything drawn on top of it.
+    static QPainterPath paintCard(QPainter& painter, const QRect& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
