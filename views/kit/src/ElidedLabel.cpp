@@ -1,8 +1,11 @@
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/UntrustedText.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
+
+#include <cmath>
 
 namespace sorvane {
 namespace {
@@ -47,10 +50,13 @@ QString ElidedLabel::shownText() const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    const QFontMetrics metrics = fontMetrics();
+    // Advances are fractional: the rounded whole-pixel width can be a little short, and eliding at
+    // exactly that width would cut a text that fits.
+    const auto textWidth =
+        static_cast<int>(std::ceil(QFontMetricsF{font()}.horizontalAdvance(oneLine(text_))));
     const QMargins margins = contentsMargins();
-    return {metrics.horizontalAdvance(oneLine(text_)) + margins.left() + margins.right(),
-            metrics.height() + margins.top() + margins.bottom()};
+    return {textWidth + 1 + margins.left() + margins.right(),
+            fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sorvane/core/DeleteRiskAnalyzer.h>
 #include <sorvane/views/kit/ElidedLabel.h>
+#include <sorvane/views/kit/Typography.h>
 #include <sorvane/views/kit/LinuxWording.h>
 #include <sorvane/views/kit/PlatformActions.h>
 #include <sorvane/views/kit/UntrustedText.h>
@@ -75,6 +76,23 @@ TEST(ElidedLabelTests, ANameIsShownAsPlainTextOnOneLineElidedInTheMiddle) {
     EXPECT_TRUE(label.toolTip().contains(QStringLiteral("&lt;img src=x&gt;")));
     label.resize(2000, 20);
     EXPECT_FALSE(label.shownText().contains(QChar(0x2026)));
+}
+
+// Text advances are fractional: a hint rounded down would elide a text laid out at exactly that width.
+TEST(ElidedLabelTests, AtItsSizeHintTheWholeTextShows) {
+    const std::vector<QString> texts{
+        QStringLiteral("Caches, logs and developer files"),
+        QStringLiteral("Scanned 21 Dec 2026 22:52 \u00b7 caches, logs, developer files"),
+        QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"), QStringLiteral("W")};
+    for (const int pixelSize : {11, 12, 13, 14}) {
+        for (const QString& text : texts) {
+            ElidedLabel label{text};
+            label.setFont(workspaceFont(pixelSize));
+            label.setContentsMargins(12, 0, 0, 0);
+            label.resize(label.sizeHint());
+            EXPECT_EQ(label.shownText(), text) << pixelSize << " px: " << text.toStdString();
+        }
+    }
 }
 
 TEST(OpenDecisionRule, WhatCouldRunIsShownNotOpened) {
