@@ -13,7 +13,15 @@
 namespace sorvane::testsupport {
 namespace {
 
-using SectionSwitchTests = AppWindowFixture;
+class SectionSwitchTests : public AppWindowFixture {
+protected:
+    // Shows the Trash section and returns its workspace.
+    AnalyzerWorkspace* showTrash(ContentView& content) {
+        store->setSection(AppSection::trash);
+        settle();
+        return qobject_cast<AnalyzerWorkspace*>(content.screen());
+    }
+};
 
 TEST_F(SectionSwitchTests, EveryVisitBuildsTheSectionsScreenAnew) {
     makeStore();
@@ -69,9 +77,7 @@ TEST_F(SectionSwitchTests, TrashAndDownloadsShareOneWorkspaceUntilAnotherSection
     ContentView content{*store};
     content.resize(1440, 860);
     content.show();
-    store->setSection(AppSection::trash);
-    settle();
-    QPointer<AnalyzerWorkspace> workspace = qobject_cast<AnalyzerWorkspace*>(content.screen());
+    QPointer<AnalyzerWorkspace> workspace = showTrash(content);
     ASSERT_NE(workspace, nullptr);
     QSplitter* splitter = workspace->splitter();
     EXPECT_EQ(splitter->sizes().front(), AnalyzerWorkspace::sidebarDefaultWidth);
@@ -100,9 +106,7 @@ TEST_F(SectionSwitchTests, TrashAndDownloadsShareOneWorkspaceUntilAnotherSection
 TEST_F(SectionSwitchTests, ASwitchFromAControlOfTheOldScreenDoesNotPullItAwayMidClick) {
     makeStore();
     ContentView content{*store};
-    store->setSection(AppSection::trash);
-    settle();
-    auto* workspace = qobject_cast<AnalyzerWorkspace*>(content.screen());
+    auto* workspace = showTrash(content);
     ASSERT_NE(workspace, nullptr);
     // The action's own handler is still running when the section changes under it.
     QObject::connect(workspace->chooseFolder(), &QAction::triggered, store.get(),
@@ -115,9 +119,7 @@ TEST_F(SectionSwitchTests, ASwitchFromAControlOfTheOldScreenDoesNotPullItAwayMid
 TEST_F(SectionSwitchTests, WorkspaceToolbarSwapsPauseResumeAndCancelWithTheScan) {
     makeStore();
     ContentView content{*store};
-    store->setSection(AppSection::trash);
-    settle();
-    auto* workspace = qobject_cast<AnalyzerWorkspace*>(content.screen());
+    auto* workspace = showTrash(content);
     ASSERT_NE(workspace, nullptr);
     const QList<QAction*> actions = workspace->toolBar()->actions();
     ASSERT_EQ(actions.size(), 5);
