@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -231,9 +232,21 @@ private:
                 return;
             }
             save("smartscan-clean", AppSection::smartScan);
+            nextStage();
+        });
+    }
+
+    // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and
+    // calls nextStage() when its states are saved.
+    void nextStage() {
+        if (stages_.empty()) {
             std::printf("screenshots: saved in %s\n", qPrintable(folder_));
             QCoreApplication::exit(0);
-        });
+            return;
+        }
+        auto stage = std::move(stages_.front());
+        stages_.pop_front();
+        stage();
     }
 
     void saveEverySection(const char* state) {
@@ -339,6 +352,8 @@ private:
     QString scanFolder_;
     bool done_ = false;
     int smartScanRuns_ = 0;
+    // The states of screens beyond the sections' idle, finished and failed ones, one stage per screen.
+    std::deque<std::function<void()>> stages_;
 };
 
 // Reports the first paint of the main window, once the event loop is back (the frame is then on
