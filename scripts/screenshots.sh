@@ -2,12 +2,14 @@
 # Renders the onboarding pages (a first launch), then the main window with its navigation rail in every
 # section and state (idle, scanning, finished, failed), and the Settings window, to PNG files, for a
 # reviewer to look at. Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
+# SORVANE_PRESET names the CMake preset whose build is used (default: default).
 # Runs under Xvfb with the xcb platform; settings and history go to a scratch folder, never the user's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target sorvane
+preset="${SORVANE_PRESET:-default}"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target sorvane
 
 out="$(realpath -m "${1:-build/screenshots}")"
 mkdir -p "$out"
@@ -41,5 +43,5 @@ mkdir -p "$scratch/data/Sorvane"
 
 HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
 XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" \
-    xvfb-run -a -s "-screen 0 1600x1000x24" build/default/app/sorvane -platform xcb
+    xvfb-run -a -s "-screen 0 1600x1000x24" "build/$preset/app/sorvane" -platform xcb
 ls "$out"
