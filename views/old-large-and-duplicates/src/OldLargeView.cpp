@@ -64,6 +64,15 @@ QButtonGroup* segmentedPicker(QWidget& owner, QHBoxLayout& row, const QString& a
     auto* segmentsRow = new QHBoxLayout(box);
     segmentsRow->setContentsMargins(0, 0, 0, 0);
     segmentsRow->setSpacing(0);
+    // Drawn as one control: a faint track, the chosen segment lifted, rounded only at the ends.
+    box->setStyleSheet(
+        QStringLiteral(
+            "QToolButton { color: white; background: rgba(255, 255, 255, 15); border: 1px solid rgba(255, "
+            "255, "
+            "255, 20); padding: 3px 4px; } QToolButton:checked { background: rgba(255, 255, 255, 60); } "
+            "QToolButton#%1 { border-top-left-radius: 5px; border-bottom-left-radius: 5px; } "
+            "QToolButton#%2 { border-top-right-radius: 5px; border-bottom-right-radius: 5px; }")
+            .arg(segments.front().second, segments.back().second));
     int id = 0;
     for (const auto& [title, objectName] : segments) {
         auto* segment = new QToolButton;
@@ -216,6 +225,8 @@ QWidget* OldLargeView::makeSummary(std::size_t fileCount, std::size_t groupCount
                                    std::uint64_t keptBytes, std::uint64_t reviewBytes) {
     auto* card = new WorkspaceCard(24);
     card->setObjectName(QStringLiteral("oldLargeSummary"));
+    // Its legends would take a share of the column's spare height; the stretch below takes it all.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout;
     row->setSpacing(36);
 
@@ -231,7 +242,7 @@ QWidget* OldLargeView::makeSummary(std::size_t fileCount, std::size_t groupCount
                                   "oldBytes", OldLargeControls::primaryText()));
     totalsColumn->addWidget(label(qtText(OldLargeModel::countLine(fileCount, groupCount)), workspaceFont(12),
                                   "oldCounts", WorkspaceStyle::muted()));
-    row->addWidget(totals);
+    row->addWidget(totals, 0, Qt::AlignVCenter);
 
     auto* shares = new QVBoxLayout;
     shares->setSpacing(12);
@@ -261,9 +272,12 @@ QWidget* OldLargeView::makeSummary(std::size_t fileCount, std::size_t groupCount
     auto* note = label(QStringLiteral("Age alone does not make a file safe to remove. App bundles and photo "
                                       "libraries stay protected."),
                        workspaceFont(11), "oldLargeNote", WorkspaceStyle::muted());
-    note->setWordWrap(true);
+    // One line that gives way in a narrow window: a wrapping label would ask the card for the height
+    // of its narrowest layout.
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     shares->addWidget(note);
     row->addLayout(shares, 1);
+    row->setAlignment(shares, Qt::AlignVCenter);
     static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
     return card;
 }
@@ -272,7 +286,8 @@ QWidget* OldLargeView::makeColumnHeader() {
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("oldLargeColumns"));
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 0, 24, 0);
+    // The cards' trailing padding and spacing, so that every column lines up with the cards' cells.
+    row->setContentsMargins(24, 0, 20, 0);
     row->setSpacing(OldFileGroupCard::rowSpacing);
     const QFont font = workspaceFont(10, QFont::DemiBold);
     const QColor muted = WorkspaceStyle::muted();
@@ -285,7 +300,9 @@ QWidget* OldLargeView::makeColumnHeader() {
         cell(QStringLiteral("Size"), font, "columnSize", muted, OldFileGroupCard::sizeWidth, Qt::AlignRight));
     row->addWidget(cell(QStringLiteral("Verdict"), font, "columnVerdict", muted,
                         OldFileGroupCard::verdictWidth, Qt::AlignLeft));
-    row->addSpacing(OldFileGroupCard::actionWidth);
+    auto* actionColumn = new QWidget;
+    actionColumn->setFixedSize(OldFileGroupCard::actionWidth, 1);
+    row->addWidget(actionColumn);
     return header;
 }
 
