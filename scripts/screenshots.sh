@@ -19,6 +19,16 @@ mkdir -p "$scratch/fixture/Documents" "$scratch/fixture/Pictures" "$scratch/runt
 chmod 700 "$scratch/runtime"
 head -c 300000 /dev/zero >"$scratch/fixture/Documents/report.pdf"
 head -c 900000 /dev/zero >"$scratch/fixture/Pictures/holiday.jpg"
+# Old & Large: old files of a project, an archive and an AppImage (kept whole), none older than a year,
+# so that the longest age shows the screen without matches.
+mkdir -p "$scratch/fixture/Projects/site/media" "$scratch/fixture/Applications"
+head -c 2400000 /dev/zero >"$scratch/fixture/Projects/site/media/intro.mov"
+head -c 700000 /dev/zero >"$scratch/fixture/Projects/site/backup.sql"
+head -c 1500000 /dev/zero >"$scratch/fixture/Applications/Editor-2.1.AppImage"
+head -c 500000 /dev/zero >"$scratch/fixture/Documents/taxes-2024.zip"
+touch -d "200 days ago" "$scratch/fixture/Projects/site/media/intro.mov" "$scratch/fixture/Applications/Editor-2.1.AppImage" \
+    "$scratch/fixture/Documents/report.pdf"
+touch -d "120 days ago" "$scratch/fixture/Projects/site/backup.sql" "$scratch/fixture/Documents/taxes-2024.zip"
 # What the Smart Scan finds: caches, a log and an installer, all inside the scratch home.
 mkdir -p "$scratch/cache/thumbnails/large" "$scratch/cache/pip/wheels" "$scratch/state/editor/log" \
     "$scratch/home/Downloads"

@@ -154,7 +154,9 @@ public:
         , window_(window)
         , store_(store)
         , folder_(std::move(folder))
-        , scanFolder_(std::move(scanFolder)) {}
+        , scanFolder_(std::move(scanFolder)) {
+        stages_.push_back([this] { saveOldLargeScreen(); });
+    }
 
     void run() {
         QTimer::singleShot(selfTestTimeout, this, [] {
@@ -234,6 +236,27 @@ private:
             save("smartscan-clean", AppSection::smartScan);
             nextStage();
         });
+    }
+
+    // Old & Large over the fixture's scan: a card expanded at the shortest age, every file its own
+    // group, and an age no fixture file reaches.
+    void saveOldLargeScreen() {
+        store_.setSection(AppSection::oldLarge);
+        settle();
+        const auto press = [this](const char* objectName) {
+            if (auto* button = window_.findChild<QAbstractButton*>(QLatin1String(objectName))) {
+                button->click();
+            }
+            settle();
+        };
+        press("age.90");
+        press("expandGroup");
+        saveWindow("oldlarge-expanded", AppSection::oldLarge);
+        press("grouping.byFile");
+        saveWindow("oldlarge-by-file", AppSection::oldLarge);
+        press("age.365");
+        saveWindow("oldlarge-no-matching-files", AppSection::oldLarge);
+        nextStage();
     }
 
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and

@@ -2,6 +2,7 @@
 #include <sorvane/app/SectionScreens.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
+#include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
@@ -17,6 +18,8 @@ QWidget* make(AppSection section, ScanStore& store) {
         screen = new DashboardView(store);
     } else if (section == AppSection::smartScan) {
         screen = new SmartScanView(store);
+    } else if (section == AppSection::oldLarge) {
+        screen = new OldLargeView(store);
     } else {
         screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     }

@@ -6,6 +6,7 @@
 #include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/PlaceholderScreen.h>
+#include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/SmartScanView.h>
@@ -63,13 +64,17 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
             EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Smart Scan"));
             continue;
         }
+        if (section == AppSection::oldLarge) {
+            EXPECT_NE(qobject_cast<OldLargeView*>(screen), nullptr);
+            continue;
+        }
         const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);
         ASSERT_NE(placeholder, nullptr) << rawValue(section);
         EXPECT_FALSE(placeholder->title().isEmpty());
     }
     store->setSection(AppSection::oldLarge);
     settle();
-    EXPECT_EQ(qobject_cast<PlaceholderScreen*>(content.screen())->title(), QStringLiteral("Old & Large"));
+    EXPECT_EQ(content.screen()->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Old & Large"));
 }
 
 TEST_F(SectionSwitchTests, TrashAndDownloadsShareOneWorkspaceUntilAnotherSectionComesBetween) {
