@@ -46,6 +46,30 @@ ElidedLabel* elided(const QString& text, const QFont& font, const char* objectNa
     return shown;
 }
 
+// The group's symbol on a faint rounded tile. Painted, because a style sheet per card makes a list of
+// hundreds of cards slow to build.
+class IconTile final : public QWidget {
+public:
+    explicit IconTile(const QIcon& icon)
+        : icon_(icon) {
+        setObjectName(QStringLiteral("groupIcon"));
+        setFixedSize(34, 34);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath tile;
+        tile.addRoundedRect(QRectF(rect()), 9, 9);
+        painter.fillPath(tile, QColor{255, 255, 255, 15});
+        icon_.paint(&painter, rect().adjusted(9, 9, -9, -9));
+    }
+
+private:
+    QIcon icon_;
+};
+
 QString relativeDate(std::uint64_t ms) {
     return qtText(DateFormat::relative(ms));
 }
@@ -94,13 +118,7 @@ QWidget* OldFileGroupCard::makeHeader(bool expanded) {
     connect(chevron, &QToolButton::clicked, this, [this, path] { Q_EMIT expansionToggled(path); });
     row->addWidget(chevron);
 
-    auto* icon = new QLabel;
-    icon->setObjectName(QStringLiteral("groupIcon"));
-    icon->setFixedSize(34, 34);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(SymbolIcons::icon(group_.keep ? "shippingbox" : "folder").pixmap(16, 16));
-    icon->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 15); border-radius: 9px;"));
-    row->addWidget(icon);
+    row->addWidget(new IconTile(SymbolIcons::icon(group_.keep ? "shippingbox" : "folder")));
 
     auto* names = new QVBoxLayout;
     names->setSpacing(3);

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <sorvane/core/Format.h>
 #include <sorvane/store/RealHomeDirectory.h>
@@ -34,6 +36,8 @@ namespace {
 using OldLargeControls::cell;
 using OldLargeControls::label;
 
+// Cards built at once: more than a tall window shows, few enough to build within a frame or two.
+constexpr std::size_t cardBatch = 40;
 constexpr int agePickerWidth = 142;
 constexpr int groupingPickerWidth = 154;
 
@@ -163,6 +167,9 @@ void OldLargeView::rebuild() {
     header_->setSubtitle(qtText(
         OldLargeModel::subtitle(store_.result(), realHomeDirectoryURL(), std::chrono::system_clock::now())));
     retire(content_);
+    cardList_ = nullptr;
+    groups_.clear();
+    builtCards_ = 0;
     cards_.clear();
     content_ = store_.result() ? makeResult() : makeNoScan();
     column_->addWidget(content_, 1);
@@ -189,9 +196,8 @@ QWidget* OldLargeView::makeResult() {
     const auto& result = store_.result();
     const auto now = std::chrono::system_clock::now();
     const std::vector<FileEntry> files = OldFileSelection::files(result, minimumAgeDays_, now);
-    const std::vector<OldFileGroup> groups =
-        OldFileSelection::groups(result, minimumAgeDays_, grouping_, now);
-    const OldLargeModel::Summary figures = OldLargeModel::summary(files, groups);
+    groups_ = OldFileSelection::groups(result, minimumAgeDays_, grouping_, now);
+    const OldLargeModel::Summary figures = OldLargeModel::summary(files, groups_);
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("oldLargeResult"));
@@ -202,13 +208,17 @@ QWidget* OldLargeView::makeResult() {
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(8);
-    column->addWidget(
-        makeSummary(files.size(), groups.size(), figures.totalBytes, figures.keptBytes, figures.reviewBytes));
+    column->addWidget(makeSummary(files.size(), groups_.size(), figures.totalBytes, figures.keptBytes,
+                                  figures.reviewBytes));
     column->addSpacing(8);
     column->addWidget(makeColumnHeader());
-    for (const OldFileGroup& group : groups) {
-        column->addWidget(makeCard(group));
-    }
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("oldLargeGroups"));
+    cardList_ = new QVBoxLayout(list);
+    cardList_->setContentsMargins(0, 0, 0, 0);
+    cardList_->setSpacing(8);
+    column->addWidget(list);
+    buildMoreCards();
     column->addWidget(makeFooter(files.size()));
     if (files.empty()) {
         auto* none = new EmptyStateView("checkmark.circle", QStringLiteral("No matching old files"),
@@ -218,7 +228,20 @@ QWidget* OldLargeView::makeResult() {
     }
     column->addStretch();
     scroll->setWidget(inner);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, scroll, [this, bar] {
+        if (bar->value() >= bar->maximum() - bar->pageStep()) {
+            buildMoreCards();
+        }
+    });
     return scroll;
+}
+
+void OldLargeView::buildMoreCards() {
+    const std::size_t end = std::min(groups_.size(), builtCards_ + cardBatch);
+    for (; builtCards_ < end; ++builtCards_) {
+        cardList_->addWidget(makeCard(groups_[builtCards_]));
+    }
 }
 
 QWidget* OldLargeView::makeSummary(std::size_t fileCount, std::size_t groupCount, std::uint64_t totalBytes,

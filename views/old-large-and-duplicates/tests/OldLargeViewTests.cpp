@@ -2,6 +2,9 @@
 // expansion, and the review that queues a group's files and moves them to a real Trash.
 
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <StoreTestSupport.h>
 #include <TrashHome.h>
@@ -219,6 +222,31 @@ TEST_F(OldLargeViewTests, ACardExpandsToEveryFileAndStaysExpandedAcrossAges) {
     click(inCard<QToolButton>("/t/Projects", "expandGroup"));
     EXPECT_TRUE(view->expandedGroups().empty());
     EXPECT_EQ(inCard<QWidget>("/t/Projects", "groupFiles"), nullptr);
+}
+
+TEST_F(OldLargeViewTests, ALongListBuildsItsCardsAsItIsScrolled) {
+    ScanResult scan = sampleScan();
+    scan.largestFiles.clear();
+    for (std::uint64_t i = 0; i < 100; ++i) {
+        scan.largestFiles.push_back(entry("/t/P/file" + std::to_string(i), 1000 - i, daysAgo(400)));
+    }
+    show(scan);
+    click(child<QToolButton>("grouping.byFile"));
+    const auto built = cards().size();
+    EXPECT_GE(built, 10);
+    EXPECT_LT(built, 100);
+    EXPECT_EQ(text("oldCounts"), "100 large files in 100 apps and projects");
+    QScrollBar* bar = child<QScrollArea>("oldLargeResult")->verticalScrollBar();
+    for (int turn = 0; turn < 10 && cards().size() < 100; ++turn) {
+        bar->setValue(bar->maximum());
+        settle();
+    }
+    ASSERT_EQ(cards().size(), 100);
+    // In the groups' order, the smallest last and the footer after it.
+    auto* list = child<QWidget>("oldLargeGroups");
+    auto* last = qobject_cast<OldFileGroupCard*>(list->layout()->itemAt(99)->widget());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->group().path, "/t/P/file99");
 }
 
 TEST_F(OldLargeViewTests, AKeptGroupOffersNoReview) {

@@ -11,9 +11,9 @@
 #include <sorvane/views/old-large-and-duplicates/OldFileGroup.h>
 #include <sorvane/views/old-large-and-duplicates/OldFileGrouping.h>
 #include <string>
+#include <vector>
 
 class QButtonGroup;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace sorvane {
@@ -54,6 +54,8 @@ private:
     [[nodiscard]] QWidget* makeColumnHeader();
     [[nodiscard]] QWidget* makeFooter(std::size_t oldCount);
     [[nodiscard]] OldFileGroupCard* makeCard(const OldFileGroup& group);
+    // Adds the next cards to the list; the rest wait until the list is scrolled near its end.
+    void buildMoreCards();
     void toggleExpansion(const QString& path);
     // Takes a widget out of the screen at once; it is deleted later, since the click being handled
     // may have come from inside it.
@@ -70,6 +72,10 @@ private:
     QButtonGroup* groupingPicker_;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
+    QVBoxLayout* cardList_ = nullptr;
+    // The groups of the shown content, of which the first `builtCards_` have their cards.
+    std::vector<OldFileGroup> groups_;
+    std::size_t builtCards_ = 0;
     std::map<std::string, OldFileGroupCard*> cards_;
     // Never shown: holds retired widgets until their deletion, out of the screen's tree.
     QWidget retired_;
