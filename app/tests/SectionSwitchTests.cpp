@@ -8,6 +8,7 @@
 #include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/overview/DashboardView.h>
+#include <sorvane/views/overview/JunkView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::testsupport {
@@ -61,6 +62,11 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
         if (section == AppSection::smartScan) {
             ASSERT_NE(qobject_cast<SmartScanView*>(screen), nullptr);
             EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Smart Scan"));
+            continue;
+        }
+        if (section == AppSection::junk) {
+            ASSERT_NE(qobject_cast<JunkView*>(screen), nullptr);
+            EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Junk"));
             continue;
         }
         const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);
