@@ -20,6 +20,8 @@
 namespace sorvane {
 namespace {
 
+constexpr int cardPadding = 20;
+
 ElidedLabel* elided(const QString& text, const QFont& font, const char* objectName, const QColor& color) {
     auto* label = new ElidedLabel(text);
     label->setFont(font);
@@ -42,7 +44,7 @@ CacheInspector::CacheInspector(QWidget* parent)
     setObjectName(QStringLiteral("cacheInspector"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new WorkspaceCard(20);
+    auto* card = new WorkspaceCard(cardPadding);
     outer->addWidget(card);
     column_ = static_cast<QVBoxLayout*>(card->layout());
 }
@@ -138,18 +140,26 @@ QWidget* CacheInspector::makeFolder(const TreeNode& folder, int share,
     column->addLayout(growthColumn);
     column->addStretch();
 
-    auto* actions = new QHBoxLayout;
     const QString reveal = qtText(LinuxWording::onLinux("Reveal in Finder"));
     auto* showButton = new WorkspaceButton(reveal, ButtonEmphasis::secondary, QStringLiteral("revealFolder"));
     const QString path = qtText(folder.path);
     connect(showButton, &QPushButton::clicked, this, [this, path] { Q_EMIT revealRequested(path); });
-    actions->addWidget(showButton);
     auto* queue = new WorkspaceButton(QStringLiteral("Move to Trash"), ButtonEmphasis::primary,
                                       QStringLiteral("queueFolder"));
     queue->setEnabled(canQueue);
     connect(queue, &QPushButton::clicked, this, &CacheInspector::queueRequested);
+    // The file manager's longer name may not fit beside the other button in the fixed width: then the
+    // buttons stand one above the other rather than clip their texts.
+    constexpr int spacing = 8;
+    const bool fits =
+        showButton->sizeHint().width() + spacing + queue->sizeHint().width() <= width() - 2 * cardPadding;
+    QBoxLayout* actions = fits ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+    actions->setSpacing(spacing);
+    actions->addWidget(showButton);
     actions->addWidget(queue);
-    actions->addStretch();
+    if (fits) {
+        actions->addStretch();
+    }
     column->addLayout(actions);
     return content;
 }
