@@ -86,10 +86,11 @@ JunkView::JunkView(ScanStore& store, QWidget* parent)
     column_->addWidget(header_);
 
     for (auto changed : {&ScanStore::resultChanged, &ScanStore::stateChanged, &ScanStore::selectedPathChanged,
-                         &ScanStore::progressChanged, &ScanStore::recentScansChanged,
-                         &ScanStore::snapshotComparisonChanged}) {
+                         &ScanStore::recentScansChanged, &ScanStore::snapshotComparisonChanged}) {
         connect(&store_, changed, this, &JunkView::refresh);
     }
+    // Progress comes ten times a second: it changes one line, not the panels.
+    connect(&store_, &ScanStore::progressChanged, this, &JunkView::updateProgress);
     refresh();
 }
 
@@ -130,6 +131,10 @@ void JunkView::refresh() {
     if (result != nullptr) {
         showResult(*result);
     }
+    updateProgress();
+}
+
+void JunkView::updateProgress() {
     if (progressLine_ != nullptr) {
         const auto& progress = store_.progress();
         progressLine_->setVisible(progress.has_value());

@@ -54,6 +54,7 @@ private:
     // state changes, so typing in the filter keeps the panels and their scroll positions.
     void refresh();
     void updateHeader(const ScanResult* result);
+    void updateProgress();
     void showResult(const ScanResult& result);
     void pick(const TreeNode& folder);
     void setMapMode(bool map);
