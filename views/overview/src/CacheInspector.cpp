@@ -1,3 +1,4 @@
+#include "MonospacedFont.h"
 #include "PlainLabel.h"
 
 #include <QHBoxLayout>
@@ -28,13 +29,6 @@ ElidedLabel* elided(const QString& text, const QFont& font, const char* objectNa
     label->setObjectName(QLatin1String(objectName));
     label->setTextColor(color);
     return label;
-}
-
-QFont monospaced(int pixelSize) {
-    QFont font = workspaceFont(pixelSize);
-    font.setFamily(QStringLiteral("monospace"));
-    font.setStyleHint(QFont::Monospace);
-    return font;
 }
 
 } // namespace
