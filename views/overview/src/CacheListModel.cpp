@@ -1,5 +1,6 @@
 #include <sorvane/core/Format.h>
 #include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/UntrustedText.h>
 #include <sorvane/views/overview/CacheColor.h>
 #include <sorvane/views/overview/CacheListModel.h>
 #include <sorvane/views/overview/JunkModel.h>
@@ -33,7 +34,7 @@ QVariant CacheListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return qtText(node.name);
     case Qt::ToolTipRole:
-        return qtText(node.path);
+        return UntrustedText::toolTip(qtText(node.path));
     case Qt::AccessibleTextRole:
         return qtText(JunkModel::blockAccessibleName(node));
     case Qt::DecorationRole:
