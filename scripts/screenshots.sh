@@ -36,6 +36,18 @@ for i in 1 2 3 4 5 6 7; do head -c $((i * 40000)) /dev/zero >"$scratch/cache/thu
 head -c 2500000 /dev/zero >"$scratch/cache/pip/wheels/numpy.whl"
 head -c 120000 /dev/zero >"$scratch/state/editor/log/session.log"
 head -c 4000000 /dev/zero >"$scratch/home/Downloads/debian-live.iso"
+# The Junk screen's caches, kept apart because the Smart Scan empties the scratch caches before the Junk
+# stage runs: browsers, developer tools, an application identifier and one more, of telling sizes.
+junk="$scratch/junk-cache"
+mkdir -p "$junk/google-chrome/Default/Cache" "$junk/mozilla/firefox" "$junk/pip/http" "$junk/npm/_cacache" \
+    "$junk/com.example.Editor" "$junk/thumbnails/normal" "$junk/fontconfig"
+head -c 9000000 /dev/zero >"$junk/google-chrome/Default/Cache/data_1"
+head -c 3500000 /dev/zero >"$junk/mozilla/firefox/cache2"
+head -c 5200000 /dev/zero >"$junk/pip/http/wheel"
+head -c 2100000 /dev/zero >"$junk/npm/_cacache/index"
+head -c 1600000 /dev/zero >"$junk/com.example.Editor/state"
+head -c 2800000 /dev/zero >"$junk/thumbnails/normal/a.png"
+head -c 40000 /dev/zero >"$junk/fontconfig/cache-1"
 # Three weeks of made-up free-space readings, with gaps, for the volume of the home folder, so that the
 # Overview's history chart has something to draw; the run adds today's real reading.
 home_volume="$(findmnt -n -o TARGET -T "$(getent passwd "$(id -u)" | cut -d: -f6)" || echo /)"
@@ -52,6 +64,6 @@ mkdir -p "$scratch/data/Sorvane"
 } >"$scratch/data/Sorvane/free-space-history.json"
 
 HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
-XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" \
+XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" SORVANE_SCREENSHOTS_CACHES="$junk" \
     xvfb-run -a -s "-screen 0 1600x1000x24" "build/$preset/app/sorvane" -platform xcb
 ls "$out"

@@ -156,6 +156,7 @@ public:
         , folder_(std::move(folder))
         , scanFolder_(std::move(scanFolder)) {
         stages_.push_back([this] { saveOldLargeScreen(); });
+        stages_.push_back([this] { saveJunk(); });
     }
 
     void run() {
@@ -257,6 +258,48 @@ private:
         press("age.365");
         saveWindow("oldlarge-no-matching-files", AppSection::oldLarge);
         nextStage();
+    }
+
+    // The Junk screen without a caches scan, while its scan runs, and its result as a map and a list.
+    // The Smart Scan has emptied the scratch caches by now, so the scan reads a caches folder of its own
+    // (SORVANE_SCREENSHOTS_CACHES).
+    void saveJunk() {
+        if (const char* caches = environment("SORVANE_SCREENSHOTS_CACHES")) {
+            // setenv beside a worker's getenv is undefined: the jobs that read the folders end first.
+            while (store_.isLoadingDashboard() || store_.smartScanTask() || store_.scanTask()) {
+                settle();
+            }
+            ::setenv("XDG_CACHE_HOME", caches, 1);
+        }
+        save("junk-empty", AppSection::junk);
+        store_.navigate(AppSection::junk);
+        store_.pauseScan();
+        // Layouts only, as for the paused scan above.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        saveWindow("junk-scanning", AppSection::junk);
+        store_.resumeScan();
+        const auto scanning = [this] { return store_.state().phase() == ScanStore::State::Phase::scanning; };
+        const auto saveResult = [this] {
+            save("junk-result-map", AppSection::junk);
+            if (auto* list = window_.findChild<QAbstractButton*>(QStringLiteral("listMode"))) {
+                list->click();
+            }
+            settle();
+            saveWindow("junk-result-list", AppSection::junk);
+            nextStage();
+        };
+        if (!scanning()) {
+            saveResult();
+            return;
+        }
+        auto ended = std::make_shared<QMetaObject::Connection>();
+        *ended = connect(&store_, &ScanStore::stateChanged, this, [scanning, saveResult, ended] {
+            if (!scanning()) {
+                QObject::disconnect(*ended);
+                saveResult();
+            }
+        });
     }
 
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and

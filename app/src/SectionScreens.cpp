@@ -4,6 +4,7 @@
 #include <sorvane/views/kit/SectionPresentation.h>
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/overview/DashboardView.h>
+#include <sorvane/views/overview/JunkView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::SectionScreens {
@@ -20,6 +21,8 @@ QWidget* make(AppSection section, ScanStore& store) {
         screen = new SmartScanView(store);
     } else if (section == AppSection::oldLarge) {
         screen = new OldLargeView(store);
+    } else if (section == AppSection::junk) {
+        screen = new JunkView(store);
     } else {
         screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     }

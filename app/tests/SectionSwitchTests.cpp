@@ -9,6 +9,7 @@
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/overview/DashboardView.h>
+#include <sorvane/views/overview/JunkView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::testsupport {
@@ -66,6 +67,11 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
         }
         if (section == AppSection::oldLarge) {
             EXPECT_NE(qobject_cast<OldLargeView*>(screen), nullptr);
+            continue;
+        }
+        if (section == AppSection::junk) {
+            ASSERT_NE(qobject_cast<JunkView*>(screen), nullptr);
+            EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Junk"));
             continue;
         }
         const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);

@@ -1,25 +1,11 @@
 // Section navigation: each section shows and starts the work it needs.
 
-#include <sorvane/core/Paths.h>
 #include <sorvane/services/platform/StandardFolders.h>
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/store/StandardFolderURLs.h>
 
 namespace sorvane {
-namespace {
-
-// A standard folder of the user's own home, taken below the real home rather than the process's
-// home; a folder the environment places elsewhere stays where it is.
-std::string belowRealHome(const std::string& folder) {
-    const std::string processHome = paths::standardized(platform::StandardFolders::home());
-    if (!paths::isSameOrDescendant(folder, processHome)) {
-        return folder;
-    }
-    const std::string rest = folder.substr(std::min(folder.size(), processHome.size()));
-    return paths::standardized(realHomeDirectoryURL() + rest);
-}
-
-} // namespace
 
 void ScanStore::navigate(AppSection to) {
     setSection(to);
@@ -28,7 +14,7 @@ void ScanStore::navigate(AppSection to) {
         refreshDashboard();
         break;
     case AppSection::junk:
-        startQuickCategoryScan(belowRealHome(platform::StandardFolders::caches()), AppSection::junk);
+        startQuickCategoryScan(cachesFolderURL(), AppSection::junk);
         break;
     case AppSection::trash:
         startQuickCategoryScan(belowRealHome(platform::StandardFolders::trash()), AppSection::trash);

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include "MonospacedFont.h"
 #include "PlainLabel.h"
 
 #include <QLabel>
@@ -36,13 +37,6 @@ QCheckBox* checkbox(const QString& accessibleName, const char* objectName) {
     box->setObjectName(QLatin1String(objectName));
     box->setAccessibleName(accessibleName);
     return box;
-}
-
-QFont monospaced(int pixelSize) {
-    QFont font = workspaceFont(pixelSize);
-    font.setFamily(QStringLiteral("monospace"));
-    font.setStyleHint(QFont::Monospace);
-    return font;
 }
 
 } // namespace
