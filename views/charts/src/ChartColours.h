@@ -1,0 +1,17 @@
+#pragma once
+// The colours the charts paint with: the categories' (from a table made once, since a paint asks for
+// thousands) and the dark workspace's text, card material and separator.
+
+#include <sorvane/core/FileCategory.h>
+
+#include <QColor>
+
+namespace sorvane::ChartColours {
+
+[[nodiscard]] QColor category(FileCategory category, double opacity);
+[[nodiscard]] QColor primaryText();
+// The translucent fill of cards and the centre disc.
+[[nodiscard]] QColor material();
+[[nodiscard]] QColor separator(double opacity);
+
+} // namespace sorvane::ChartColours

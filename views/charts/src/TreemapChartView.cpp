@@ -1,0 +1,109 @@
+#include <sorvane/views/charts/TreemapChartView.h>
+
+#include "ChartColours.h"
+#include "TintedSymbol.h"
+
+#include <sorvane/core/ChartLayout.h>
+#include <sorvane/core/Format.h>
+#include <sorvane/views/charts/TreemapGeometry.h>
+#include <sorvane/views/kit/CategoryVisuals.h>
+#include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/Typography.h>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <tuple>
+#include <cmath>
+
+namespace sorvane {
+namespace {
+
+constexpr double tileInset = 1;
+constexpr double cornerRadius = 4;
+constexpr double labelSpacing = 3;
+constexpr double symbolSpacing = 5;
+
+} // namespace
+
+TreemapChartView::TreemapChartView(QWidget* parent)
+    : ChartCanvas(parent) {
+    setObjectName(QStringLiteral("charts.treemap"));
+    setAccessibleName(QStringLiteral("Treemap"));
+}
+
+const std::vector<TreemapTile>& TreemapChartView::tiles() {
+    ensureLayout();
+    return tiles_;
+}
+
+void TreemapChartView::layOut(QSizeF size) {
+    tiles_ = ChartLayout::treemapTiles(root(), ChartRect{0, 0, size.width(), size.height()});
+}
+
+void TreemapChartView::paintChart(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen outline{QColor::fromRgbF(0, 0, 0, 0.32F), 1};
+    painter.setPen(outline);
+    for (const TreemapTile& tile : tiles_) {
+        const QRectF rect =
+            TreemapGeometry::tileRect(tile.rect).adjusted(tileInset, tileInset, -tileInset, -tileInset);
+        if (!(rect.width() > 0 && rect.height() > 0)) {
+            continue; // too small to see
+        }
+        painter.setBrush(
+            ChartColours::category(tile.node.category, TreemapGeometry::fillOpacity(tile.depth)));
+        painter.drawRoundedRect(rect, cornerRadius, cornerRadius);
+    }
+    for (const TreemapTile& tile : tiles_) {
+        if (ChartLayout::shouldShowTreemapLabel(tile)) {
+            paintLabel(painter, tile);
+        }
+    }
+}
+
+void TreemapChartView::paintLabel(QPainter& painter, const TreemapTile& tile) const {
+    const QRectF box = TreemapGeometry::labelBox(tile.rect);
+    const QFont nameFont = workspaceFont(typeSize(TextStyle::caption).pixelSize, QFont::DemiBold);
+    const QFont detailFont = workspaceFont(TextStyle::caption2);
+    const double nameHeight = std::ceil(QFontMetricsF{nameFont}.height());
+    const double detailHeight = std::ceil(QFontMetricsF{detailFont}.height());
+    const QString name =
+        QFontMetricsF{nameFont}.elidedText(qtText(tile.node.name), Qt::ElideRight, box.width());
+    const QString size = qtText(formatByteCount(tile.node.size));
+    const std::string_view symbol = tile.node.kind == NodeKind::dir
+                                        ? std::string_view{"folder"}
+                                        : CategoryVisuals::iconName(tile.node.category);
+    const int symbolSize = static_cast<int>(detailHeight);
+    const double detailTop = box.bottom() - detailHeight;
+    const double nameTop = detailTop - labelSpacing - nameHeight;
+    constexpr auto flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+
+    const QRectF nameRect{box.left(), nameTop, box.width(), nameHeight};
+    const QRectF sizeRect{box.left() + symbolSize + symbolSpacing, detailTop,
+                          box.width() - symbolSize - symbolSpacing, detailHeight};
+    const double ratio = painter.device()->devicePixelRatioF();
+    // The shadow first, then the text: white, the detail row slightly dimmed.
+    const QColor shadow = QColor::fromRgbF(0, 0, 0, 0.35F);
+    const QColor white = Qt::white;
+    QColor dimmed = white;
+    dimmed.setAlphaF(0.86F);
+    for (const auto& [offset, nameColour, detailColour] :
+         {std::tuple{QPointF{0, 1}, shadow, shadow}, std::tuple{QPointF{0, 0}, white, dimmed}}) {
+        painter.setFont(nameFont);
+        painter.setPen(nameColour);
+        painter.drawText(nameRect.translated(offset), flags, name);
+        painter.drawPixmap(QPointF{box.left(), detailTop} + offset,
+                           TintedSymbol::pixmap(symbol, symbolSize, detailColour, ratio));
+        painter.setFont(detailFont);
+        painter.setPen(detailColour);
+        painter.drawText(sizeRect.translated(offset), flags, size);
+    }
+}
+
+const TreeNode* TreemapChartView::nodeAt(QPointF point) const {
+    const TreemapTile* tile = TreemapGeometry::tileAt(point, tiles_);
+    return tile != nullptr ? &tile->node : nullptr;
+}
+
+} // namespace sorvane
