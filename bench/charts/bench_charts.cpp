@@ -123,6 +123,13 @@ void move(QWidget& chart, QPointF point) {
     QCoreApplication::sendEvent(&chart, &event);
 }
 
+std::size_t shapes(TreemapChartView& chart) {
+    return chart.tiles().size();
+}
+std::size_t shapes(SunburstChartView& chart) {
+    return chart.segments().size();
+}
+
 template <class Chart> void frame(benchmark::State& state, const TreeNode& first, const TreeNode& second) {
     Stage<Chart> stage{first};
     int frames = 0;
@@ -132,6 +139,7 @@ template <class Chart> void frame(benchmark::State& state, const TreeNode& first
         ++frames;
     }
     stage.expectPaints(state, frames);
+    state.counters["shapes"] = static_cast<double>(shapes(stage.chart));
 }
 
 template <class Chart> void hover(benchmark::State& state, const TreeNode& root, QPointF a, QPointF b) {

@@ -1,6 +1,7 @@
 #include <sorvane/views/charts/SunburstChartView.h>
 
 #include "ChartColours.h"
+#include "ShapeBatch.h"
 
 #include <sorvane/core/ChartLayout.h>
 #include <sorvane/core/Format.h>
@@ -52,18 +53,19 @@ void SunburstChartView::layOut(QSizeF size) {
 }
 
 void SunburstChartView::paintChart(QPainter& painter) const {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen{QColor::fromRgbF(0, 0, 0, 0.24F), 0.8});
+    ShapeBatch sectors;
     for (const SunburstSegment& segment : segments_) {
         if (segment.depth < 2) {
             continue; // the root: the centre label stands in its place
         }
-        painter.setBrush(
-            ChartColours::category(segment.node.category, SunburstDrawing::fillOpacity(segment.depth)));
-        painter.drawPath(SunburstDrawing::annularSectorPath(
-            geometry_.centre, geometry_.innerEdge(segment.depth), geometry_.outerEdge(segment.depth),
-            segment.startAngle, segment.endAngle));
+        sectors.add(
+            ChartColours::category(segment.node.category, SunburstDrawing::fillOpacity(segment.depth)),
+            SunburstDrawing::annularSectorPath(geometry_.centre, geometry_.innerEdge(segment.depth),
+                                               geometry_.outerEdge(segment.depth), segment.startAngle,
+                                               segment.endAngle));
     }
+    painter.setRenderHint(QPainter::Antialiasing);
+    sectors.paint(painter, QPen{QColor::fromRgbF(0, 0, 0, 0.24F), 0.8});
     paintCentreLabel(painter);
 }
 

@@ -49,20 +49,26 @@ const TreeNode* SunburstGeometry::nodeAt(QPointF point, std::span<const Sunburst
 
 namespace SunburstDrawing {
 
-double qtDegrees(double radians) {
-    return -radians * 180 / std::numbers::pi;
-}
-
 QPainterPath annularSectorPath(QPointF centre, double innerRadius, double outerRadius, double startAngle,
                                double endAngle) {
-    const auto square = [&centre](double radius) {
-        return QRectF{centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius};
+    // The arcs as chords no more than a quarter pixel off the circle: lines fill and stroke several
+    // times faster than Qt's curves, and thousands of sectors make a frame.
+    const auto arc = [&](QPainterPath& path, double radius, double from, double to) {
+        const double step = 2 * std::acos(std::max(1 - 0.25 / std::max(radius, 0.25), -1.0));
+        const int chords = std::clamp(static_cast<int>(std::ceil(std::abs(to - from) / step)), 1, 720);
+        for (int index = 0; index <= chords; ++index) {
+            const double angle = from + (to - from) * index / chords;
+            const QPointF point{centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle)};
+            if (path.elementCount() == 0) {
+                path.moveTo(point);
+            } else {
+                path.lineTo(point);
+            }
+        }
     };
-    const double sweep = qtDegrees(endAngle) - qtDegrees(startAngle); // negative: clockwise on screen
     QPainterPath path;
-    path.arcMoveTo(square(outerRadius), qtDegrees(startAngle));
-    path.arcTo(square(outerRadius), qtDegrees(startAngle), sweep);
-    path.arcTo(square(innerRadius), qtDegrees(endAngle), -sweep);
+    arc(path, outerRadius, startAngle, endAngle);
+    arc(path, innerRadius, endAngle, startAngle);
     path.closeSubpath();
     return path;
 }

@@ -1,6 +1,7 @@
 #include <sorvane/views/charts/TreemapChartView.h>
 
 #include "ChartColours.h"
+#include "ShapeBatch.h"
 #include "TintedSymbol.h"
 
 #include <sorvane/core/ChartLayout.h>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <tuple>
+#include <algorithm>
 #include <cmath>
 
 namespace sorvane {
@@ -23,6 +25,26 @@ constexpr double tileInset = 1;
 constexpr double cornerRadius = 4;
 constexpr double labelSpacing = 3;
 constexpr double symbolSpacing = 5;
+constexpr double roundedFrom = 16; // the shortest side of a tile drawn with rounded corners
+
+int pixel(double coordinate) {
+    return static_cast<int>(std::lround(coordinate));
+}
+
+// `top` painted over `bottom`, as one colour: painting that over anything is painting both.
+QColor over(const QColor& top, const QColor& bottom) {
+    const double topAlpha = top.alphaF();
+    const double bottomAlpha = static_cast<double>(bottom.alphaF()) * (1 - topAlpha);
+    const double alpha = topAlpha + bottomAlpha;
+    if (alpha <= 0) {
+        return Qt::transparent;
+    }
+    const auto channel = [&](double t, double b) { return (t * topAlpha + b * bottomAlpha) / alpha; };
+    return QColor::fromRgbF(static_cast<float>(channel(top.redF(), bottom.redF())),
+                            static_cast<float>(channel(top.greenF(), bottom.greenF())),
+                            static_cast<float>(channel(top.blueF(), bottom.blueF())),
+                            static_cast<float>(alpha));
+}
 
 } // namespace
 
@@ -42,19 +64,35 @@ void TreemapChartView::layOut(QSizeF size) {
 }
 
 void TreemapChartView::paintChart(QPainter& painter) const {
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPen outline{QColor::fromRgbF(0, 0, 0, 0.32F), 1};
-    painter.setPen(outline);
+    const QColor outline = QColor::fromRgbF(0, 0, 0, 0.32F);
+    ShapeBatch rounded;
+    // Small tiles, most of a large folder's, are filled on whole pixels without antialiasing: their
+    // corners would not show, and two plain fills (the outline's colour over the tile's, then the
+    // tile's inside) are the cheapest thing the raster engine draws.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const TreemapTile& tile : tiles_) {
         const QRectF rect =
             TreemapGeometry::tileRect(tile.rect).adjusted(tileInset, tileInset, -tileInset, -tileInset);
         if (!(rect.width() > 0 && rect.height() > 0)) {
             continue; // too small to see
         }
-        painter.setBrush(
-            ChartColours::category(tile.node.category, TreemapGeometry::fillOpacity(tile.depth)));
-        painter.drawRoundedRect(rect, cornerRadius, cornerRadius);
+        const QColor fill =
+            ChartColours::category(tile.node.category, TreemapGeometry::fillOpacity(tile.depth));
+        if (std::min(rect.width(), rect.height()) >= roundedFrom) {
+            QPainterPath shape;
+            shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+            rounded.add(fill, shape);
+            continue;
+        }
+        const QRect pixels{QPoint{pixel(rect.left()), pixel(rect.top())},
+                           QPoint{pixel(rect.right()) - 1, pixel(rect.bottom()) - 1}};
+        if (!pixels.isEmpty()) {
+            painter.fillRect(pixels, over(outline, fill));
+            painter.fillRect(pixels.adjusted(1, 1, -1, -1), fill);
+        }
     }
+    painter.setRenderHint(QPainter::Antialiasing);
+    rounded.paint(painter, QPen{outline, 1});
     for (const TreemapTile& tile : tiles_) {
         if (ChartLayout::shouldShowTreemapLabel(tile)) {
             paintLabel(painter, tile);

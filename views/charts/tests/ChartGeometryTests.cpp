@@ -162,12 +162,7 @@ TEST(SunburstGeometryTests, HitTestByRadiusAndAngle) {
     }
 }
 
-TEST(SunburstDrawingTests, AnglesTurnIntoQtsCounterClockwiseDegrees) {
-    EXPECT_DOUBLE_EQ(SunburstDrawing::qtDegrees(0), 0);
-    EXPECT_DOUBLE_EQ(SunburstDrawing::qtDegrees(-pi / 2), 90); // straight up
-    EXPECT_DOUBLE_EQ(SunburstDrawing::qtDegrees(pi / 2), -90); // straight down
-    EXPECT_DOUBLE_EQ(SunburstDrawing::qtDegrees(3 * pi / 2), -270);
-
+TEST(SunburstDrawingTests, SectorsTurnClockwiseOnScreen) {
     // The top-right quarter of a ring from 50 to 100 around the origin, in screen coordinates.
     const QPainterPath quarter = SunburstDrawing::annularSectorPath({0, 0}, 50, 100, -pi / 2, 0);
     struct Case {

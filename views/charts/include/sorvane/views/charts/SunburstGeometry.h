@@ -1,7 +1,7 @@
 #pragma once
 // The sunburst's rings for a chart size, its hit test and its sector outlines. The layout's angles are
-// in radians, 0 to the right and growing clockwise on screen (y points down), -pi/2 straight up; Qt's
-// arcs take degrees growing counter-clockwise, so every angle is converted in `qtDegrees`.
+// in radians, 0 to the right and growing clockwise on screen (y points down), -pi/2 straight up: the
+// screen's own convention, so points are cos and sin of them, never Qt's counter-clockwise degrees.
 
 #include <sorvane/core/SunburstSegment.h>
 
@@ -32,9 +32,6 @@ struct SunburstGeometry {
 };
 
 namespace SunburstDrawing {
-
-// A layout angle in Qt's degrees.
-[[nodiscard]] double qtDegrees(double radians);
 
 // The closed outline of a ring sector: the outer arc from start to end clockwise, then the inner arc
 // back.
