@@ -1,8 +1,9 @@
 #include <sorvane/views/charts/ChartCanvas.h>
 
+#include "ChartColours.h"
+
 #include <sorvane/views/charts/ChartMenu.h>
 #include <sorvane/views/charts/HoverCardPlacement.h>
-#include <sorvane/views/kit/WorkspaceStyle.h>
 
 #include <QContextMenuEvent>
 #include <QEasingCurve>
@@ -137,7 +138,7 @@ void ChartCanvas::renderPicture() {
     const double ratio = devicePixelRatioF();
     picture_ = QPixmap{(QSizeF{size()} * ratio).toSize()};
     picture_.setDevicePixelRatio(ratio);
-    picture_.fill(WorkspaceStyle::inset());
+    picture_.fill(ChartColours::background());
     QPainter painter{&picture_};
     paintChart(painter);
     pictureCurrent_ = true;
@@ -152,13 +153,13 @@ void ChartCanvas::paintEvent(QPaintEvent* event) {
     }
     QPainter painter{this};
     if (picture_.isNull() || picture_.deviceIndependentSize() != QSizeF{size()}) {
-        painter.fillRect(rect(), WorkspaceStyle::inset());
+        painter.fillRect(rect(), ChartColours::background());
         if (!picture_.isNull()) {
             painter.drawPixmap(QRectF{rect()}, picture_, QRectF{picture_.rect()});
         }
     } else if (transition_.state() == QAbstractAnimation::Running && !leaving_.isNull()) {
         const double progress = transition_.currentValue().toDouble();
-        painter.fillRect(rect(), WorkspaceStyle::inset());
+        painter.fillRect(rect(), ChartColours::background());
         drawScaled(painter, leaving_, QSizeF{size()}, 1 - (1 - transitionScale) * progress, 1 - progress);
         drawScaled(painter, picture_, QSizeF{size()}, transitionScale + (1 - transitionScale) * progress,
                    progress);

@@ -22,6 +22,10 @@ QColor category(FileCategory category, double opacity) {
     return colour;
 }
 
+QColor background() {
+    return WorkspaceStyle::inset();
+}
+
 QColor primaryText() {
     return QColor::fromRgbF(0.92F, 0.92F, 0.94F);
 }

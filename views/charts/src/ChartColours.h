@@ -9,6 +9,8 @@
 namespace sorvane::ChartColours {
 
 [[nodiscard]] QColor category(FileCategory category, double opacity);
+// Under the charts: the platform's control background.
+[[nodiscard]] QColor background();
 [[nodiscard]] QColor primaryText();
 // The translucent fill of cards and the centre disc.
 [[nodiscard]] QColor material();

@@ -1,7 +1,6 @@
 #include <sorvane/views/charts/TreemapChartView.h>
 
 #include "ChartColours.h"
-#include "ShapeBatch.h"
 #include "TintedSymbol.h"
 
 #include <sorvane/core/ChartLayout.h>
@@ -12,9 +11,11 @@
 #include <sorvane/views/kit/Typography.h>
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <tuple>
+#include <unordered_map>
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +27,7 @@ constexpr double cornerRadius = 4;
 constexpr double labelSpacing = 3;
 constexpr double symbolSpacing = 5;
 constexpr double roundedFrom = 16; // the shortest side of a tile drawn with rounded corners
+constexpr int cornerSize = 5;      // the corner radius and a pixel of outline
 
 int pixel(double coordinate) {
     return static_cast<int>(std::lround(coordinate));
@@ -46,6 +48,40 @@ QColor over(const QColor& top, const QColor& bottom) {
                             static_cast<float>(alpha));
 }
 
+// The top-left, top-right, bottom-left and bottom-right corners of a rounded tile of `fill` with its
+// outline, over the chart's background: the quarters of one small rounded square.
+const std::array<QPixmap, 4>& cornerSprites(const QColor& fill, const QColor& outline, double ratio) {
+    static std::unordered_map<quint64, std::array<QPixmap, 4>> cache;
+    static double cachedRatio = 0;
+    if (ratio != cachedRatio) {
+        cache.clear();
+        cachedRatio = ratio;
+    }
+    auto [found, added] = cache.try_emplace(fill.rgba64());
+    if (!added) {
+        return found->second;
+    }
+    const int side = static_cast<int>(std::ceil(2 * cornerSize * ratio));
+    QImage square{side, side, QImage::Format_ARGB32_Premultiplied};
+    square.setDevicePixelRatio(ratio);
+    square.fill(ChartColours::background());
+    {
+        QPainter painter{&square};
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(fill);
+        painter.setPen(QPen{outline, 1});
+        painter.drawRoundedRect(QRectF{0.5, 0.5, 2 * cornerSize - 1.0, 2 * cornerSize - 1.0}, cornerRadius,
+                                cornerRadius);
+    }
+    const int half = side / 2;
+    for (int index = 0; index < 4; ++index) {
+        QPixmap quarter = QPixmap::fromImage(square.copy((index % 2) * half, (index / 2) * half, half, half));
+        quarter.setDevicePixelRatio(ratio);
+        found->second[static_cast<std::size_t>(index)] = std::move(quarter);
+    }
+    return found->second;
+}
+
 } // namespace
 
 TreemapChartView::TreemapChartView(QWidget* parent)
@@ -64,35 +100,35 @@ void TreemapChartView::layOut(QSizeF size) {
 }
 
 void TreemapChartView::paintChart(QPainter& painter) const {
+    // Tiles are drawn on whole pixels in opaque colours (composed over the chart's background), which
+    // the raster engine fills fastest; a rounded tile's corners are small pictures drawn once per
+    // colour, antialiased along the curve.
     const QColor outline = QColor::fromRgbF(0, 0, 0, 0.32F);
-    ShapeBatch rounded;
-    // Small tiles, most of a large folder's, are filled on whole pixels without antialiasing: their
-    // corners would not show, and two plain fills (the outline's colour over the tile's, then the
-    // tile's inside) are the cheapest thing the raster engine draws.
+    const double ratio = painter.device()->devicePixelRatioF();
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const TreemapTile& tile : tiles_) {
         const QRectF rect =
             TreemapGeometry::tileRect(tile.rect).adjusted(tileInset, tileInset, -tileInset, -tileInset);
-        if (!(rect.width() > 0 && rect.height() > 0)) {
+        const QRect pixels{QPoint{pixel(rect.left()), pixel(rect.top())},
+                           QPoint{pixel(rect.right()) - 1, pixel(rect.bottom()) - 1}};
+        if (!(rect.width() > 0 && rect.height() > 0) || pixels.isEmpty()) {
             continue; // too small to see
         }
         const QColor fill =
-            ChartColours::category(tile.node.category, TreemapGeometry::fillOpacity(tile.depth));
+            over(ChartColours::category(tile.node.category, TreemapGeometry::fillOpacity(tile.depth)),
+                 ChartColours::background());
+        painter.fillRect(pixels, over(outline, fill));
+        painter.fillRect(pixels.adjusted(1, 1, -1, -1), fill);
         if (std::min(rect.width(), rect.height()) >= roundedFrom) {
-            QPainterPath shape;
-            shape.addRoundedRect(rect, cornerRadius, cornerRadius);
-            rounded.add(fill, shape);
-            continue;
-        }
-        const QRect pixels{QPoint{pixel(rect.left()), pixel(rect.top())},
-                           QPoint{pixel(rect.right()) - 1, pixel(rect.bottom()) - 1}};
-        if (!pixels.isEmpty()) {
-            painter.fillRect(pixels, over(outline, fill));
-            painter.fillRect(pixels.adjusted(1, 1, -1, -1), fill);
+            const auto& corners = cornerSprites(fill, outline, ratio);
+            painter.drawPixmap(pixels.topLeft(), corners[0]);
+            painter.drawPixmap(QPoint{pixels.right() + 1 - cornerSize, pixels.top()}, corners[1]);
+            painter.drawPixmap(QPoint{pixels.left(), pixels.bottom() + 1 - cornerSize}, corners[2]);
+            painter.drawPixmap(QPoint{pixels.right() + 1 - cornerSize, pixels.bottom() + 1 - cornerSize},
+                               corners[3]);
         }
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    rounded.paint(painter, QPen{outline, 1});
     for (const TreemapTile& tile : tiles_) {
         if (ChartLayout::shouldShowTreemapLabel(tile)) {
             paintLabel(painter, tile);
