@@ -43,4 +43,18 @@ QColor separator(double opacity) {
     return colour;
 }
 
+QColor over(const QColor& top, const QColor& bottom) {
+    const double topAlpha = top.alphaF();
+    const double bottomAlpha = static_cast<double>(bottom.alphaF()) * (1 - topAlpha);
+    const double alpha = topAlpha + bottomAlpha;
+    if (alpha <= 0) {
+        return Qt::transparent;
+    }
+    const auto channel = [&](double t, double b) { return (t * topAlpha + b * bottomAlpha) / alpha; };
+    return QColor::fromRgbF(static_cast<float>(channel(top.redF(), bottom.redF())),
+                            static_cast<float>(channel(top.greenF(), bottom.greenF())),
+                            static_cast<float>(channel(top.blueF(), bottom.blueF())),
+                            static_cast<float>(alpha));
+}
+
 } // namespace sorvane::ChartColours

@@ -15,5 +15,7 @@ namespace sorvane::ChartColours {
 // The translucent fill of cards and the centre disc.
 [[nodiscard]] QColor material();
 [[nodiscard]] QColor separator(double opacity);
+// `top` painted over `bottom`, as one colour: painting it is painting both, one after the other.
+[[nodiscard]] QColor over(const QColor& top, const QColor& bottom);
 
 } // namespace sorvane::ChartColours

@@ -1,7 +1,6 @@
 #include <sorvane/views/charts/SunburstChartView.h>
 
 #include "ChartColours.h"
-#include "ShapeBatch.h"
 
 #include <sorvane/core/ChartLayout.h>
 #include <sorvane/core/Format.h>
@@ -13,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <vector>
 
 namespace sorvane {
 namespace {
@@ -53,19 +53,30 @@ void SunburstChartView::layOut(QSizeF size) {
 }
 
 void SunburstChartView::paintChart(QPainter& painter) const {
-    ShapeBatch sectors;
+    // Sectors never overlap and lie on the chart's background, so each is filled in its colour composed
+    // over that background: opaque fills cost the raster engine far less than blended ones. The
+    // outlines follow in a second pass, so every edge shows whole.
+    std::vector<QPainterPath> outlines;
+    outlines.reserve(segments_.size());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     for (const SunburstSegment& segment : segments_) {
         if (segment.depth < 2) {
             continue; // the root: the centre label stands in its place
         }
-        sectors.add(
+        outlines.push_back(SunburstDrawing::annularSectorPath(
+            geometry_.centre, geometry_.innerEdge(segment.depth), geometry_.outerEdge(segment.depth),
+            segment.startAngle, segment.endAngle));
+        painter.setBrush(ChartColours::over(
             ChartColours::category(segment.node.category, SunburstDrawing::fillOpacity(segment.depth)),
-            SunburstDrawing::annularSectorPath(geometry_.centre, geometry_.innerEdge(segment.depth),
-                                               geometry_.outerEdge(segment.depth), segment.startAngle,
-                                               segment.endAngle));
+            ChartColours::background()));
+        painter.drawPath(outlines.back());
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    sectors.paint(painter, QPen{QColor::fromRgbF(0, 0, 0, 0.24F), 0.8});
+    painter.setPen(QPen{QColor::fromRgbF(0, 0, 0, 0.24F), 0.8});
+    painter.setBrush(Qt::NoBrush);
+    for (const QPainterPath& outline : outlines) {
+        painter.drawPath(outline);
+    }
     paintCentreLabel(painter);
 }
 

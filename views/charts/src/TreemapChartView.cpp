@@ -33,21 +33,6 @@ int pixel(double coordinate) {
     return static_cast<int>(std::lround(coordinate));
 }
 
-// `top` painted over `bottom`, as one colour: painting that over anything is painting both.
-QColor over(const QColor& top, const QColor& bottom) {
-    const double topAlpha = top.alphaF();
-    const double bottomAlpha = static_cast<double>(bottom.alphaF()) * (1 - topAlpha);
-    const double alpha = topAlpha + bottomAlpha;
-    if (alpha <= 0) {
-        return Qt::transparent;
-    }
-    const auto channel = [&](double t, double b) { return (t * topAlpha + b * bottomAlpha) / alpha; };
-    return QColor::fromRgbF(static_cast<float>(channel(top.redF(), bottom.redF())),
-                            static_cast<float>(channel(top.greenF(), bottom.greenF())),
-                            static_cast<float>(channel(top.blueF(), bottom.blueF())),
-                            static_cast<float>(alpha));
-}
-
 // The top-left, top-right, bottom-left and bottom-right corners of a rounded tile of `fill` with its
 // outline, over the chart's background: the quarters of one small rounded square.
 const std::array<QPixmap, 4>& cornerSprites(const QColor& fill, const QColor& outline, double ratio) {
@@ -114,10 +99,10 @@ void TreemapChartView::paintChart(QPainter& painter) const {
         if (!(rect.width() > 0 && rect.height() > 0) || pixels.isEmpty()) {
             continue; // too small to see
         }
-        const QColor fill =
-            over(ChartColours::category(tile.node.category, TreemapGeometry::fillOpacity(tile.depth)),
-                 ChartColours::background());
-        painter.fillRect(pixels, over(outline, fill));
+        const QColor fill = ChartColours::over(
+            ChartColours::category(tile.node.category, TreemapGeometry::fillOpacity(tile.depth)),
+            ChartColours::background());
+        painter.fillRect(pixels, ChartColours::over(outline, fill));
         painter.fillRect(pixels.adjusted(1, 1, -1, -1), fill);
         if (std::min(rect.width(), rect.height()) >= roundedFrom) {
             const auto& corners = cornerSprites(fill, outline, ratio);
