@@ -69,8 +69,8 @@ void paintDetailRow(QPainter& painter, QPointF topLeft, std::string_view symbol,
     const QFont font = detailFont();
     const double height = lineHeight(font);
     const int symbolSize = static_cast<int>(height);
-    painter.drawPixmap(
-        topLeft, TintedSymbol::pixmap(symbol, symbolSize, color, painter.device()->devicePixelRatioF()));
+    painter.drawImage(topLeft,
+                      TintedSymbol::image(symbol, symbolSize, color, painter.device()->devicePixelRatioF()));
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRectF{topLeft.x() + symbolSize + symbolSpacing, topLeft.y(), 1e6, height},

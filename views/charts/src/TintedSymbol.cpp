@@ -8,15 +8,18 @@
 
 namespace sorvane::TintedSymbol {
 
-QPixmap pixmap(std::string_view symbol, int size, const QColor& color, double devicePixelRatio) {
-    static QHash<QString, QPixmap> cache;
+QImage image(std::string_view symbol, int size, const QColor& color, double devicePixelRatio) {
+    static QHash<QString, QImage> cache;
     const QString key = QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size())) +
                         QLatin1Char('/') + QString::number(size) + QLatin1Char('/') +
                         QString::number(color.rgba()) + QLatin1Char('/') + QString::number(devicePixelRatio);
     if (const auto found = cache.constFind(key); found != cache.constEnd()) {
         return *found;
     }
-    QPixmap tinted = SymbolIcons::icon(symbol).pixmap(QSize{size, size}, devicePixelRatio);
+    QImage tinted = SymbolIcons::icon(symbol)
+                        .pixmap(QSize{size, size}, devicePixelRatio)
+                        .toImage()
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!tinted.isNull()) {
         QPainter painter{&tinted};
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -35,8 +35,8 @@ int pixel(double coordinate) {
 
 // The top-left, top-right, bottom-left and bottom-right corners of a rounded tile of `fill` with its
 // outline, over the chart's background: the quarters of one small rounded square.
-const std::array<QPixmap, 4>& cornerSprites(const QColor& fill, const QColor& outline, double ratio) {
-    static std::unordered_map<quint64, std::array<QPixmap, 4>> cache;
+const std::array<QImage, 4>& cornerSprites(const QColor& fill, const QColor& outline, double ratio) {
+    static std::unordered_map<quint64, std::array<QImage, 4>> cache;
     static double cachedRatio = 0;
     if (ratio != cachedRatio) {
         cache.clear();
@@ -60,7 +60,7 @@ const std::array<QPixmap, 4>& cornerSprites(const QColor& fill, const QColor& ou
     }
     const int half = side / 2;
     for (int index = 0; index < 4; ++index) {
-        QPixmap quarter = QPixmap::fromImage(square.copy((index % 2) * half, (index / 2) * half, half, half));
+        QImage quarter = square.copy((index % 2) * half, (index / 2) * half, half, half);
         quarter.setDevicePixelRatio(ratio);
         found->second[static_cast<std::size_t>(index)] = std::move(quarter);
     }
@@ -106,11 +106,11 @@ void TreemapChartView::paintChart(QPainter& painter) const {
         painter.fillRect(pixels.adjusted(1, 1, -1, -1), fill);
         if (std::min(rect.width(), rect.height()) >= roundedFrom) {
             const auto& corners = cornerSprites(fill, outline, ratio);
-            painter.drawPixmap(pixels.topLeft(), corners[0]);
-            painter.drawPixmap(QPoint{pixels.right() + 1 - cornerSize, pixels.top()}, corners[1]);
-            painter.drawPixmap(QPoint{pixels.left(), pixels.bottom() + 1 - cornerSize}, corners[2]);
-            painter.drawPixmap(QPoint{pixels.right() + 1 - cornerSize, pixels.bottom() + 1 - cornerSize},
-                               corners[3]);
+            painter.drawImage(pixels.topLeft(), corners[0]);
+            painter.drawImage(QPoint{pixels.right() + 1 - cornerSize, pixels.top()}, corners[1]);
+            painter.drawImage(QPoint{pixels.left(), pixels.bottom() + 1 - cornerSize}, corners[2]);
+            painter.drawImage(QPoint{pixels.right() + 1 - cornerSize, pixels.bottom() + 1 - cornerSize},
+                              corners[3]);
         }
     }
     painter.setRenderHint(QPainter::Antialiasing);
@@ -152,8 +152,8 @@ void TreemapChartView::paintLabel(QPainter& painter, const TreemapTile& tile) co
         painter.setFont(nameFont);
         painter.setPen(nameColour);
         painter.drawText(nameRect.translated(offset), flags, name);
-        painter.drawPixmap(QPointF{box.left(), detailTop} + offset,
-                           TintedSymbol::pixmap(symbol, symbolSize, detailColour, ratio));
+        painter.drawImage(QPointF{box.left(), detailTop} + offset,
+                          TintedSymbol::image(symbol, symbolSize, detailColour, ratio));
         painter.setFont(detailFont);
         painter.setPen(detailColour);
         painter.drawText(sizeRect.translated(offset), flags, size);
