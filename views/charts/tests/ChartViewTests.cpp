@@ -119,8 +119,14 @@ TEST_F(ChartViewTests, HoverCardFollowsThePointerAndGoesWithANewRoot) {
     EXPECT_TRUE(chart->hoverCardRect().isEmpty());
     EXPECT_EQ(chart->hoverLocation(), centreOf(zip)); // kept for the next time
 
+    // A new value of the same folder, as a scan sends, keeps the card on the node's new tile.
     moveTo(*chart, centreOf(zip));
-    chart->setRoot(root.childSpan()[0]);
+    const TreeNode again = projects();
+    chart->setRoot(again);
+    ASSERT_NE(chart->hoveredNode(), nullptr);
+    EXPECT_EQ(chart->hoveredNode(), &tileNamed(*chart, "backup.zip").node);
+
+    chart->setRoot(again.childSpan()[0]);
     EXPECT_EQ(chart->hoveredNode(), nullptr);
 }
 
