@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -24,6 +25,9 @@
 #include <sorvane/app/SettingsView.h>
 #include <sorvane/app/AppRootView.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/charts/CategoryLegendView.h>
+#include <sorvane/views/charts/SunburstChartView.h>
+#include <sorvane/views/charts/TreemapChartView.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/StorageSegments.h>
@@ -157,6 +161,7 @@ public:
         , scanFolder_(std::move(scanFolder)) {
         stages_.push_back([this] { saveOldLargeScreen(); });
         stages_.push_back([this] { saveJunk(); });
+        stages_.push_back([this] { saveCharts(); });
     }
 
     void run() {
@@ -300,6 +305,77 @@ private:
                 saveResult();
             }
         });
+    }
+
+    // Both charts and the legend on their own, over a made-up home folder, each with a hover card.
+    void saveCharts() {
+        const auto node = [](const std::string& parent, std::string name, FileCategory category,
+                             std::uint64_t size, std::vector<TreeNode> children = {}, bool complete = true) {
+            TreeNode made;
+            made.path = parent + "/" + name;
+            made.name = std::move(name);
+            made.category = category;
+            made.isComplete = complete;
+            made.kind = children.empty() && size > 0 ? NodeKind::file : NodeKind::dir;
+            made.size = size;
+            for (const TreeNode& child : children) {
+                made.size += child.size;
+            }
+            if (made.kind == NodeKind::dir) {
+                made.children = TreeNodeList{std::move(children)};
+            }
+            return made;
+        };
+        constexpr std::uint64_t MB = 1'000'000;
+        const std::string home = "/home/sam";
+        const std::string movies = home + "/Movies";
+        const std::string projects = home + "/Projects";
+        const TreeNode root = node(
+            "/home", "sam", FileCategory::other, 0,
+            {node(home, "Movies", FileCategory::video, 0,
+                  {node(movies, "Holidays 2024.mov", FileCategory::video, 18'400 * MB),
+                   node(movies, "Talk & Demo.mp4", FileCategory::video, 6'200 * MB),
+                   node(movies, "clips", FileCategory::video, 0,
+                        {node(movies + "/clips", "a.mov", FileCategory::video, 2'100 * MB),
+                         node(movies + "/clips", "b.mov", FileCategory::video, 1'300 * MB)})}),
+             node(home, "Projects", FileCategory::code, 0,
+                  {node(projects, "site", FileCategory::code, 0,
+                        {node(projects + "/site", "node_modules", FileCategory::code, 3'800 * MB, {}, false),
+                         node(projects + "/site", "bundle.js", FileCategory::code, 900 * MB)}),
+                   node(projects, "ubuntu.iso", FileCategory::diskImages, 4'700 * MB)}),
+             node(home, "Photos", FileCategory::images, 9'800 * MB),
+             node(home, "Music", FileCategory::audio, 5'100 * MB),
+             node(home, "backup.tar.gz", FileCategory::archives, 3'900 * MB),
+             node(home, "Documents", FileCategory::documents, 2'300 * MB),
+             node(home, ".cache", FileCategory::data, 1'700 * MB),
+             node(home, ".local", FileCategory::system, 600 * MB),
+             node(home, "<b>not bold</b>.txt", FileCategory::documents, 90 * MB)});
+        const auto hover = [](QWidget& chart, QPointF point) {
+            QMouseEvent move{QEvent::MouseMove, point,        chart.mapToGlobal(point),
+                             Qt::NoButton,      Qt::NoButton, Qt::NoModifier};
+            QCoreApplication::sendEvent(&chart, &move);
+        };
+        TreemapChartView treemap;
+        treemap.setRoot(root);
+        treemap.resize(900, 560);
+        treemap.show();
+        hover(treemap, {640, 330});
+        settle();
+        saveImage(treemap, QStringLiteral("charts-treemap"));
+        SunburstChartView sunburst;
+        sunburst.setRoot(root);
+        sunburst.resize(900, 560);
+        sunburst.show();
+        hover(sunburst, {520, 250}); // Movies, in the first ring
+        settle();
+        saveImage(sunburst, QStringLiteral("charts-sunburst"));
+        const auto categories = allCases<FileCategory>();
+        CategoryLegendView legend{std::vector<FileCategory>{categories.begin(), categories.end()}};
+        legend.resize(900, legend.sizeHint().height());
+        legend.show();
+        settle();
+        saveImage(legend, QStringLiteral("charts-legend"));
+        nextStage();
     }
 
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and
