@@ -51,6 +51,12 @@ long peakResidentKiB() {
     return 0;
 }
 
+long long wallClockNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
 bool smartScanDone(const ScanStore& store) {
     return !store.smartScanTask() && (store.smartScanResult() || store.smartScanError());
 }
@@ -554,6 +560,7 @@ namespace sorvane {
 // The start-up benchmark of a Home scan: the wall-clock time once the finished scan is drawn in the
 // Analyzer, and the peak memory with it loaded.
 void Walkthrough::timeHomeScan() {
+    report(QStringLiteral("home-scan-clicked-ns %1").arg(wallClockNs()));
     startHomeScan();
     waitUntil(
         {&ScanStore::scanTaskChanged, &ScanStore::directoryLoadTaskChanged},
@@ -562,10 +569,7 @@ void Walkthrough::timeHomeScan() {
             check(store_.section() == AppSection::analyzer && shown() != nullptr,
                   QStringLiteral("the finished scan is not shown in the Analyzer"));
             settle();
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            report(QStringLiteral("home-scan-shown-ns %1")
-                       .arg(static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec));
+            report(QStringLiteral("home-scan-shown-ns %1").arg(wallClockNs()));
             report(QStringLiteral("peak-rss-kib %1 nodes-files %2")
                        .arg(peakResidentKiB())
                        .arg(store_.result()->totalFiles));

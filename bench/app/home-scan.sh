@@ -43,10 +43,11 @@ for _ in $(seq "$runs"); do
     rm -rf "$XDG_DATA_HOME/Sorvane"
     start=$(date +%s%N)
     SORVANE_WALKTHROUGH=timeHomeScan,quit "$build/app/sorvane" -platform xcb >"$work/window.out"
+    clicked=$(awk '/home-scan-clicked-ns/ {print $3}' "$work/window.out")
     shown=$(awk '/home-scan-shown-ns/ {print $3}' "$work/window.out")
     rss=$(awk '/peak-rss-kib/ {print $3}' "$work/window.out")
     [ -n "$shown" ] || { cat "$work/window.out" >&2; exit 1; }
-    echo "window $(( (shown - start) / 1000000 )) $rss"
+    echo "window $(( (shown - start) / 1000000 )) $rss $(( (clicked - start) / 1000000 ))"
     /usr/bin/time -f "helper %e %M" -o "$work/helper.time" "$build/scanner/sorvane-scanner" --scan-id bench \
         --target "$home" --max-depth 6 --continue-after-depth >/dev/null
     awk '{printf "helper %d %d\n", $2 * 1000, $3}' "$work/helper.time"
@@ -57,10 +58,12 @@ xvfb-run -a -s "-screen 0 1600x1000x24" "$work/measure.sh" "$build" "$home" "$ru
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 window_ms=$(awk '$1 == "window" {print $2}' "$work/times" | median)
 window_kib=$(awk '$1 == "window" {print $3}' "$work/times" | median)
+startup_ms=$(awk '$1 == "window" {print $4}' "$work/times" | median)
 helper_ms=$(awk '$1 == "helper" {print $2}' "$work/times" | median)
 helper_kib=$(awk '$1 == "helper" {print $3}' "$work/times" | median)
 echo "home of $files files, $runs runs, medians:"
 echo "  launch to scan shown in the Analyzer: $window_ms ms; helper alone: $helper_ms ms;" \
-    "ratio $(awk -v a="$window_ms" -v b="$helper_ms" 'BEGIN {printf "%.2f", b ? a / b : 0}') (target 1.15)"
+    "ratio $(awk -v a="$window_ms" -v b="$helper_ms" 'BEGIN {printf "%.2f", b ? a / b : 0}') (target 1.15);" \
+    "of which start-up to the click on Scan Home: $startup_ms ms"
 echo "  window peak memory: $((window_kib / 1024)) MiB; helper peak memory: $((helper_kib / 1024)) MiB;" \
     "ratio $(awk -v a="$window_kib" -v b="$helper_kib" 'BEGIN {printf "%.2f", b ? a / b : 0}') (target 1.5)"
