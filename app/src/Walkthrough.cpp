@@ -428,8 +428,8 @@ void Walkthrough::trashAndDownloads() {
 
 // --- Settings and restarts
 
-void Walkthrough::changeSetting() {
-    check(AppSettings::notificationsEnabled(), QStringLiteral("notifications are already off"));
+// Opens the Settings window through its command; its notifications box, or null after a failure.
+QCheckBox* Walkthrough::notificationsToggle() {
     window_.commands().settings()->trigger();
     settle();
     SettingsView* settings = window_.settingsWindow();
@@ -438,32 +438,35 @@ void Walkthrough::changeSetting() {
                        : nullptr;
     if (toggle == nullptr) {
         fail(QStringLiteral("the Settings window has no notificationsToggle"));
-        return;
     }
-    toggle->click();
-    check(!AppSettings::notificationsEnabled(), QStringLiteral("unticking notifications kept them on"));
+    return toggle;
+}
+
+void Walkthrough::closeSettings() {
     screenshot();
-    settings->close();
+    if (SettingsView* settings = window_.settingsWindow()) {
+        settings->close();
+    }
     next();
+}
+
+void Walkthrough::changeSetting() {
+    check(AppSettings::notificationsEnabled(), QStringLiteral("notifications are already off"));
+    if (QCheckBox* toggle = notificationsToggle()) {
+        toggle->click();
+        check(!AppSettings::notificationsEnabled(), QStringLiteral("unticking notifications kept them on"));
+        closeSettings();
+    }
 }
 
 void Walkthrough::settingKept() {
     check(window_.root().onboarding() == nullptr,
           QStringLiteral("a second launch shows the onboarding again"));
     check(!AppSettings::notificationsEnabled(), QStringLiteral("notifications are on again after a restart"));
-    window_.commands().settings()->trigger();
-    settle();
-    SettingsView* settings = window_.settingsWindow();
-    auto* toggle = settings != nullptr
-                       ? settings->findChild<QCheckBox*>(QStringLiteral("notificationsToggle"))
-                       : nullptr;
-    check(toggle != nullptr && !toggle->isChecked(),
-          QStringLiteral("the Settings window shows notifications on"));
-    screenshot();
-    if (settings != nullptr) {
-        settings->close();
+    if (QCheckBox* toggle = notificationsToggle()) {
+        check(!toggle->isChecked(), QStringLiteral("the Settings window shows notifications on"));
+        closeSettings();
     }
-    next();
 }
 
 void Walkthrough::savedScansShown() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <sorvane/store/AppSection.h>
 
+class QCheckBox;
+
 namespace sorvane {
 
 class MainWindow;
@@ -76,6 +78,8 @@ private:
     void timeHomeScan();
 
     void startHomeScan();
+    [[nodiscard]] QCheckBox* notificationsToggle();
+    void closeSettings();
     void quitWhile(StoreSignal progressed, StoreSignal taskChanged, const std::function<bool()>& running,
                    const QString& what);
 
