@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -51,6 +50,7 @@ long peakResidentKiB() {
     return 0;
 }
 
+// Nanoseconds since 1970, the clock the benchmark scripts stamp their start with.
 long long wallClockNs() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -555,10 +555,6 @@ void Walkthrough::holdScan() {
     check(store_.scanTask().has_value(), QStringLiteral("the Home scan did not start"));
     report(QStringLiteral("scanning"));
 }
-
-} // namespace sorvane
-
-namespace sorvane {
 
 // The start-up benchmark of a Home scan: the wall-clock time once the finished scan is drawn in the
 // Analyzer, and the peak memory with it loaded.
