@@ -138,23 +138,29 @@ road quit-during-scan quitDuringScan
 road quit-during-smart-scan quitDuringSmartScan
 road quit-during-duplicates quitDuringDuplicates
 
-# Killed during a scan: the saved scans, the settings and the history stay readable and whole.
-( cd "$data" && sha256sum ScanHistory/recents.json ScanHistory/snapshots/*.json ) >"$logs/saved.sha"
+# Killed during a scan: the saved scans, the settings and the history stay readable and whole. A save
+# may have come first (a new snapshot and index), but what was saved before is all still there.
+( cd "$data" && sha256sum ScanHistory/snapshots/*.json ) >"$logs/saved.sha"
 cp "$config/Sorvane.conf" "$logs/settings.before"
-status=0
 SORVANE_WALKTHROUGH=holdScan timeout 120 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane" \
     -platform xcb >"$logs/killed.out" 2>"$logs/killed.err" &
 runner=$!
-for _ in $(seq 300); do grep -q '^walkthrough: scanning' "$logs/killed.out" && break; sleep 0.1; done
-grep -q '^walkthrough: scanning' "$logs/killed.out" || fail "the scan to be killed never started"
-sleep 0.3
+for _ in $(seq 300); do helpers_left && break; sleep 0.05; done
+helpers_left || fail "the scan to be killed never started its helper"
 kill -KILL "$(sed -n 's/^walkthrough: pid //p' "$logs/killed.out")"
 wait "$runner" || true
 for _ in $(seq 300); do helpers_left || break; sleep 0.1; done
 ( cd "$data" && sha256sum -c --quiet "$logs/saved.sha" ) || fail "a saved scan changed when sorvane was killed"
 cmp -s "$config/Sorvane.conf" "$logs/settings.before" || fail "the settings changed when sorvane was killed"
-python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$data/free-space-history.json" ||
-    fail "the free-space history is damaged after the kill"
+python3 - "$data" "$logs/saved.sha" <<'EOF_CHECK' || exit 1
+import json, re, sys
+data, saved = sys.argv[1:]
+listed = {entry["id"] for entry in json.load(open(f"{data}/ScanHistory/recents.json"))}
+before = {re.sub(r".*/(.*)\.json$", r"\1", line.split()[1]) for line in open(saved)}
+if not before <= listed:
+    sys.exit(f"walkthrough: saved scans {sorted(before - listed)} are no longer listed after the kill")
+json.load(open(f"{data}/free-space-history.json"))
+EOF_CHECK
 road after-kill settingKept,savedScansShown,quit
 
 # Damaged files: a saved scan that is not JSON and settings of the wrong types. The window starts, the
