@@ -142,12 +142,14 @@ road quit-during-duplicates quitDuringDuplicates
 # may have come first (a new snapshot and index), but what was saved before is all still there.
 ( cd "$data" && sha256sum ScanHistory/snapshots/*.json ) >"$logs/saved.sha"
 cp "$config/Sorvane.conf" "$logs/settings.before"
-SORVANE_WALKTHROUGH=holdScan timeout 120 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane" \
+# One scanner thread, so that the scan outlasts the moment between its first progress and the kill.
+RUST_SCANNER_THREADS=1 SORVANE_WALKTHROUGH=holdScan timeout 120 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane" \
     -platform xcb >"$logs/killed.out" 2>"$logs/killed.err" &
 runner=$!
-for _ in $(seq 300); do helpers_left && break; sleep 0.05; done
-helpers_left || fail "the scan to be killed never started its helper"
+for _ in $(seq 1500); do grep -q '^walkthrough: scanning' "$logs/killed.out" && break; sleep 0.02; done
+grep -q '^walkthrough: scanning' "$logs/killed.out" || { cat "$logs/killed.out" "$logs/killed.err" >&2; fail "the scan to be killed did not get going"; }
 kill -KILL "$(sed -n 's/^walkthrough: pid //p' "$logs/killed.out")"
+helpers_left && echo "walkthrough: killed sorvane while its helper was at work"
 wait "$runner" || true
 for _ in $(seq 300); do helpers_left || break; sleep 0.1; done
 ( cd "$data" && sha256sum -c --quiet "$logs/saved.sha" ) || fail "a saved scan changed when sorvane was killed"

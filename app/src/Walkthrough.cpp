@@ -549,11 +549,18 @@ void Walkthrough::quitDuringDuplicates() {
         [this] { return store_.duplicateScanTask().has_value(); }, QStringLiteral("duplicate search"));
 }
 
-// Starts a Home scan and stays: the script kills the application meanwhile.
+// Starts a Home scan and stays; once the helper reports progress the script kills the application.
 void Walkthrough::holdScan() {
     startHomeScan();
     check(store_.scanTask().has_value(), QStringLiteral("the Home scan did not start"));
-    report(QStringLiteral("scanning"));
+    waitUntil(
+        {&ScanStore::progressChanged, &ScanStore::scanTaskChanged},
+        [this] { return store_.progress().has_value() || !store_.scanTask(); },
+        [this] {
+            check(store_.scanTask().has_value(), QStringLiteral("the scan ended before it could be killed"));
+            report(QStringLiteral("scanning"));
+        },
+        QStringLiteral("progress of the scan"));
 }
 
 // The start-up benchmark of a Home scan: the wall-clock time once the finished scan is drawn in the
