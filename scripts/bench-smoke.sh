@@ -66,6 +66,14 @@ for program in "$build"/bench/*; do
     ran=$((ran + 1))
 done
 
+# The benchmark scripts that drive the window, in their own smoke mode (SORVANE_BENCH_SMOKE is set).
+if ! bench/app/home-scan.sh "$build" >"$scratch/home-scan.log" 2>&1; then
+    echo "bench-smoke: bench/app/home-scan.sh failed:" >&2
+    cat "$scratch/home-scan.log" >&2
+    failed=1
+fi
+ran=$((ran + 1))
+
 if [ "$ran" -eq 0 ]; then
     echo "bench-smoke: no benchmark programs in $build/bench" >&2
     exit 1

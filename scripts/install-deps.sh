@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libfuzzer-14-dev libclang-rt-14-dev
     xvfb xauth dbus breeze-icon-theme
+    dpkg-dev
 )
 
 missing=()

@@ -24,6 +24,7 @@
 #include <sorvane/app/OnboardingView.h>
 #include <sorvane/app/SettingsView.h>
 #include <sorvane/app/AppRootView.h>
+#include <sorvane/app/Walkthrough.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/charts/CategoryLegendView.h>
 #include <sorvane/views/charts/SunburstChartView.h>
@@ -545,6 +546,11 @@ void start(MainWindow& window, ScanStore& store) {
         const char* scan = environment("SORVANE_SCREENSHOTS_SCAN");
         (new Screenshots(window, store, QString::fromLocal8Bit(screenshots),
                          scan != nullptr ? QString::fromLocal8Bit(scan) : QString{}))
+            ->run();
+    } else if (const char* road = environment("SORVANE_WALKTHROUGH")) {
+        const char* shots = environment("SORVANE_WALKTHROUGH_SHOTS");
+        (new Walkthrough(window, store, shots != nullptr ? QString::fromLocal8Bit(shots) : QString{},
+                         QString::fromLatin1(road).split(QLatin1Char(','), Qt::SkipEmptyParts)))
             ->run();
     } else if (environment("SORVANE_REPORT_FIRST_FRAME") != nullptr) {
         new FirstFrameProbe(window);

@@ -1,4 +1,5 @@
 #include <QMetaObject>
+#include <QtGlobal>
 #include <QPointer>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/AppSettings.h>
@@ -75,8 +76,17 @@ std::optional<TreeNode> ScanStore::findNode(const std::string& matching, const T
 void ScanStore::reloadRecentScans() {
     try {
         setRecentScans(history_->loadRecentScans());
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        reportHistoryProblems({failure.what()});
         setRecentScans({});
+    }
+}
+
+void ScanStore::reportHistoryProblems(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+        if (reportedHistoryProblems_.insert(problem).second) {
+            qWarning("%s", problem.c_str());
+        }
     }
 }
 

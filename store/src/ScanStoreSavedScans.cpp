@@ -149,6 +149,7 @@ void ScanStore::completeBackgroundScan(const TaskHandle& job, ScanResult returne
 }
 
 void ScanStore::finishBackgroundScan(const TaskHandle& job, HistoryOutcome outcome) {
+    reportHistoryProblems(outcome.problems);
     if (outcome.recentScans) {
         setRecentScans(std::move(*outcome.recentScans)); // the index as it now stands, cancelled or not
     }

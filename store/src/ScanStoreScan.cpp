@@ -188,18 +188,21 @@ ScanStore::HistoryOutcome ScanStore::recordInHistory(ScanHistoryStore& history, 
             if (const auto previous = history.loadMostRecentResult(result.targetPath, result.scanId)) {
                 outcome.comparison = SnapshotComparator::compare(*previous, result, comparisonLimit);
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
             // An unreadable previous scan gives no comparison.
+            outcome.problems.emplace_back(failure.what());
         }
     }
     try {
         history.save(result);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        outcome.problems.emplace_back(failure.what());
         return outcome; // not saved: the recent list stays as it was
     }
     try {
         outcome.recentScans = history.loadRecentScans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        outcome.problems.emplace_back(failure.what());
         outcome.recentScans.emplace();
     }
     return outcome;
@@ -229,6 +232,7 @@ void ScanStore::completeScan(const std::string& scanId, ScanResult returned) {
 }
 
 void ScanStore::finishScan(const std::string& scanId, HistoryOutcome outcome) {
+    reportHistoryProblems(outcome.problems);
     // The save has happened whatever came since: the list shows the index as it now stands.
     if (outcome.recentScans) {
         setRecentScans(std::move(*outcome.recentScans));

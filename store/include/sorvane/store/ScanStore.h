@@ -345,6 +345,7 @@ private:
     struct HistoryOutcome {
         std::optional<SnapshotComparison> comparison;       // absent: none saved before, or unreadable
         std::optional<std::vector<RecentScan>> recentScans; // absent: the save failed
+        std::vector<std::string> problems;                  // what could not be read or written
     };
     [[nodiscard]] static HistoryOutcome recordInHistory(ScanHistoryStore& history, const ScanResult& result,
                                                         Comparison comparison);
@@ -426,6 +427,9 @@ private:
     [[nodiscard]] ScanOptions scanOptions(const std::string& path) const;
     [[nodiscard]] std::optional<MountedVolume> mountedVolume(const std::string& containing) const;
     void reloadRecentScans();
+    // Logs each distinct problem with the saved scans once: a damaged index fails every reload and
+    // every save until it is mended, and one line a problem is enough.
+    void reportHistoryProblems(const std::vector<std::string>& problems);
 
     // Folder access.
     [[nodiscard]] std::optional<std::string> accessibleURL(const std::string& path,
@@ -574,6 +578,7 @@ private:
 
     // The clock's one-second tick; it refreshes only while its task is the current one.
     QTimer elapsedClockTimer_;
+    std::unordered_set<std::string> reportedHistoryProblems_;
     // Last, so they go first: the workers are joined, and queued trees freed, while the rest still stands.
     BackgroundReleaser releaser_;
     JobThreads jobs_;
