@@ -1,5 +1,6 @@
 #include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/app/SectionScreens.h>
+#include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
 #include <sorvane/views/overview/DashboardView.h>
@@ -17,6 +18,8 @@ QWidget* make(AppSection section, ScanStore& store) {
         screen = new DashboardView(store);
     } else if (section == AppSection::smartScan) {
         screen = new SmartScanView(store);
+    } else if (section == AppSection::analyzer) {
+        screen = new AnalyzerView(store, [](ScanStore&) { return new QWidget; });
     } else {
         screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     }
