@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -154,7 +155,9 @@ public:
         , window_(window)
         , store_(store)
         , folder_(std::move(folder))
-        , scanFolder_(std::move(scanFolder)) {}
+        , scanFolder_(std::move(scanFolder)) {
+        stages_.push_back([this] { saveAnalyzer(); });
+    }
 
     void run() {
         QTimer::singleShot(selfTestTimeout, this, [] {
@@ -234,6 +237,59 @@ private:
             save("smartscan-clean", AppSection::smartScan);
             nextStage();
         });
+    }
+
+    // The Analyzer while a scan streams its partial trees (paused at the first one), then the finished
+    // scan in each item mode and with an item chosen in the list.
+    void saveAnalyzer() {
+        auto pausedAtPartialTree = std::make_shared<bool>(false);
+        connect(&store_, &ScanStore::resultChanged, this, [this, pausedAtPartialTree] {
+            if (*pausedAtPartialTree || store_.state().phase() != ScanStore::State::Phase::scanning ||
+                !store_.result()) {
+                return;
+            }
+            *pausedAtPartialTree = true;
+            store_.pauseScan();
+            // After the screens' own answers to this change.
+            QTimer::singleShot(0, this, [this] {
+                settle();
+                saveWindow("analyzer-scanning-partial", AppSection::analyzer);
+                store_.resumeScan();
+            });
+        });
+        auto saved = std::make_shared<bool>(false);
+        connect(&store_, &ScanStore::stateChanged, this, [this, saved] {
+            if (*saved || store_.state().phase() == ScanStore::State::Phase::scanning) {
+                return;
+            }
+            *saved = true;
+            QTimer::singleShot(0, this, [this] { saveAnalyzerModes(); });
+        });
+        store_.startScan(utf8Text(scanFolder_), AppSection::analyzer);
+    }
+
+    void saveAnalyzerModes() {
+        settle();
+        for (const char* mode : {"Map", "Rings", "List"}) {
+            clickInWindow(QStringLiteral("analyzerMode") + QLatin1String(mode));
+            saveWindow(
+                qPrintable(QStringLiteral("analyzer-mode-") + QLatin1String(mode).toString().toLower()),
+                AppSection::analyzer);
+        }
+        const auto rows = window_.findChildren<QAbstractButton*>(QStringLiteral("analyzerListRow"));
+        if (!rows.isEmpty()) {
+            rows.back()->click();
+            settle();
+        }
+        saveWindow("analyzer-item-selected", AppSection::analyzer);
+        nextStage();
+    }
+
+    void clickInWindow(const QString& objectName) {
+        if (auto* button = window_.findChild<QAbstractButton*>(objectName)) {
+            button->click();
+        }
+        settle();
     }
 
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and

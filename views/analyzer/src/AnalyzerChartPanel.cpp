@@ -190,8 +190,6 @@ QWidget* AnalyzerChartPanel::list(const std::vector<AnalyzerItem>& items,
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(rows);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -206,7 +204,7 @@ QWidget* AnalyzerChartPanel::list(const std::vector<AnalyzerItem>& items,
         stack->addWidget(divider);
     }
     stack->addStretch(1);
-    scroll->setWidget(rows);
+    setTransparentWidget(*scroll, rows);
     return scroll;
 }
 

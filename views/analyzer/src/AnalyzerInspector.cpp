@@ -200,14 +200,13 @@ QWidget* AnalyzerInspector::fileList(const AnalyzerItem& item) const {
     column->setSpacing(0);
     for (const FileEntry& file : item.files) {
         column->addWidget(new FileRow(file));
-        auto* divider = new QFrame;
-        divider->setFrameShape(QFrame::HLine);
+        auto* divider = new QWidget;
         divider->setFixedHeight(1);
         WorkspaceStyle::fillBackground(*divider, WorkspaceStyle::border());
         column->addWidget(divider);
     }
     column->addStretch(1);
-    scroll->setWidget(rows);
+    setTransparentWidget(*scroll, rows);
     return scroll;
 }
 

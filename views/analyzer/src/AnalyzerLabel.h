@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <optional>
 #include <sorvane/views/kit/UntrustedText.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
@@ -36,6 +37,13 @@ namespace sorvane {
         QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0; }")
             .arg(WorkspaceStyle::blue().name()));
     return link;
+}
+
+// Puts `content` into `scroll` over the panel behind it (a scroll area fills its content by default).
+inline void setTransparentWidget(QScrollArea& scroll, QWidget* content) {
+    scroll.setWidget(content);
+    content->setAutoFillBackground(false);
+    scroll.viewport()->setAutoFillBackground(false);
 }
 
 } // namespace sorvane

@@ -179,6 +179,10 @@ void AnalyzerView::buildResultHeader() {
     picker->setObjectName(QStringLiteral("analyzerModePicker"));
     picker->setAccessibleName(QStringLiteral("View"));
     picker->setFixedWidth(155);
+    picker->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; padding: 3px; background: transparent; }"
+                       "QToolButton:checked { background: %2; }")
+            .arg(WorkspaceStyle::border().name(), WorkspaceStyle::blue().name()));
     auto* segments = new QHBoxLayout(picker);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
