@@ -128,9 +128,9 @@ AnalyzerChartPanel::AnalyzerChartPanel(const std::vector<AnalyzerItem>& items, s
 
     auto* header = new QHBoxLayout;
     header->addWidget(
-        analyzerLabel(QStringLiteral("Largest items"), workspaceFont(13, QFont::Bold), "chartTitle"));
-    header->addWidget(analyzerLabel(QStringLiteral("Largest files grouped by app \u00B7 click to inspect"),
-                                    workspaceFont(11), "chartSubtitle", WorkspaceStyle::muted()));
+        plainTextLabel(QStringLiteral("Largest items"), workspaceFont(13, QFont::Bold), "chartTitle"));
+    header->addWidget(plainTextLabel(QStringLiteral("Largest files grouped by app \u00B7 click to inspect"),
+                                     workspaceFont(11), "chartSubtitle", WorkspaceStyle::muted()));
     header->addStretch(1);
     auto* browse =
         analyzerLink(QStringLiteral("Browse folders & cleanup\u2026"), workspaceFont(11), "chartBrowse");

@@ -51,8 +51,8 @@ public:
         texts->addWidget(where);
         row->addLayout(texts, 1);
         row->addSpacing(6);
-        row->addWidget(analyzerLabel(qtText(formatByteCount(file.size)), workspaceFont(11, QFont::DemiBold),
-                                     "inspectorFileSize"),
+        row->addWidget(plainTextLabel(qtText(formatByteCount(file.size)), workspaceFont(11, QFont::DemiBold),
+                                      "inspectorFileSize"),
                        0, Qt::AlignTop);
     }
 
@@ -106,8 +106,8 @@ void AnalyzerInspector::setContent(std::optional<AnalyzerItem> item, std::uint64
 void AnalyzerInspector::showHint() {
     auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(0, 0, 0, 0);
-    auto* hint = analyzerLabel(QStringLiteral("Select an item to inspect it."),
-                               workspaceFont(TextStyle::body), "inspectorEmpty", WorkspaceStyle::muted());
+    auto* hint = plainTextLabel(QStringLiteral("Select an item to inspect it."),
+                                workspaceFont(TextStyle::body), "inspectorEmpty", WorkspaceStyle::muted());
     hint->setWordWrap(true);
     stack->addWidget(hint);
     stack->addStretch(1);
@@ -126,32 +126,32 @@ void AnalyzerInspector::showItem(const AnalyzerItem& item, std::uint64_t total) 
     header->addWidget(swatch);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* title = analyzerLabel(qtText(item.title), workspaceFont(15, QFont::Bold), "inspectorTitle");
+    auto* title = plainTextLabel(qtText(item.title), workspaceFont(15, QFont::Bold), "inspectorTitle");
     title->setWordWrap(true);
     titles->addWidget(title);
     titles->addWidget(
-        analyzerLabel(qtText(item.detail), workspaceFont(12), "inspectorDetail", WorkspaceStyle::muted()));
+        plainTextLabel(qtText(item.detail), workspaceFont(12), "inspectorDetail", WorkspaceStyle::muted()));
     header->addLayout(titles, 1);
     stack->addLayout(header);
 
     auto* sizeRow = new QHBoxLayout;
     sizeRow->setSpacing(8);
     sizeRow->addWidget(
-        analyzerLabel(qtText(formatByteCount(item.size)), workspaceFont(30, QFont::Bold), "inspectorSize"), 0,
-        Qt::AlignBaseline);
-    sizeRow->addWidget(analyzerLabel(QString::number(AnalyzerScreenModel::roundedShare(item.size, total)) +
-                                         QStringLiteral("% of scan"),
-                                     workspaceFont(11), "inspectorShare", WorkspaceStyle::muted()),
+        plainTextLabel(qtText(formatByteCount(item.size)), workspaceFont(30, QFont::Bold), "inspectorSize"),
+        0, Qt::AlignBaseline);
+    sizeRow->addWidget(plainTextLabel(QString::number(AnalyzerScreenModel::roundedShare(item.size, total)) +
+                                          QStringLiteral("% of scan"),
+                                      workspaceFont(11), "inspectorShare", WorkspaceStyle::muted()),
                        0, Qt::AlignBaseline);
     sizeRow->addStretch(1);
     stack->addLayout(sizeRow);
 
     stack->addWidget(guidance(item));
-    stack->addWidget(analyzerLabel(qtText(AnalyzerInspectorModel::sectionLabel(item.kind)),
-                                   workspaceFont(12, QFont::DemiBold), "inspectorSection",
-                                   WorkspaceStyle::muted()));
+    stack->addWidget(plainTextLabel(qtText(AnalyzerInspectorModel::sectionLabel(item.kind)),
+                                    workspaceFont(12, QFont::DemiBold), "inspectorSection",
+                                    WorkspaceStyle::muted()));
     if (item.kind == AnalyzerItem::Kind::remainder) {
-        auto* explanation = analyzerLabel(
+        auto* explanation = plainTextLabel(
             QStringLiteral("These bytes include files outside the scanner\u2019s largest-file list. Browse "
                            "the folder tree to inspect them."),
             workspaceFont(12), "inspectorContents", WorkspaceStyle::muted());
@@ -172,18 +172,18 @@ QWidget* AnalyzerInspector::guidance(const AnalyzerItem& item) const {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
-    column->addWidget(analyzerLabel(qtText(AnalyzerInspectorModel::guidanceHeading(item.kind)),
-                                    workspaceFont(12, QFont::Bold), "inspectorGuidanceHeading",
-                                    WorkspaceStyle::orange()));
-    auto* advice = analyzerLabel(qtText(AnalyzerInspectorModel::advice(item.kind)), workspaceFont(12),
-                                 "inspectorAdvice");
+    column->addWidget(plainTextLabel(qtText(AnalyzerInspectorModel::guidanceHeading(item.kind)),
+                                     workspaceFont(12, QFont::Bold), "inspectorGuidanceHeading",
+                                     WorkspaceStyle::orange()));
+    auto* advice = plainTextLabel(qtText(AnalyzerInspectorModel::advice(item.kind)), workspaceFont(12),
+                                  "inspectorAdvice");
     advice->setWordWrap(true);
     column->addWidget(advice);
     if (AnalyzerInspectorModel::isAppData(item.kind)) {
         column->addWidget(
-            analyzerLabel(QStringLiteral("Allocated on disk: ") +
-                              qtText(formatByteCount(AnalyzerInspectorModel::allocatedSum(item.files))),
-                          workspaceFont(11), "inspectorAllocated", WorkspaceStyle::muted()));
+            plainTextLabel(QStringLiteral("Allocated on disk: ") +
+                               qtText(formatByteCount(AnalyzerInspectorModel::allocatedSum(item.files))),
+                           workspaceFont(11), "inspectorAllocated", WorkspaceStyle::muted()));
     }
     return box;
 }

@@ -1,27 +1,14 @@
 #pragma once
-// The Analyzer's labels: plain text always (titles and paths come from the disk), in a font of the
-// type table, optionally coloured, named for tests and screen readers.
+// The Analyzer's text pieces: plain-text labels (from the kit), link-style buttons and scroll areas over
+// the panel behind them.
 
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <optional>
+#include <sorvane/views/kit/PlainTextLabel.h>
 #include <sorvane/views/kit/UntrustedText.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
 namespace sorvane {
-
-[[nodiscard]] inline QLabel* analyzerLabel(const QString& text, const QFont& font, const char* objectName,
-                                           std::optional<QColor> color = std::nullopt) {
-    auto* shown = new QLabel(text);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(font);
-    shown->setObjectName(QLatin1String(objectName));
-    if (color) {
-        WorkspaceStyle::setTextColor(*shown, *color);
-    }
-    return shown;
-}
 
 // A link-style button: accent text without chrome. `text` may come from the disk: it is shown as it
 // is, with no mnemonic.

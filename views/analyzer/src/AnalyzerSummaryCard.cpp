@@ -38,12 +38,12 @@ AnalyzerSummaryCard::AnalyzerSummaryCard(const QString& title, std::uint64_t tot
     auto* sizes = new QVBoxLayout(sizeColumn);
     sizes->setContentsMargins(0, 0, 0, 0);
     sizes->setSpacing(5);
-    sizes->addWidget(analyzerLabel(title, workspaceFont(12), "summaryTitle", WorkspaceStyle::muted()));
+    sizes->addWidget(plainTextLabel(title, workspaceFont(12), "summaryTitle", WorkspaceStyle::muted()));
     sizes->addWidget(
-        analyzerLabel(qtText(formatByteCount(total)), workspaceFont(36, QFont::Bold), "summarySize"));
+        plainTextLabel(qtText(formatByteCount(total)), workspaceFont(36, QFont::Bold), "summarySize"));
     if (figures.diskShare) {
-        sizes->addWidget(analyzerLabel(QString::number(*figures.diskShare) + QStringLiteral("% of the disk"),
-                                       workspaceFont(12), "summaryDiskShare", WorkspaceStyle::muted()));
+        sizes->addWidget(plainTextLabel(QString::number(*figures.diskShare) + QStringLiteral("% of the disk"),
+                                        workspaceFont(12), "summaryDiskShare", WorkspaceStyle::muted()));
     }
     row->addWidget(sizeColumn, 0, Qt::AlignVCenter);
 
@@ -73,10 +73,10 @@ AnalyzerSummaryCard::AnalyzerSummaryCard(const QString& title, std::uint64_t tot
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(14, 14, 14, 14);
         column->setSpacing(8);
-        auto* sentence = analyzerLabel(qtText(figures.largest->title) + QStringLiteral(" accounts for ") +
-                                           QString::number(figures.largestShare) +
-                                           QStringLiteral("% of this scan. Start by inspecting it."),
-                                       workspaceFont(12), "summaryLargestText");
+        auto* sentence = plainTextLabel(qtText(figures.largest->title) + QStringLiteral(" accounts for ") +
+                                            QString::number(figures.largestShare) +
+                                            QStringLiteral("% of this scan. Start by inspecting it."),
+                                        workspaceFont(12), "summaryLargestText");
         sentence->setWordWrap(true);
         column->addWidget(sentence);
         const QString linkText =

@@ -282,7 +282,7 @@ void AnalyzerView::buildBanner() {
     auto* symbol = new QLabel;
     symbol->setPixmap(SymbolIcons::icon("exclamationmark.triangle").pixmap(16, 16));
     row->addWidget(symbol);
-    bannerTitle_ = analyzerLabel({}, workspaceFont(12, QFont::Bold), "warningTitle");
+    bannerTitle_ = plainTextLabel({}, workspaceFont(12, QFont::Bold), "warningTitle");
     row->addWidget(bannerTitle_);
     bannerDetail_ = new ElidedLabel;
     bannerDetail_->setObjectName(QStringLiteral("warningDetail"));
@@ -331,9 +331,9 @@ void AnalyzerView::buildProgress() {
     spinner->setTextVisible(false);
     spinner->setFixedSize(48, 6);
     row->addWidget(spinner);
-    progressTitle_ = analyzerLabel({}, workspaceFont(12, QFont::Bold), "progressTitle");
+    progressTitle_ = plainTextLabel({}, workspaceFont(12, QFont::Bold), "progressTitle");
     row->addWidget(progressTitle_);
-    progressCounts_ = analyzerLabel({}, workspaceFont(12), "progressCounts");
+    progressCounts_ = plainTextLabel({}, workspaceFont(12), "progressCounts");
     row->addWidget(progressCounts_);
     progressPath_ = new ElidedLabel;
     progressPath_->setObjectName(QStringLiteral("progressPath"));

@@ -64,9 +64,9 @@ void AnalyzerView::showFilters() {
         if (makeFilterBar_) {
             column->addWidget(makeFilterBar_(store_));
         } else {
-            column->addWidget(analyzerLabel(QStringLiteral("Search and filters"),
-                                            workspaceFont(TextStyle::body), "filterPopoverTitle",
-                                            WorkspaceStyle::muted()));
+            column->addWidget(plainTextLabel(QStringLiteral("Search and filters"),
+                                             workspaceFont(TextStyle::body), "filterPopoverTitle",
+                                             WorkspaceStyle::muted()));
         }
     }
     filterPopover_->adjustSize();
@@ -86,11 +86,11 @@ void AnalyzerView::showSkipped() {
     column->setSpacing(18);
     auto* header = new QHBoxLayout;
     header->addWidget(
-        analyzerLabel(QStringLiteral("Skipped items"), workspaceFont(17, QFont::Bold), "skippedTitle"));
+        plainTextLabel(QStringLiteral("Skipped items"), workspaceFont(17, QFont::Bold), "skippedTitle"));
     header->addStretch(1);
     header->addWidget(doneButton(dialog, "skippedDone"));
     column->addLayout(header);
-    auto* explanation = analyzerLabel(
+    auto* explanation = plainTextLabel(
         QLocale{}.toString(static_cast<qulonglong>(result->errors)) +
             QStringLiteral(" items could not be read. The scanner records paths for timed-out cloud "
                            "folders; other inaccessible items are counted without individual paths."),
@@ -104,8 +104,8 @@ void AnalyzerView::showSkipped() {
     rows->setContentsMargins(0, 0, 0, 0);
     for (const std::string& path : result->skippedCloudPaths.value_or(std::vector<std::string>{})) {
         auto* row = new QHBoxLayout;
-        auto* shown = analyzerLabel(qtText(WorkspaceStyle::shortPath(path)),
-                                    QFont{QStringLiteral("monospace")}, "skippedPath");
+        auto* shown = plainTextLabel(qtText(WorkspaceStyle::shortPath(path)),
+                                     QFont{QStringLiteral("monospace")}, "skippedPath");
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(shown, 1);
         auto* reveal = new QPushButton(QStringLiteral("Reveal"));
@@ -130,8 +130,8 @@ void AnalyzerView::showBrowser() {
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
-    header->addWidget(analyzerLabel(QStringLiteral("Browse folders & cleanup"),
-                                    workspaceFont(TextStyle::headline), "browseTitle"));
+    header->addWidget(plainTextLabel(QStringLiteral("Browse folders & cleanup"),
+                                     workspaceFont(TextStyle::headline), "browseTitle"));
     header->addStretch(1);
     header->addWidget(doneButton(dialog, "browseDone"));
     column->addLayout(header);

@@ -3,6 +3,8 @@
 
 #include <sorvane/views/analyzer/AnalyzerScreenModel.h>
 
+#include "LargestFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,15 +22,6 @@ constexpr std::uint64_t GB = 1'000'000'000;
 
 AnalyzerItem item(const std::string& id, Kind kind, std::uint64_t size, std::vector<FileEntry> files = {}) {
     return AnalyzerItem{id, id + " title", "", std::move(files), size, kind};
-}
-
-FileEntry fileEntry(const std::string& path, std::uint64_t size) {
-    FileEntry entry;
-    entry.path = path;
-    entry.name = path.substr(path.rfind('/') + 1);
-    entry.size = size;
-    entry.allocated = size;
-    return entry;
 }
 
 std::vector<std::string> ids(const std::vector<AnalyzerItem>& items) {
@@ -247,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AnalyzerScreenModel, DeveloperAggregateJoinsFilesAndSizes) {
     const auto figures =
         summary(ScanResult{}, 100,
-                {item("/m", Kind::developer, 6, {fileEntry("/m", 6)}),
-                 item("sim", Kind::developer, 3, {fileEntry("/s1", 2), fileEntry("/s2", 1)})},
+                {item("/m", Kind::developer, 6, {testsupport::largestFile("/m", 6)}),
+                 item("sim", Kind::developer, 3,
+                      {testsupport::largestFile("/s1", 2), testsupport::largestFile("/s2", 1)})},
                 {});
     ASSERT_EQ(figures.highlights.size(), 1U);
     const AnalyzerItem& aggregate = figures.highlights.front();

@@ -2,6 +2,8 @@
 // the header's menu and Rescan, the banner with Retry folder and the skipped-items sheet, the three
 // item modes with the inspector following the selection, and the browse sheet.
 
+#include "LargestFile.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -30,15 +32,6 @@ namespace {
 using namespace testsupport;
 
 constexpr std::uint64_t GB = 1'000'000'000;
-
-FileEntry largest(const std::string& path, std::uint64_t size) {
-    FileEntry entry;
-    entry.path = path;
-    entry.name = path.substr(path.rfind('/') + 1);
-    entry.size = size;
-    entry.allocated = size;
-    return entry;
-}
 
 class AnalyzerViewTests : public StoreFixture {
 protected:
@@ -91,9 +84,9 @@ protected:
     ScanResult sample() {
         ScanResult result = resultOf(dir(target, {file(target + "/a", 100 * GB)}), 1234);
         result.durationMs = 61'999;
-        result.largestFiles = {largest(target + "/.docker/desktop/vms/0/data/Docker.raw", 40 * GB),
-                               largest(target + "/models/Llama-Instruct.gguf", 20 * GB),
-                               largest(target + "/Videos/trip.mov", 10 * GB)};
+        result.largestFiles = {largestFile(target + "/.docker/desktop/vms/0/data/Docker.raw", 40 * GB),
+                               largestFile(target + "/models/Llama-Instruct.gguf", 20 * GB),
+                               largestFile(target + "/Videos/trip.mov", 10 * GB)};
         return result;
     }
     void scanSample(ScanResult result) {
