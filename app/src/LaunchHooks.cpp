@@ -25,6 +25,7 @@
 #include <sorvane/app/SettingsView.h>
 #include <sorvane/app/AppRootView.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/StorageSegments.h>
@@ -239,33 +240,28 @@ private:
         });
     }
 
-    // The Analyzer while a scan streams its partial trees (paused at the first one), then the finished
-    // scan in each item mode and with an item chosen in the list.
+    // The Analyzer while its scan runs (paused at once, as the sections' scanning state), then the
+    // finished scan in each item mode and with an item chosen in the list.
     void saveAnalyzer() {
-        auto pausedAtPartialTree = std::make_shared<bool>(false);
-        connect(&store_, &ScanStore::resultChanged, this, [this, pausedAtPartialTree] {
-            if (*pausedAtPartialTree || store_.state().phase() != ScanStore::State::Phase::scanning ||
-                !store_.result()) {
+        auto finished = std::make_shared<QMetaObject::Connection>();
+        *finished = connect(&store_, &ScanStore::stateChanged, this, [this, finished] {
+            if (store_.state().phase() == ScanStore::State::Phase::scanning) {
                 return;
             }
-            *pausedAtPartialTree = true;
-            store_.pauseScan();
+            disconnect(*finished);
             // After the screens' own answers to this change.
-            QTimer::singleShot(0, this, [this] {
-                settle();
-                saveWindow("analyzer-scanning-partial", AppSection::analyzer);
-                store_.resumeScan();
-            });
-        });
-        auto saved = std::make_shared<bool>(false);
-        connect(&store_, &ScanStore::stateChanged, this, [this, saved] {
-            if (*saved || store_.state().phase() == ScanStore::State::Phase::scanning) {
-                return;
-            }
-            *saved = true;
             QTimer::singleShot(0, this, [this] { saveAnalyzerModes(); });
         });
         store_.startScan(utf8Text(scanFolder_), AppSection::analyzer);
+        store_.pauseScan();
+        // Layouts only, as for the sections' scanning state; the screen draws what it has now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (auto* analyzer = window_.findChild<AnalyzerView*>()) {
+            analyzer->evaluate();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        saveWindow("analyzer-scanning", AppSection::analyzer);
+        store_.resumeScan();
     }
 
     void saveAnalyzerModes() {

@@ -14,6 +14,7 @@
 #include <sorvane/views/analyzer/AnalyzerInspectorModel.h>
 #include <sorvane/views/analyzer/AnalyzerScreenModel.h>
 #include <sorvane/views/kit/ElidedLabel.h>
+#include <sorvane/views/kit/LinuxWording.h>
 #include <sorvane/views/kit/PlatformActions.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/Typography.h>
@@ -61,8 +62,9 @@ protected:
         // The row's own path, captured now: the menu acts on the file it opened over.
         const std::string path = path_;
         QMenu menu{this};
-        menu.addAction(QStringLiteral("Preview"), [path] { PlatformActions::preview(path); });
-        menu.addAction(QStringLiteral("Show in File Manager"),
+        menu.addAction(qtText(LinuxWording::onLinux("Quick Look")),
+                       [path] { PlatformActions::preview(path); });
+        menu.addAction(qtText(LinuxWording::onLinux("Reveal in Finder")),
                        [path] { PlatformActions::showInFileManager(path); });
         menu.exec(event->globalPos());
     }
@@ -215,8 +217,8 @@ QWidget* AnalyzerInspector::buttons(const AnalyzerItem& item) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* reveal = new WorkspaceButton(QStringLiteral("Show in File Manager"), ButtonEmphasis::secondary,
-                                       QStringLiteral("inspectorReveal"));
+    auto* reveal = new WorkspaceButton(qtText(LinuxWording::onLinux("Reveal in Finder")),
+                                       ButtonEmphasis::secondary, QStringLiteral("inspectorReveal"));
     const std::string revealed = AnalyzerInspectorModel::revealPath(item, rootPath_);
     connect(reveal, &QPushButton::clicked, this,
             [revealed] { PlatformActions::showInFileManager(revealed); });
@@ -237,7 +239,7 @@ QWidget* AnalyzerInspector::buttons(const AnalyzerItem& item) {
         connect(primary, &QPushButton::clicked, this, [found = *docker] { DockerDesktop::launch(found); });
         break;
     case Action::preview: {
-        primary = new WorkspaceButton(QStringLiteral("Preview"), ButtonEmphasis::primary,
+        primary = new WorkspaceButton(qtText(LinuxWording::onLinux("Quick Look")), ButtonEmphasis::primary,
                                       QStringLiteral("inspectorPreview"));
         const std::string first = item.files.front().path;
         connect(primary, &QPushButton::clicked, this, [first] { PlatformActions::preview(first); });
