@@ -245,7 +245,10 @@ void AnalyzerView::updateHeader() {
     }
     const std::string home = realHomeDirectoryURL();
     const QString title = qtText(AnalyzerScreenModel::targetTitle(*result, home));
-    targetButton_->setText(UntrustedText::actionText(title));
+    // The menu's button is at most 190 wide: a long path gives up its middle.
+    const int room = 190 - 2 * 6 - targetButton_->iconSize().width() - 8;
+    targetButton_->setText(
+        UntrustedText::actionText(targetButton_->fontMetrics().elidedText(title, Qt::ElideMiddle, room)));
     targetButton_->setAccessibleName(title);
     targetButton_->setIcon(
         SymbolIcons::icon(AnalyzerScreenModel::isHomeTarget(*result, home) ? "house" : "folder"));
