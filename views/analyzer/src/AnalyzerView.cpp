@@ -294,7 +294,9 @@ void AnalyzerView::buildBanner() {
     retryButton_ = new WorkspaceButton(QStringLiteral("Retry folder"), ButtonEmphasis::secondary,
                                        QStringLiteral("warningRetry"));
     retryButton_->setToolTip(QStringLiteral("Open a new scan of this skipped folder"));
-    WorkspaceStyle::setTextColor(*retryButton_, WorkspaceStyle::orange());
+    QPalette warm = retryButton_->palette();
+    warm.setColor(QPalette::ButtonText, WorkspaceStyle::orange());
+    retryButton_->setPalette(warm);
     connect(retryButton_, &QPushButton::clicked, this, &AnalyzerView::retryFolder);
     row->addWidget(retryButton_);
     auto* showSkippedButton = new QPushButton(QStringLiteral("Show skipped"));
