@@ -29,6 +29,14 @@ head -c 500000 /dev/zero >"$scratch/fixture/Documents/taxes-2024.zip"
 touch -d "200 days ago" "$scratch/fixture/Projects/site/media/intro.mov" "$scratch/fixture/Applications/Editor-2.1.AppImage" \
     "$scratch/fixture/Documents/report.pdf"
 touch -d "120 days ago" "$scratch/fixture/Projects/site/backup.sql" "$scratch/fixture/Documents/taxes-2024.zip"
+# What the Analyzer groups into items: a Docker disk (sparse, so it costs no space), a model file, a video
+# and an Android emulator image.
+mkdir -p "$scratch/fixture/.docker/desktop/vms/0/data" "$scratch/fixture/models" "$scratch/fixture/Videos" \
+    "$scratch/fixture/.android/avd/Pixel_7.avd"
+truncate -s 6400000000 "$scratch/fixture/.docker/desktop/vms/0/data/Docker.raw"
+truncate -s 4100000000 "$scratch/fixture/models/Llama-3-8B-Instruct-Q4.gguf"
+truncate -s 1800000000 "$scratch/fixture/.android/avd/Pixel_7.avd/userdata-qemu.img"
+head -c 2500000 /dev/zero >"$scratch/fixture/Videos/trip.mov"
 # What the Smart Scan finds: caches, a log and an installer, all inside the scratch home.
 mkdir -p "$scratch/cache/thumbnails/large" "$scratch/cache/pip/wheels" "$scratch/state/editor/log" \
     "$scratch/home/Downloads"

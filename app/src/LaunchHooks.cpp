@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include <sorvane/views/charts/CategoryLegendView.h>
 #include <sorvane/views/charts/SunburstChartView.h>
 #include <sorvane/views/charts/TreemapChartView.h>
+#include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/StorageSegments.h>
@@ -161,6 +163,7 @@ public:
         , folder_(std::move(folder))
         , scanFolder_(std::move(scanFolder)) {
         stages_.push_back([this] { saveOldLargeScreen(); });
+        stages_.push_back([this] { saveAnalyzer(); });
         stages_.push_back([this] { saveJunk(); });
         stages_.push_back([this] { saveCharts(); });
     }
@@ -377,6 +380,54 @@ private:
         settle();
         saveImage(legend, QStringLiteral("charts-legend"));
         nextStage();
+    }
+
+    // The Analyzer while its scan runs (paused at once, as the sections' scanning state), then the
+    // finished scan in each item mode and with an item chosen in the list.
+    void saveAnalyzer() {
+        auto finished = std::make_shared<QMetaObject::Connection>();
+        *finished = connect(&store_, &ScanStore::stateChanged, this, [this, finished] {
+            if (store_.state().phase() == ScanStore::State::Phase::scanning) {
+                return;
+            }
+            disconnect(*finished);
+            // After the screens' own answers to this change.
+            QTimer::singleShot(0, this, [this] { saveAnalyzerModes(); });
+        });
+        store_.startScan(utf8Text(scanFolder_), AppSection::analyzer);
+        store_.pauseScan();
+        // Layouts only, as for the sections' scanning state; the screen draws what it has now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (auto* analyzer = window_.findChild<AnalyzerView*>()) {
+            analyzer->evaluate();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        saveWindow("analyzer-scanning", AppSection::analyzer);
+        store_.resumeScan();
+    }
+
+    void saveAnalyzerModes() {
+        settle();
+        for (const char* mode : {"Map", "Rings", "List"}) {
+            clickInWindow(QStringLiteral("analyzerMode") + QLatin1String(mode));
+            saveWindow(
+                qPrintable(QStringLiteral("analyzer-mode-") + QLatin1String(mode).toString().toLower()),
+                AppSection::analyzer);
+        }
+        const auto rows = window_.findChildren<QAbstractButton*>(QStringLiteral("analyzerListRow"));
+        if (!rows.isEmpty()) {
+            rows.back()->click();
+            settle();
+        }
+        saveWindow("analyzer-item-selected", AppSection::analyzer);
+        nextStage();
+    }
+
+    void clickInWindow(const QString& objectName) {
+        if (auto* button = window_.findChild<QAbstractButton*>(objectName)) {
+            button->click();
+        }
+        settle();
     }
 
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and

@@ -1,5 +1,6 @@
 #include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/app/SectionScreens.h>
+#include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
@@ -23,6 +24,8 @@ QWidget* make(AppSection section, ScanStore& store) {
         screen = new OldLargeView(store);
     } else if (section == AppSection::junk) {
         screen = new JunkView(store);
+    } else if (section == AppSection::analyzer) {
+        screen = new AnalyzerView(store, [](ScanStore&) { return new QWidget; });
     } else {
         screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     }

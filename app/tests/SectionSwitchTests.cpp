@@ -7,6 +7,7 @@
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
+#include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/JunkView.h>
@@ -72,6 +73,10 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
         if (section == AppSection::junk) {
             ASSERT_NE(qobject_cast<JunkView*>(screen), nullptr);
             EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Junk"));
+            continue;
+        }
+        if (section == AppSection::analyzer) {
+            EXPECT_NE(qobject_cast<AnalyzerView*>(screen), nullptr);
             continue;
         }
         const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);

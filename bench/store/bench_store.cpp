@@ -6,6 +6,7 @@
 // SORVANE_BENCH_TREE names a folder to reuse for the tree (built there once); else a temporary one.
 
 #include "../BenchSmoke.h"
+#include "StoreBenchSupport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -26,10 +27,6 @@ namespace sorvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const int folderCount = bench::sized(1000, 5);
-// Measured: with the folders, 300,000 entries plus the root.
-const int filesPerFolder = bench::sized(299, 5);
 
 // Times every event the GUI thread delivers; a queued store call is one event.
 class TimingApplication final : public QCoreApplication {
@@ -54,79 +51,6 @@ TimingApplication& application() {
     static TimingApplication app{argc, argv};
     return app;
 }
-
-std::filesystem::path makeTree() {
-    std::filesystem::path root;
-    if (const char* reuse = std::getenv("SORVANE_BENCH_TREE"); reuse != nullptr && *reuse != '\0') {
-        root = reuse;
-    } else {
-        root = std::filesystem::temp_directory_path() / ("sorvane-bench-store-" + std::to_string(::getpid()));
-    }
-    if (std::filesystem::exists(root / "complete")) {
-        return root;
-    }
-    for (int d = 0; d < folderCount; ++d) {
-        const auto folder = root / ("folder " + std::to_string(d));
-        std::filesystem::create_directories(folder);
-        for (int f = 0; f < filesPerFolder; ++f) {
-            const std::string path = (folder / ("file " + std::to_string(f) + ".dat")).string();
-            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            if (fd < 0) {
-                throw std::runtime_error("cannot create " + path);
-            }
-            // A few bytes each, so sizes are not all zero.
-            const std::string content(static_cast<std::size_t>(f % 7 + 1), 'x');
-            (void)::write(fd, content.data(), content.size());
-            ::close(fd);
-        }
-    }
-    ::close(::open((root / "complete").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-    return root;
-}
-
-// Removes a temporary tree when the program ends; a reused one stays for the next run.
-struct TreeOwner {
-    std::filesystem::path root = makeTree();
-    bool temporary = std::getenv("SORVANE_BENCH_TREE") == nullptr;
-    ~TreeOwner() {
-        if (temporary) {
-            std::error_code ignored;
-            std::filesystem::remove_all(root, ignored);
-        }
-    }
-};
-
-const std::filesystem::path& tree() {
-    static const TreeOwner owner;
-    return owner.root;
-}
-
-bool helperAvailable(benchmark::State& state) {
-    if (const char* helper = std::getenv("DISK_SCANNER_RUST_BIN");
-        helper != nullptr && ::access(helper, X_OK) == 0) {
-        return true;
-    }
-    state.SkipWithError("set DISK_SCANNER_RUST_BIN to the sorvane-scanner helper");
-    return false;
-}
-
-class NoPicker final : public FolderPicker {
-public:
-    std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
-};
-class NoNotifier final : public Notifier {
-public:
-    void requestPermission() override {}
-    void notify(const std::string&, const std::string&) override {}
-};
-class NoApplications final : public RunningApplications {
-public:
-    std::vector<std::string> applicationPaths() const override { return {}; }
-};
-class NoVolumes final : public MountedVolumeProviding {
-public:
-    std::vector<MountedVolume> mountedVolumes() const override { return {}; }
-};
 
 void BM_HelperAlone(benchmark::State& state) {
     if (!helperAvailable(state)) {
@@ -153,20 +77,7 @@ void BM_ScanThroughStore(benchmark::State& state) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString((history / "settings").string()));
 
-    AppDependencies dependencies;
-    dependencies.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
-    dependencies.history = std::make_shared<ScanHistoryStore>(history);
-    dependencies.cleanupEngine =
-        std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
-    dependencies.volumeProvider = std::make_shared<NoVolumes>();
-    dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
-    dependencies.duplicateFinder = std::make_shared<DuplicateFinderService>();
-    dependencies.freeSpaceHistory =
-        std::make_shared<FreeSpaceHistoryStore>((history / "free-space-history.json").string());
-    dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
-    dependencies.folderPicker = std::make_shared<NoPicker>();
-    dependencies.notifier = std::make_shared<NoNotifier>();
-    dependencies.runningApplications = std::make_shared<NoApplications>();
+    const AppDependencies dependencies = realScannerDependencies(history);
     ScanStore store{dependencies};
 
     Clock::duration longest{};

@@ -1,0 +1,42 @@
+#pragma once
+// The Analyzer's right-hand panel: what the selected item is, its share of the scan, advice by kind,
+// its files, and the actions that fit it (show in the file manager, preview, open Docker Desktop,
+// browse the folders). It reads its inputs only; it changes nothing in the store.
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <sorvane/views/analyzer/AnalyzerItem.h>
+#include <string>
+
+class QVBoxLayout;
+
+namespace sorvane {
+
+class AnalyzerInspector final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AnalyzerInspector(QWidget* parent = nullptr);
+
+    // Shows `item` (none: the hint to select one) against `total`; `rootPath` is revealed for an item
+    // without files. Docker Desktop is looked for once here, for a Docker item only.
+    void setContent(std::optional<AnalyzerItem> item, std::uint64_t total, std::string rootPath);
+
+Q_SIGNALS:
+    void browseFoldersRequested();
+
+private:
+    void showHint();
+    void showItem(const AnalyzerItem& item, std::uint64_t total);
+    [[nodiscard]] QWidget* guidance(const AnalyzerItem& item) const;
+    [[nodiscard]] QWidget* fileList(const AnalyzerItem& item) const;
+    [[nodiscard]] QWidget* buttons(const AnalyzerItem& item);
+
+    QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    std::optional<AnalyzerItem> item_;
+    std::string rootPath_;
+};
+
+} // namespace sorvane
