@@ -3,6 +3,7 @@
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SectionPresentation.h>
 #include <sorvane/views/overview/DashboardView.h>
+#include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::SectionScreens {
@@ -17,6 +18,8 @@ QWidget* make(AppSection section, ScanStore& store) {
         screen = new DashboardView(store);
     } else if (section == AppSection::smartScan) {
         screen = new SmartScanView(store);
+    } else if (section == AppSection::duplicates) {
+        screen = new DuplicatesView(store);
     } else {
         screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     }

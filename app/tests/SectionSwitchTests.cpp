@@ -6,6 +6,7 @@
 #include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/PlaceholderScreen.h>
+#include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/SmartScanView.h>
@@ -61,6 +62,11 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
         if (section == AppSection::smartScan) {
             ASSERT_NE(qobject_cast<SmartScanView*>(screen), nullptr);
             EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Smart Scan"));
+            continue;
+        }
+        if (section == AppSection::duplicates) {
+            ASSERT_NE(qobject_cast<DuplicatesView*>(screen), nullptr);
+            EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Duplicates"));
             continue;
         }
         const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);
