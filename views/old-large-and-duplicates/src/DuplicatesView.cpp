@@ -236,6 +236,8 @@ void DuplicatesView::refreshContent() {
     const Content shown = DuplicateFinderModel::content(store_.duplicateProgress(), result);
     switch (shown) {
     case Content::searching:
+        // A new search: the last move's report belongs to the result before it.
+        ownReport_.reset();
         refreshProgress();
         pages_->setCurrentWidget(searching_);
         break;

@@ -318,6 +318,12 @@ TEST_F(DuplicatesViewTests, ConfirmedMoveTrashesExactlyTheChosenCopies) {
     EXPECT_EQ(child<EmptyStateView>("noDuplicates")->description().toStdString(),
               *store->deletionQueueMessage());
     EXPECT_TRUE(fs::exists(path("song.mp3")) != fs::exists(path("Backup/song.mp3")));
+
+    // A new search finding nothing no longer shows the report of the move before it.
+    search();
+    ASSERT_TRUE(shown("noDuplicates"));
+    EXPECT_EQ(child<EmptyStateView>("noDuplicates")->description(),
+              QStringLiteral("No byte-for-byte duplicates were found in this location."));
 }
 
 TEST_F(DuplicatesViewTests, CopiesWithOtherNamesSayWhyTheyFreeNothing) {
