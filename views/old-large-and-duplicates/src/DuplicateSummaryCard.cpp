@@ -104,7 +104,8 @@ DuplicateSummaryCard::DuplicateSummaryCard(ScanStore& store, QWidget* parent)
         connect(segment, &QToolButton::clicked, this,
                 [this, choice] { store_.setDuplicateSelectionPolicy(choice); });
     }
-    policy->addWidget(picker);
+    // Aligned, so that its maximum width does not cap the whole column.
+    policy->addWidget(picker, 0, Qt::AlignLeft);
     explanation_ = mutedLabel(11);
     explanation_->setObjectName(QStringLiteral("policyExplanation"));
     explanation_->setWordWrap(true);
