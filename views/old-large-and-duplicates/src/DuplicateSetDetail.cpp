@@ -1,3 +1,5 @@
+#include "DuplicateWidgets.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,21 +37,6 @@ QColor withAlpha(QColor color, float alpha) {
     color.setAlphaF(alpha);
     return color;
 }
-
-// The names warning's tinted panel.
-class WarningPanel final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter{this};
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF{rect()}, 10, 10);
-        painter.fillPath(shape, withAlpha(WorkspaceStyle::orange(), 0.14F));
-    }
-};
 
 // "✓ Keep" / "Keep": a capsule, green and filled for the keeper, outlined for the others.
 class KeepButton final : public QPushButton {
@@ -89,13 +76,7 @@ private:
     bool keeper_;
 };
 
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    WorkspaceStyle::setTextColor(*label, color);
-    return label;
-}
+using DuplicateWidgets::plainLabel;
 
 } // namespace
 
@@ -140,7 +121,7 @@ DuplicateSetDetail::DuplicateSetDetail(ScanStore& store, QWidget* parent)
     header->addWidget(toggleSet_, 0, Qt::AlignVCenter);
     parts->addLayout(header);
 
-    namesWarning_ = new WarningPanel;
+    namesWarning_ = new DuplicateWidgets::FilledPanel(withAlpha(WorkspaceStyle::orange(), 0.14F), 10);
     namesWarning_->setObjectName(QStringLiteral("namesWarning"));
     auto* warning = new QVBoxLayout(namesWarning_);
     warning->setContentsMargins(14, 14, 14, 14);

@@ -1,3 +1,5 @@
+#include "DuplicateWidgets.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,27 +20,8 @@
 namespace sorvane {
 namespace {
 
-// The junk card's inset tile.
-class InsetTile final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter{this};
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF{rect()}, 11, 11);
-        painter.fillPath(shape, WorkspaceStyle::inset());
-    }
-};
-
 QLabel* mutedLabel(int pixelSize, QFont::Weight weight = QFont::Normal) {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(workspaceFont(pixelSize, weight));
-    WorkspaceStyle::setTextColor(*label, WorkspaceStyle::muted());
-    return label;
+    return DuplicateWidgets::plainLabel({}, workspaceFont(pixelSize, weight), WorkspaceStyle::muted());
 }
 
 } // namespace
@@ -112,7 +95,7 @@ DuplicateSummaryCard::DuplicateSummaryCard(ScanStore& store, QWidget* parent)
     policy->addWidget(explanation_);
     row->addLayout(policy, 1);
 
-    junkCard_ = new InsetTile;
+    junkCard_ = new DuplicateWidgets::FilledPanel(WorkspaceStyle::inset(), 11);
     junkCard_->setObjectName(QStringLiteral("junkCard"));
     junkCard_->setFixedWidth(230);
     auto* junkColumn = new QVBoxLayout(junkCard_);

@@ -1,3 +1,5 @@
+#include "DuplicateWidgets.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -46,11 +48,7 @@ protected:
 };
 
 QLabel* plainLabel(const QFont& font, const QColor& color) {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    WorkspaceStyle::setTextColor(*label, color);
-    return label;
+    return DuplicateWidgets::plainLabel({}, font, color);
 }
 
 } // namespace
