@@ -27,14 +27,6 @@ namespace {
 const std::size_t setCount = bench::sized<std::size_t>(75'000, 40);
 constexpr std::size_t copiesPerSet = 4;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_duplicates_screen";
-    static char* argv[] = {name, nullptr};
-    static QApplication app{argc, argv};
-    return app;
-}
-
 // Four checkouts of one tree; a set's copies sit at the same place in each, and a few carry another
 // name. Largest sets first, as the finder delivers them.
 DuplicateScanResult fourCopiesOfATree() {
@@ -91,37 +83,40 @@ public:
     std::vector<MountedVolume> mountedVolumes() const override { return {}; }
 };
 
-// A store holding the result, built once for all benchmarks.
+// The store holding the result, built once by main() for all benchmarks (and destroyed by it before the
+// application object: Qt's statics must outlive neither).
+ScanStore* sharedStore = nullptr;
+
 ScanStore& store() {
-    static std::unique_ptr<ScanStore> built = [] {
-        application();
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("sorvane-bench-dupscreen-" + std::to_string(::getpid()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString((folder / "settings").string()));
-        AppDependencies dependencies;
-        dependencies.scanner =
-            std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
-        dependencies.history = std::make_shared<ScanHistoryStore>(folder / "history");
-        dependencies.cleanupEngine =
-            std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
-        dependencies.volumeProvider = std::make_shared<NoVolumes>();
-        dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
-        dependencies.duplicateFinder = std::make_shared<PreparedFinder>();
-        dependencies.freeSpaceHistory =
-            std::make_shared<FreeSpaceHistoryStore>((folder / "free-space-history.json").string());
-        dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
-        dependencies.folderPicker = std::make_shared<NoPicker>();
-        dependencies.notifier = std::make_shared<NoNotifier>();
-        dependencies.runningApplications = std::make_shared<NoApplications>();
-        auto made = std::make_unique<ScanStore>(dependencies);
-        made->startDuplicateScan({"/bench/src"});
-        while (made->duplicateScanTask()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return made;
-    }();
-    return *built;
+    return *sharedStore;
+}
+
+// A store that has applied the prepared result, as after a search.
+std::unique_ptr<ScanStore> makeStore() {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sorvane-bench-dupscreen-" + std::to_string(::getpid()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((folder / "settings").string()));
+    AppDependencies dependencies;
+    dependencies.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
+    dependencies.history = std::make_shared<ScanHistoryStore>(folder / "history");
+    dependencies.cleanupEngine =
+        std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
+    dependencies.volumeProvider = std::make_shared<NoVolumes>();
+    dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
+    dependencies.duplicateFinder = std::make_shared<PreparedFinder>();
+    dependencies.freeSpaceHistory =
+        std::make_shared<FreeSpaceHistoryStore>((folder / "free-space-history.json").string());
+    dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
+    dependencies.folderPicker = std::make_shared<NoPicker>();
+    dependencies.notifier = std::make_shared<NoNotifier>();
+    dependencies.runningApplications = std::make_shared<NoApplications>();
+    auto made = std::make_unique<ScanStore>(dependencies);
+    made->startDuplicateScan({"/bench/src"});
+    while (made->duplicateScanTask()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return made;
 }
 
 // Everything the GUI thread does for a change: the queued work, the deferred deletions and a paint.
@@ -215,9 +210,12 @@ BENCHMARK(BM_PolicyChange)->Unit(benchmark::kMillisecond)->Apply(bench::minimumT
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    sorvane::application();
+    QApplication app{argc, argv};
+    auto store = sorvane::makeStore();
+    sorvane::sharedStore = store.get();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sorvane::sharedStore = nullptr;
     return 0;
 }
