@@ -56,6 +56,20 @@ head -c 2100000 /dev/zero >"$junk/npm/_cacache/index"
 head -c 1600000 /dev/zero >"$junk/com.example.Editor/state"
 head -c 2800000 /dev/zero >"$junk/thumbnails/normal/a.png"
 head -c 40000 /dev/zero >"$junk/fontconfig/cache-1"
+# What the duplicate search of the home's Documents finds: a photo three times (one under another
+# name), a PDF and a song twice, and a file without an extension twice; one file has no copy.
+dupes="$scratch/home/Documents"
+mkdir -p "$dupes/Backup" "$dupes/Music"
+head -c 900000 /dev/urandom >"$dupes/IMG_1.JPG"
+cp "$dupes/IMG_1.JPG" "$dupes/IMG_1 copy.JPG"
+cp "$dupes/IMG_1.JPG" "$dupes/Backup/IMG_1.JPG"
+head -c 300000 /dev/urandom >"$dupes/invoice.pdf"
+cp "$dupes/invoice.pdf" "$dupes/Backup/invoice.pdf"
+head -c 500000 /dev/urandom >"$dupes/Music/song.mp3"
+cp "$dupes/Music/song.mp3" "$dupes/Backup/song.mp3"
+head -c 40000 /dev/urandom >"$dupes/notes"
+cp "$dupes/notes" "$dupes/Backup/notes"
+head -c 70000 /dev/urandom >"$dupes/unique.txt"
 # Three weeks of made-up free-space readings, with gaps, for the volume of the home folder, so that the
 # Overview's history chart has something to draw; the run adds today's real reading.
 home_volume="$(findmnt -n -o TARGET -T "$(getent passwd "$(id -u)" | cut -d: -f6)" || echo /)"

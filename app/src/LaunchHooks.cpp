@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
@@ -165,6 +166,7 @@ public:
         stages_.push_back([this] { saveOldLargeScreen(); });
         stages_.push_back([this] { saveAnalyzer(); });
         stages_.push_back([this] { saveJunk(); });
+        stages_.push_back([this] { saveDuplicates(); });
         stages_.push_back([this] { saveCharts(); });
     }
 
@@ -430,6 +432,52 @@ private:
         settle();
     }
 
+    // A duplicate search of the scratch home's Documents: searching, the sets with the second one
+    // chosen, and, after moving every selected copy through the screen's own bar, no duplicates.
+    void saveDuplicates() {
+        store_.setSection(AppSection::duplicates);
+        settle();
+        // The script's scratch home (the presets name the real home of the user database).
+        store_.startDuplicateScan({utf8Text(qEnvironmentVariable("HOME")) + "/Documents"});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        saveWindow("duplicates-searching", AppSection::duplicates);
+        connect(&store_, &ScanStore::duplicateScanTaskChanged, this, [this] {
+            const auto& result = store_.duplicateResult();
+            if (duplicateStates_ == 0 && !store_.duplicateScanTask() && result && !result->groups.empty()) {
+                ++duplicateStates_;
+                QTimer::singleShot(0, this, [this] { saveDuplicateSets(); });
+            }
+        });
+        connect(&store_, &ScanStore::duplicateResultChanged, this, [this] {
+            const auto& result = store_.duplicateResult();
+            if (duplicateStates_ == 1 && result && result->groups.empty()) {
+                ++duplicateStates_;
+                // The store reports the move after it has set the result.
+                QTimer::singleShot(0, this, [this] {
+                    save("duplicates-none", AppSection::duplicates);
+                    nextStage();
+                });
+            }
+        });
+    }
+
+    void saveDuplicateSets() {
+        if (auto* list = window_.findChild<QListView*>(QStringLiteral("duplicateSetList"))) {
+            Q_EMIT list->clicked(list->model()->index(1, 0));
+        }
+        save("duplicates-result", AppSection::duplicates);
+        auto* move = window_.findChild<QPushButton*>(QStringLiteral("moveToTrash"));
+        if (move == nullptr || !move->isVisible()) {
+            nextStage();
+            return;
+        }
+        move->click();
+        settle();
+        if (auto* confirm = window_.findChild<QPushButton*>(QStringLiteral("confirmMove"))) {
+            confirm->click();
+        }
+    }
+
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and
     // calls nextStage() when its states are saved.
     void nextStage() {
@@ -546,6 +594,7 @@ private:
     QString scanFolder_;
     bool done_ = false;
     int smartScanRuns_ = 0;
+    int duplicateStates_ = 0;
     // The states of screens beyond the sections' idle, finished and failed ones, one stage per screen.
     std::deque<std::function<void()>> stages_;
 };

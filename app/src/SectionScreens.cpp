@@ -6,6 +6,7 @@
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/JunkView.h>
+#include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::SectionScreens {
@@ -26,6 +27,8 @@ QWidget* make(AppSection section, ScanStore& store) {
         screen = new JunkView(store);
     } else if (section == AppSection::analyzer) {
         screen = new AnalyzerView(store, [](ScanStore&) { return new QWidget; });
+    } else if (section == AppSection::duplicates) {
+        screen = new DuplicatesView(store);
     } else {
         screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
     }

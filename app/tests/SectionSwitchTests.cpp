@@ -8,6 +8,7 @@
 #include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/analyzer/AnalyzerView.h>
+#include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/JunkView.h>
@@ -77,6 +78,11 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
         }
         if (section == AppSection::analyzer) {
             EXPECT_NE(qobject_cast<AnalyzerView*>(screen), nullptr);
+            continue;
+        }
+        if (section == AppSection::duplicates) {
+            ASSERT_NE(qobject_cast<DuplicatesView*>(screen), nullptr);
+            EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Duplicates"));
             continue;
         }
         const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);

@@ -36,6 +36,22 @@ std::optional<std::string> reasonToKeepCopies(const DuplicateGroup& group) {
     return std::nullopt;
 }
 
+// Makes `path` the group's only keeper. A group with a copy selected ends with every other copy
+// selected; a skipped group stays without selection.
+void rechooseKeeper(DuplicateGroup& group, const std::string& path,
+                    std::unordered_set<std::string>& selection) {
+    const bool included = std::any_of(group.files.begin(), group.files.end(), [&](const DuplicateFile& file) {
+        return selection.contains(file.path);
+    });
+    for (auto& file : group.files) {
+        selection.erase(file.path);
+        file.isKeeper = file.path == path;
+        if (included && !file.isKeeper) {
+            selection.insert(file.path);
+        }
+    }
+}
+
 } // namespace
 
 void ScanStore::chooseDuplicateFolder() {
@@ -138,20 +154,45 @@ void ScanStore::toggleDuplicate(const DuplicateFile& file) {
            });
 }
 
+void ScanStore::toggleDuplicateGroup(const std::string& groupID) {
+    if (!duplicateResult_) {
+        return;
+    }
+    const auto& groups = duplicateResult_->groups;
+    const auto group = std::find_if(groups.begin(), groups.end(),
+                                    [&](const DuplicateGroup& candidate) { return candidate.id == groupID; });
+    if (group == groups.end()) {
+        return;
+    }
+    const bool skipped =
+        std::none_of(group->files.begin(), group->files.end(),
+                     [&](const DuplicateFile& file) { return selectedDuplicatePaths_.contains(file.path); });
+    std::unordered_set<std::string> selection = selectedDuplicatePaths_;
+    for (const auto& file : group->files) {
+        if (!skipped) {
+            selection.erase(file.path);
+        } else if (!file.isKeeper) {
+            selection.insert(file.path);
+        }
+    }
+    setSelectedDuplicatePaths(std::move(selection));
+}
+
 void ScanStore::applyDuplicatePolicy(DuplicateSelectionPolicy policy) {
     if (!duplicateResult_) {
         return;
     }
-    // Each keeper change replaces the result, so the choices are made from a copy first.
-    std::vector<std::pair<std::string, std::string>> keepers; // group id, keeper path
-    for (const auto& group : duplicateResult_->groups) {
-        if (const auto kept = keeper(policy, group.files)) {
-            keepers.emplace_back(group.id, kept->path);
-        }
-    }
-    for (const auto& [groupId, path] : keepers) {
-        chooseDuplicateKeeper(path, groupId);
-    }
+    // Edited in place: a result can hold hundreds of thousands of files, and a copy of it and of the
+    // selection would cost the GUI thread more than the edit.
+    modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
+           [&](std::unordered_set<std::string>& selection) {
+               for (auto& group : duplicateResult_->groups) {
+                   if (const auto kept = keeper(policy, group.files)) {
+                       rechooseKeeper(group, kept->path, selection);
+                   }
+               }
+           });
+    Q_EMIT duplicateResultChanged();
 }
 
 void ScanStore::chooseDuplicateKeeper(const std::string& path, const std::string& inGroup) {
@@ -165,21 +206,10 @@ void ScanStore::chooseDuplicateKeeper(const std::string& path, const std::string
                      [&](const DuplicateFile& file) { return file.path == path; })) {
         return;
     }
-    const bool included =
-        std::any_of(group->files.begin(), group->files.end(),
-                    [&](const DuplicateFile& file) { return selectedDuplicatePaths_.contains(file.path); });
-    std::unordered_set<std::string> selection = selectedDuplicatePaths_;
-    DuplicateScanResult edited = *duplicateResult_;
-    auto& files = edited.groups[static_cast<std::size_t>(group - duplicateResult_->groups.begin())].files;
-    for (auto& file : files) {
-        selection.erase(file.path);
-        file.isKeeper = file.path == path;
-        if (included && !file.isKeeper) {
-            selection.insert(file.path);
-        }
-    }
-    setSelectedDuplicatePaths(std::move(selection));
-    setDuplicateResult(std::move(edited));
+    // In place, for the reason above; only this group's files change.
+    modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
+           [&](std::unordered_set<std::string>& selection) { rechooseKeeper(*group, path, selection); });
+    Q_EMIT duplicateResultChanged();
 }
 
 void ScanStore::moveSelectedDuplicatesToTrash() {

@@ -273,6 +273,9 @@ public:
     void startDuplicatePreset(const std::string& path);
     void cancelDuplicateScan();
     void toggleDuplicate(const DuplicateFile& file);
+    // Skips or includes a whole group: a group with no copy selected gets all its copies but the keeper,
+    // any other loses all its files from the selection.
+    void toggleDuplicateGroup(const std::string& groupID);
     // Moves the selected copies to the Trash; a group whose keeper is no longer on disk moves nothing.
     void moveSelectedDuplicatesToTrash();
     void chooseDuplicateKeeper(const std::string& path, const std::string& inGroup);
