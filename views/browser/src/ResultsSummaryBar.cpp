@@ -1,0 +1,118 @@
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <sorvane/views/browser/ResultsSummaryBar.h>
+#include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/Typography.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
+
+namespace sorvane {
+namespace {
+
+constexpr int pickerWidth = 450;
+
+QLabel* plainLabel(const QString& text, TextStyle style) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(workspaceFont(style));
+    return label;
+}
+
+} // namespace
+
+ResultsSummaryBar::ResultsSummaryBar(ResultsMode initial, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("summaryBar"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(14, 14, 14, 14);
+    stack->setSpacing(10);
+
+    auto* pickerRow = new QHBoxLayout;
+    pickerRow->setSpacing(10);
+    QLabel* view = plainLabel(QStringLiteral("View"), TextStyle::caption);
+    WorkspaceStyle::setTextColor(*view, WorkspaceStyle::muted());
+    pickerRow->addWidget(view);
+    auto* picker = new QWidget;
+    picker->setObjectName(QStringLiteral("modePicker"));
+    picker->setAccessibleName(QStringLiteral("View"));
+    picker->setMaximumWidth(pickerWidth);
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    modes_ = new QButtonGroup(this);
+    modes_->setExclusive(true);
+    for (const ResultsMode mode : allCases<ResultsMode>()) {
+        auto* segment = new QToolButton;
+        segment->setObjectName(QStringLiteral("mode.") + qtText(rawValue(mode)));
+        segment->setText(qtText(title(mode)));
+        segment->setAccessibleName(qtText(title(mode)));
+        segment->setCheckable(true);
+        segment->setChecked(mode == initial);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        modes_->addButton(segment, static_cast<int>(mode));
+        segments->addWidget(segment);
+    }
+    connect(modes_, &QButtonGroup::idClicked, this,
+            [this](int id) { Q_EMIT modeChosen(static_cast<ResultsMode>(id)); });
+    pickerRow->addWidget(picker, 1);
+    pickerRow->addStretch(0);
+    stack->addLayout(pickerRow);
+
+    auto* strip = new QScrollArea;
+    strip->setObjectName(QStringLiteral("summaryFigures"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidgetResizable(true);
+    strip->viewport()->setAutoFillBackground(false);
+    auto* figures = new QWidget;
+    figures->setAutoFillBackground(false);
+    figureRow_ = new QHBoxLayout(figures);
+    figureRow_->setContentsMargins(0, 0, 0, 0);
+    figureRow_->setSpacing(22);
+    figureRow_->addStretch(1);
+    strip->setWidget(figures);
+    strip->setFixedHeight(QFontMetrics{workspaceFont(TextStyle::caption)}.height() + 2 +
+                          QFontMetrics{workspaceFont(TextStyle::headline)}.height() + 4);
+    stack->addWidget(strip);
+}
+
+void ResultsSummaryBar::setFigures(const std::vector<SummaryFigure>& figures) {
+    if (figures == shown_) {
+        return;
+    }
+    shown_ = figures;
+    while (QLayoutItem* item = figureRow_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const SummaryFigure& figure : figures) {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("figure"));
+        box->setAccessibleName(qtText(figure.title));
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        QLabel* title = plainLabel(qtText(figure.title), TextStyle::caption);
+        title->setObjectName(QStringLiteral("figureTitle"));
+        WorkspaceStyle::setTextColor(*title, WorkspaceStyle::muted());
+        column->addWidget(title);
+        QLabel* value = plainLabel(qtText(figure.value), TextStyle::headline);
+        value->setObjectName(QStringLiteral("figureValue"));
+        column->addWidget(value);
+        figureRow_->addWidget(box);
+        box->show();
+    }
+    figureRow_->addStretch(1);
+}
+
+void ResultsSummaryBar::paintEvent(QPaintEvent*) {
+    QPainter painter{this};
+    painter.fillRect(rect(), WorkspaceStyle::panel());
+}
+
+} // namespace sorvane
