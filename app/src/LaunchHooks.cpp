@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <algorithm>
 #include <sorvane/app/AppCommands.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/LaunchHooks.h>
@@ -24,6 +25,7 @@
 #include <sorvane/app/SettingsView.h>
 #include <sorvane/app/AppRootView.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/browser/ScanResultsView.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/StorageSegments.h>
@@ -154,7 +156,9 @@ public:
         , window_(window)
         , store_(store)
         , folder_(std::move(folder))
-        , scanFolder_(std::move(scanFolder)) {}
+        , scanFolder_(std::move(scanFolder)) {
+        stages_.push_back([this] { saveBrowser(); });
+    }
 
     void run() {
         QTimer::singleShot(selfTestTimeout, this, [] {
@@ -234,6 +238,40 @@ private:
             save("smartscan-clean", AppSection::smartScan);
             nextStage();
         });
+    }
+
+    // The results browser of the finished scan in its list modes, focused on the largest folder, and
+    // filtered.
+    void saveBrowser() {
+        store_.setSection(AppSection::trash);
+        settle();
+        auto* browser = window_.findChild<ScanResultsView*>();
+        if (browser == nullptr || !store_.result()) {
+            nextStage();
+            return;
+        }
+        const auto folders = store_.result()->root.childSpan();
+        const auto largest =
+            std::max_element(folders.begin(), folders.end(), [](const TreeNode& a, const TreeNode& b) {
+                return (a.kind == NodeKind::dir ? a.size : 0) < (b.kind == NodeKind::dir ? b.size : 0);
+            });
+        for (const ResultsMode mode : {ResultsMode::largest, ResultsMode::tree}) {
+            browser->setChartMode(mode);
+            settle();
+            saveWindow(("browser-" + std::string{rawValue(mode)}).c_str(), AppSection::trash);
+        }
+        if (largest != folders.end() && largest->kind == NodeKind::dir) {
+            store_.setFocusedNode(*largest);
+            settle();
+            saveWindow("browser-focused", AppSection::trash);
+        }
+        store_.setFilter(ScanFilter{"a"});
+        settle();
+        saveWindow("browser-filtered", AppSection::trash);
+        store_.setFilter(ScanFilter{});
+        store_.setFocusedNode(std::nullopt);
+        browser->setChartMode(ResultsMode::treemap);
+        nextStage();
     }
 
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and

@@ -38,6 +38,7 @@ void ResultsDeriver::setSource(const std::optional<ScanResult>& result, const Sc
 void ResultsDeriver::startFiltering(Request request) {
     running_ = true;
     const std::uint64_t generation = generation_;
+    runningFor_ = generation;
     QPointer<ResultsDeriver> self{this};
     QThreadPool::globalInstance()->start([self, generation, request = std::move(request)] {
         auto filtered = std::make_shared<const FilteredScanResult>(

@@ -114,6 +114,10 @@ ScanResultsView::ScanResultsView(ScanStore& store, QWidget* parent)
 
 ScanResultsView::~ScanResultsView() = default;
 
+bool ScanResultsView::isFiltering() const noexcept {
+    return deriver_->isFiltering();
+}
+
 void ScanResultsView::build() {
     pages_ = new QStackedLayout(this);
 

@@ -39,8 +39,10 @@ public:
     // Absent while there is no result, and while the first filtering of a result is still running.
     [[nodiscard]] const std::optional<BrowserDerivation>& current() const noexcept { return current_; }
     [[nodiscard]] const std::optional<ScanResult>& result() const noexcept { return result_; }
-    // Whether a filtering is still on its way.
-    [[nodiscard]] bool isFiltering() const noexcept { return running_; }
+    // Whether the filtering of the current result and filter is still on its way.
+    [[nodiscard]] bool isFiltering() const noexcept {
+        return running_ && (runningFor_ == generation_ || pending_);
+    }
 
     // The cleanup recommendations of the whole filtered tree; computed at the first call after the
     // filtered result or the developer choice changed, then kept.
@@ -66,6 +68,7 @@ private:
     std::optional<BrowserDerivation> current_;
     std::uint64_t generation_ = 0;
     bool running_ = false;
+    std::uint64_t runningFor_ = 0; // the generation the running filtering was started for
     std::optional<Request> pending_;
 
     std::shared_ptr<const FilteredScanResult> recommendedFor_;

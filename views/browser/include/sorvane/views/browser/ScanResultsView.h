@@ -39,6 +39,8 @@ public:
     ~ScanResultsView() override;
 
     [[nodiscard]] ResultsMode chartMode() const noexcept { return chartMode_; }
+    // Whether a filtering runs on a worker; until it ends the last finished result stays shown.
+    [[nodiscard]] bool isFiltering() const noexcept;
     void setChartMode(ResultsMode mode);
 
     // The cleanup recommendations of the whole filtered tree; empty outside the cleanup mode.
