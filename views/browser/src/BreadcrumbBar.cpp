@@ -43,12 +43,14 @@ BreadcrumbBar::BreadcrumbBar(QWidget* parent)
     scroll_->setWidgetResizable(true);
     scroll_->viewport()->setAutoFillBackground(false);
     crumbs_ = new QWidget;
-    crumbs_->setAutoFillBackground(false);
     crumbRow_ = new QHBoxLayout(crumbs_);
     crumbRow_->setContentsMargins(0, 0, 0, 0);
     crumbRow_->setSpacing(4);
     crumbRow_->addStretch(1);
     scroll_->setWidget(crumbs_);
+    crumbs_->setAutoFillBackground(false); // setWidget turned it on
+    // One line of crumbs: the bar never grows taller than its buttons.
+    scroll_->setFixedHeight(back_->sizeHint().height() + 2);
     row->addWidget(scroll_, 1);
 }
 

@@ -56,6 +56,10 @@ ResultsSummaryBar::ResultsSummaryBar(ResultsMode initial, QWidget* parent)
         modes_->addButton(segment, static_cast<int>(mode));
         segments->addWidget(segment);
     }
+    // The chosen segment stands out as the selection does everywhere else.
+    picker->setStyleSheet(
+        QStringLiteral("QToolButton:checked { background: %1; color: white; border-radius: 4px; }")
+            .arg(WorkspaceStyle::blue().name()));
     connect(modes_, &QButtonGroup::idClicked, this,
             [this](int id) { Q_EMIT modeChosen(static_cast<ResultsMode>(id)); });
     pickerRow->addWidget(picker, 1);
@@ -70,12 +74,12 @@ ResultsSummaryBar::ResultsSummaryBar(ResultsMode initial, QWidget* parent)
     strip->setWidgetResizable(true);
     strip->viewport()->setAutoFillBackground(false);
     auto* figures = new QWidget;
-    figures->setAutoFillBackground(false);
     figureRow_ = new QHBoxLayout(figures);
     figureRow_->setContentsMargins(0, 0, 0, 0);
     figureRow_->setSpacing(22);
     figureRow_->addStretch(1);
     strip->setWidget(figures);
+    figures->setAutoFillBackground(false); // setWidget turned it on
     strip->setFixedHeight(QFontMetrics{workspaceFont(TextStyle::caption)}.height() + 2 +
                           QFontMetrics{workspaceFont(TextStyle::headline)}.height() + 4);
     stack->addWidget(strip);
@@ -108,6 +112,12 @@ void ResultsSummaryBar::setFigures(const std::vector<SummaryFigure>& figures) {
         box->show();
     }
     figureRow_->addStretch(1);
+}
+
+void ResultsSummaryBar::setMode(ResultsMode mode) {
+    if (QAbstractButton* segment = modes_->button(static_cast<int>(mode))) {
+        segment->setChecked(true); // `idClicked` reports clicks only
+    }
 }
 
 void ResultsSummaryBar::paintEvent(QPaintEvent*) {

@@ -249,6 +249,7 @@ void ScanResultsView::setChartMode(ResultsMode mode) {
         return;
     }
     chartMode_ = mode;
+    summary_->setMode(mode);
     showMode();
     refreshRecommendations();
 }

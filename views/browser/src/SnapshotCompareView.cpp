@@ -135,7 +135,6 @@ SnapshotCompareView::SnapshotCompareView(const SnapshotComparison& comparison, Q
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->viewport()->setAutoFillBackground(false);
     auto* figures = new QWidget;
-    figures->setAutoFillBackground(false);
     auto* figureRow = new QHBoxLayout(figures);
     figureRow->setContentsMargins(0, 0, 0, 0);
     figureRow->setSpacing(24);
@@ -144,6 +143,7 @@ SnapshotCompareView::SnapshotCompareView(const SnapshotComparison& comparison, Q
     }
     figureRow->addStretch(1);
     strip->setWidget(figures);
+    figures->setAutoFillBackground(false); // setWidget turned it on
     strip->setWidgetResizable(true);
     strip->setFixedHeight(figures->sizeHint().height());
     stack->addWidget(strip);

@@ -130,6 +130,10 @@ TEST_F(ScanResultsViewTests, TheModePickerSwitchesTheContentAndKeepsTheFocus) {
         }
     }
     EXPECT_EQ(focusedPath(), "/t/b");
+
+    view->setChartMode(ResultsMode::tree);
+    EXPECT_TRUE(child<QToolButton>(QStringLiteral("mode.tree"))->isChecked());
+    EXPECT_FALSE(child<QToolButton>(QStringLiteral("mode.sunburst"))->isChecked());
 }
 
 TEST_F(ScanResultsViewTests, RecommendsOnlyInCleanupModeOverTheWholeFilteredTree) {

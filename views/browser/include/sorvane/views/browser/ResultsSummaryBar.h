@@ -18,6 +18,8 @@ public:
     explicit ResultsSummaryBar(ResultsMode initial, QWidget* parent = nullptr);
 
     void setFigures(const std::vector<SummaryFigure>& figures);
+    // Shows `mode` as chosen, without reporting it back.
+    void setMode(ResultsMode mode);
 
 Q_SIGNALS:
     void modeChosen(ResultsMode mode);
