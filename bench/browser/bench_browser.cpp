@@ -32,25 +32,31 @@ using Clock = std::chrono::steady_clock;
 const int folderCount = bench::sized(1000, 4);
 const int filesPerFolder = bench::sized(999, 4);
 
-// Adds up the time the GUI thread spends handling events.
+// Adds up the time the GUI thread spends handling events; an event sent while another is handled
+// (or while the measured call runs) is part of that one, not counted again.
 class TimingApplication final : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
+        if (depth > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        ++depth;
         const auto start = Clock::now();
         const bool handled = QApplication::notify(receiver, event);
         busy += Clock::now() - start;
+        --depth;
         return handled;
     }
     Clock::duration busy{};
+    int depth = 0;
 };
 
+// Made by main() on its stack: a static application would be destroyed after Qt's own statics.
+TimingApplication* theApplication = nullptr;
+
 TimingApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_browser";
-    static char* argv[] = {name, nullptr};
-    static TimingApplication app{argc, argv};
-    return app;
+    return *theApplication;
 }
 
 std::size_t heapInUse() {
@@ -151,7 +157,6 @@ struct Fixture {
     std::unique_ptr<ScanStore> store;
 
     Fixture() {
-        application();
         folder =
             std::filesystem::temp_directory_path() / ("sorvane-bench-browser-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "scanned");
@@ -177,6 +182,7 @@ struct Fixture {
         dependencies.runningApplications = std::make_shared<NoApplications>();
         store = std::make_unique<ScanStore>(dependencies);
         store->startScan((folder / "scanned").string(), AppSection::trash);
+        // The task ends once the result is saved, so no save competes with what is measured.
         while (store->scanTask() || !store->result()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
@@ -188,9 +194,13 @@ struct Fixture {
     }
 };
 
+std::unique_ptr<Fixture> made;
+
 Fixture& fixture() {
-    static Fixture made;
-    return made;
+    if (!made) {
+        made = std::make_unique<Fixture>();
+    }
+    return *made;
 }
 
 // Runs `change` and the events it causes until `shown()` holds; returns the GUI thread's share.
@@ -198,7 +208,9 @@ template <class Change, class Shown> Clock::duration guiTime(Change change, Show
     TimingApplication& app = application();
     app.busy = {};
     const auto start = Clock::now();
+    ++app.depth;
     change();
+    --app.depth;
     const auto called = Clock::now() - start;
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -291,4 +303,18 @@ BENCHMARK(BM_ModeSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(
 } // namespace
 } // namespace sorvane
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int appArgc = 1;
+    char name[] = "bench_browser";
+    char* appArgv[] = {name, nullptr};
+    sorvane::TimingApplication app{appArgc, appArgv};
+    sorvane::theApplication = &app;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sorvane::made.reset(); // the store and its workers go before the application
+    return 0;
+}
