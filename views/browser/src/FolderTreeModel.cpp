@@ -35,7 +35,6 @@ FolderTreeModel::~FolderTreeModel() = default;
 void FolderTreeModel::setDerivation(const BrowserDerivation* derivation) {
     beginResetModel();
     top_.reset();
-    keepAlive_ = derivation != nullptr ? derivation->filtered : nullptr;
     if (derivation != nullptr) {
         top_ = std::make_unique<Entry>(derivation->focus, nullptr, 0);
     }

@@ -13,7 +13,6 @@ LargestFilesModel::LargestFilesModel(QObject* parent)
 
 void LargestFilesModel::setDerivation(const BrowserDerivation* derivation) {
     beginResetModel();
-    keepAlive_ = derivation != nullptr ? derivation->filtered : nullptr;
     files_ = derivation != nullptr ? derivation->largestFiles() : std::span<const FileEntry>{};
     kinds_.assign(files_.size(), std::nullopt);
     endResetModel();

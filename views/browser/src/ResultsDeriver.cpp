@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <chrono>
+#include <utility>
 #include <sorvane/core/ScanSearchIndex.h>
 #include <sorvane/views/browser/ResultsDeriver.h>
 
@@ -9,7 +10,16 @@ namespace sorvane {
 ResultsDeriver::ResultsDeriver(QObject* parent)
     : QObject(parent) {}
 
-ResultsDeriver::~ResultsDeriver() = default;
+// The trees go to the releasing thread, which frees them before it ends.
+ResultsDeriver::~ResultsDeriver() {
+    if (current_) {
+        releaser_.release(std::move(current_->filtered));
+    }
+    if (result_) {
+        releaser_.release(std::move(*result_));
+    }
+    releaser_.release(std::move(recommendedFor_));
+}
 
 void ResultsDeriver::setSource(const std::optional<ScanResult>& result, const ScanFilter& filter) {
     ++generation_;
@@ -82,11 +92,12 @@ void ResultsDeriver::show(std::shared_ptr<const FilteredScanResult> filtered) {
 }
 
 void ResultsDeriver::replaceCurrent(std::optional<BrowserDerivation> next) {
-    if (current_ && (!next || next->filtered != current_->filtered)) {
-        releaser_.release(std::move(current_->filtered));
-    }
-    current_ = std::move(next);
+    // The old one stays alive until the views have taken the new one: they point into it.
+    std::optional<BrowserDerivation> old = std::exchange(current_, std::move(next));
     Q_EMIT derivationChanged();
+    if (old) {
+        releaser_.release(std::move(old->filtered));
+    }
 }
 
 const std::vector<CleanupRecommendation>& ResultsDeriver::recommendations(const CleanupEngine& engine,

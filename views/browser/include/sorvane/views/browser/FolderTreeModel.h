@@ -51,6 +51,8 @@ public:
     ~FolderTreeModel() override;
 
     // Shows the derivation's focus as the single top row, everything collapsed.
+    // Non-owning: the derivation must outlive its use here (the deriver replaces it only after
+    // telling its views, which then set the new one).
     void setDerivation(const BrowserDerivation* derivation);
     void setLoadMarks(LoadMarkState state);
     [[nodiscard]] const LoadMarkState& loadMarks() const noexcept { return marks_; }
@@ -82,7 +84,6 @@ private:
     [[nodiscard]] Entry* entry(const QModelIndex& index) const;
     void refreshMarks(Entry& from);
 
-    std::shared_ptr<const FilteredScanResult> keepAlive_;
     std::unique_ptr<Entry> top_;
     LoadMarkState marks_;
 };

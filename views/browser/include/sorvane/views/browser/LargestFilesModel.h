@@ -27,6 +27,8 @@ public:
 
     explicit LargestFilesModel(QObject* parent = nullptr);
 
+    // Non-owning: the derivation must outlive its use here (the deriver replaces it only after
+    // telling its views, which then set the new one).
     void setDerivation(const BrowserDerivation* derivation);
     // Null outside 0..rowCount()-1.
     [[nodiscard]] const FileEntry* entry(int row) const;
@@ -35,7 +37,6 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::shared_ptr<const FilteredScanResult> keepAlive_;
     std::span<const FileEntry> files_;
     mutable std::vector<std::optional<QString>> kinds_;
 };
