@@ -59,6 +59,48 @@ std::unordered_set<std::string> requestedFolders(const ScanStore& store) {
     return folders;
 }
 
+// The paths of the folders open in `tree`; only rows already made can be open.
+std::unordered_set<std::string> expandedPaths(const QTreeView& tree) {
+    std::unordered_set<std::string> paths;
+    const QAbstractItemModel& model = *tree.model();
+    std::vector<QModelIndex> pending{model.index(0, 0)};
+    while (!pending.empty()) {
+        const QModelIndex at = pending.back();
+        pending.pop_back();
+        if (!at.isValid() || !tree.isExpanded(at)) {
+            continue;
+        }
+        paths.insert(utf8Text(at.data(FolderTreeModel::pathRole).toString()));
+        for (int row = 0; row < model.rowCount(at); ++row) {
+            pending.push_back(model.index(row, 0, at));
+        }
+    }
+    return paths;
+}
+
+// Opens again the folders at `paths`, so a new snapshot of the same scan does not fold the tree up.
+void expandPaths(QTreeView& tree, const std::unordered_set<std::string>& paths) {
+    if (paths.empty()) {
+        return;
+    }
+    QAbstractItemModel& model = *tree.model();
+    std::vector<QModelIndex> pending{model.index(0, 0)};
+    while (!pending.empty()) {
+        const QModelIndex at = pending.back();
+        pending.pop_back();
+        if (!at.isValid() || !paths.contains(utf8Text(at.data(FolderTreeModel::pathRole).toString()))) {
+            continue;
+        }
+        tree.expand(at);
+        if (model.canFetchMore(at)) {
+            model.fetchMore(at);
+        }
+        for (int row = 0; row < model.rowCount(at); ++row) {
+            pending.push_back(model.index(row, 0, at));
+        }
+    }
+}
+
 } // namespace
 
 ScanResultsView::ScanResultsView(ScanStore& store, QWidget* parent)
@@ -186,7 +228,15 @@ void ScanResultsView::showDerivation() {
     const auto& derivation = deriver_->current();
     const BrowserDerivation* shown = derivation ? &*derivation : nullptr;
     largestModel_->setDerivation(shown);
+    const auto trees = findChildren<QTreeView*>(QStringLiteral("folderTree"));
+    std::vector<std::unordered_set<std::string>> expanded;
+    for (const QTreeView* tree : trees) {
+        expanded.push_back(expandedPaths(*tree));
+    }
     treeModel_->setDerivation(shown);
+    for (qsizetype i = 0; i < trees.size(); ++i) {
+        expandPaths(*trees[i], expanded[static_cast<std::size_t>(i)]);
+    }
     if (shown != nullptr) {
         filterBar_->setMatches(shown->filtered->matchCount, shown->filtered->isFiltered);
         breadcrumbs_->setNodes(shown->crumbs);

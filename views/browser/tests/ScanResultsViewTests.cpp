@@ -175,6 +175,25 @@ TEST_F(ScanResultsViewTests, ChoosingAFolderInTheTreeFocusesItAndLoadsItWhenInco
         tree->model()->index(0, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("went away")));
 }
 
+TEST_F(ScanResultsViewTests, ANewSnapshotKeepsTheOpenFoldersOpen) {
+    showResult(sampleTree());
+    click(child<QToolButton>(QStringLiteral("mode.tree")));
+    auto* tree = child<QTreeView>(QStringLiteral("folderTree"));
+    ASSERT_NE(tree, nullptr);
+    const QModelIndex top = tree->model()->index(0, 0);
+    tree->expand(top);
+    QCoreApplication::processEvents();
+    tree->expand(tree->model()->index(1, 0, top)); // "b"
+
+    showResult(dir("/t", {dir("/t/b", {dir("/t/b/c", {file("/t/b/c/new.bin", 3)})}), file("/t/z", 1)}));
+    const QModelIndex newTop = tree->model()->index(0, 0);
+    EXPECT_TRUE(tree->isExpanded(newTop));
+    const QModelIndex b = tree->model()->index(0, 0, newTop);
+    EXPECT_EQ(b.data().toString(), QStringLiteral("b"));
+    EXPECT_TRUE(tree->isExpanded(b));
+    EXPECT_FALSE(tree->isExpanded(tree->model()->index(0, 0, b)));
+}
+
 TEST_F(ScanResultsViewTests, CrumbsAndTheBackButtonFocusTheChosenFolder) {
     showResult(sampleTree());
     EXPECT_EQ(crumbTitles(), std::vector<QString>{QStringLiteral("t")});
