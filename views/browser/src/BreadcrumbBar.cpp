@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include "ScrollStrip.h"
 #include <QToolButton>
 #include <sorvane/views/browser/BreadcrumbBar.h>
 #include <sorvane/views/browser/BreadcrumbCrumbs.h>
@@ -35,20 +36,11 @@ BreadcrumbBar::BreadcrumbBar(QWidget* parent)
     });
     row->addWidget(back_);
 
-    scroll_ = new QScrollArea;
+    const ScrollStrip strip = makeScrollStrip(4);
+    scroll_ = strip.area;
     scroll_->setObjectName(QStringLiteral("breadcrumbScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(true);
-    scroll_->viewport()->setAutoFillBackground(false);
-    crumbs_ = new QWidget;
-    crumbRow_ = new QHBoxLayout(crumbs_);
-    crumbRow_->setContentsMargins(0, 0, 0, 0);
-    crumbRow_->setSpacing(4);
+    crumbRow_ = strip.row;
     crumbRow_->addStretch(1);
-    scroll_->setWidget(crumbs_);
-    crumbs_->setAutoFillBackground(false); // setWidget turned it on
     // One line of crumbs: the bar never grows taller than its buttons.
     scroll_->setFixedHeight(back_->sizeHint().height() + 2);
     row->addWidget(scroll_, 1);

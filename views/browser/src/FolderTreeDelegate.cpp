@@ -1,6 +1,5 @@
 #include "FolderTreeDelegate.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <sorvane/views/browser/FolderTreeModel.h>
 #include <sorvane/views/kit/SymbolIcons.h>
@@ -47,11 +46,7 @@ QSize FolderTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 void FolderTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = {};
-    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    paintBackground(painter, option, index);
 
     painter->save();
     const QRect area = option.rect.adjusted(4, padding, -8, -padding);

@@ -2,15 +2,15 @@
 // Paints one row of the folder tree: symbol, name, the load mark of an incomplete folder, and the
 // size at the right. Names are drawn as plain text, elided in the middle.
 
-#include <QStyledItemDelegate>
+#include "RowDelegate.h"
 
 namespace sorvane {
 
-class FolderTreeDelegate final : public QStyledItemDelegate {
+class FolderTreeDelegate final : public RowDelegate {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowDelegate::RowDelegate;
 
     // The turn of the loading spinner, in degrees; its host advances it.
     void setSpinnerAngle(int degrees) { spinnerAngle_ = degrees; }

@@ -1,6 +1,5 @@
 #include "LargestFileDelegate.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <sorvane/views/browser/LargestFilesModel.h>
 #include <sorvane/views/kit/SymbolIcons.h>
@@ -37,11 +36,7 @@ QSize LargestFileDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
 
 void LargestFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = {};
-    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    paintBackground(painter, option, index);
 
     painter->save();
     const QRect area = option.rect.adjusted(8, padding, -8, -padding);

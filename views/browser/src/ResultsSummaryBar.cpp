@@ -1,3 +1,5 @@
+#include "ScrollStrip.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,20 +68,11 @@ ResultsSummaryBar::ResultsSummaryBar(ResultsMode initial, QWidget* parent)
     pickerRow->addStretch(0);
     stack->addLayout(pickerRow);
 
-    auto* strip = new QScrollArea;
+    const ScrollStrip figures = makeScrollStrip(22);
+    QScrollArea* strip = figures.area;
     strip->setObjectName(QStringLiteral("summaryFigures"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setWidgetResizable(true);
-    strip->viewport()->setAutoFillBackground(false);
-    auto* figures = new QWidget;
-    figureRow_ = new QHBoxLayout(figures);
-    figureRow_->setContentsMargins(0, 0, 0, 0);
-    figureRow_->setSpacing(22);
+    figureRow_ = figures.row;
     figureRow_->addStretch(1);
-    strip->setWidget(figures);
-    figures->setAutoFillBackground(false); // setWidget turned it on
     strip->setFixedHeight(QFontMetrics{workspaceFont(TextStyle::caption)}.height() + 2 +
                           QFontMetrics{workspaceFont(TextStyle::headline)}.height() + 4);
     stack->addWidget(strip);

@@ -1,3 +1,5 @@
+#include "ScrollStrip.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,23 +131,13 @@ SnapshotCompareView::SnapshotCompareView(const SnapshotComparison& comparison, Q
                              WorkspaceStyle::muted(), "comparePreviousDate"));
     stack->addLayout(heading);
 
-    auto* strip = new QScrollArea;
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->viewport()->setAutoFillBackground(false);
-    auto* figures = new QWidget;
-    auto* figureRow = new QHBoxLayout(figures);
-    figureRow->setContentsMargins(0, 0, 0, 0);
-    figureRow->setSpacing(24);
+    const ScrollStrip figures = makeScrollStrip(24);
     for (const CompareFigure& shown : CompareRows::figures(comparison)) {
-        figureRow->addWidget(figure(shown), 0, Qt::AlignTop);
+        figures.row->addWidget(figure(shown), 0, Qt::AlignTop);
     }
-    figureRow->addStretch(1);
-    strip->setWidget(figures);
-    figures->setAutoFillBackground(false); // setWidget turned it on
-    strip->setWidgetResizable(true);
-    strip->setFixedHeight(figures->sizeHint().height());
+    figures.row->addStretch(1);
+    QScrollArea* strip = figures.area;
+    strip->setFixedHeight(strip->widget()->sizeHint().height());
     stack->addWidget(strip);
 
     grid_ = new QGridLayout;

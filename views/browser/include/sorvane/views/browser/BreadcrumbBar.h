@@ -36,7 +36,6 @@ private:
     std::function<void(const TreeNode&)> onSelect_;
     QToolButton* back_;
     QScrollArea* scroll_;
-    QWidget* crumbs_;
     QHBoxLayout* crumbRow_;
 };
 
