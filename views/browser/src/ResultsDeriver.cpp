@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 #include <sorvane/core/ScanSearchIndex.h>
+#include <sorvane/core/ScopeGuard.h>
 #include <sorvane/views/browser/ResultsDeriver.h>
 
 namespace sorvane {
@@ -22,6 +23,7 @@ ResultsDeriver::~ResultsDeriver() {
 }
 
 void ResultsDeriver::setSource(const std::optional<ScanResult>& result, const ScanFilter& filter) {
+    const ScopeGuard announce{[this] { Q_EMIT filteringChanged(); }};
     ++generation_;
     pending_.reset();
     if (result_) {

@@ -135,6 +135,8 @@ ScanResultsView::ScanResultsView(ScanStore& store, QWidget* parent)
         deriver_->setFocusedPath(focused ? std::optional<std::string>{focused->path} : std::nullopt);
     });
     connect(deriver_, &ResultsDeriver::derivationChanged, this, &ScanResultsView::showDerivation);
+    connect(deriver_, &ResultsDeriver::filteringChanged, this,
+            [this] { filterBar_->setBusy(deriver_->isFiltering()); });
     connect(&store_, &ScanStore::snapshotComparisonChanged, this, &ScanResultsView::showComparison);
     connect(&store_, &ScanStore::resultSourceChanged, this, &ScanResultsView::showSummary);
     for (auto changed : {&ScanStore::stateChanged, &ScanStore::loadingDirectoryPathsChanged,

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -110,6 +111,15 @@ SearchFilterBar::SearchFilterBar(ScanStore& store, QWidget* parent)
     filters_->setMenu(menu);
     row->addWidget(filters_);
 
+    busy_ = new QProgressBar;
+    busy_->setObjectName(QStringLiteral("filterBusy"));
+    busy_->setAccessibleName(QStringLiteral("Filtering"));
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setFixedSize(60, 6);
+    busy_->hide();
+    row->addWidget(busy_);
+
     matches_ = new QLabel;
     matches_->setObjectName(QStringLiteral("filterMatches"));
     matches_->setTextFormat(Qt::PlainText);
@@ -171,6 +181,10 @@ void SearchFilterBar::setMatches(std::int64_t matchCount, bool isFiltered) {
     matches_->setText(QStringLiteral("%1 matches").arg(matchCount));
     matches_->setVisible(isFiltered);
     clear_->setVisible(isFiltered);
+}
+
+void SearchFilterBar::setBusy(bool busy) {
+    busy_->setVisible(busy);
 }
 
 void SearchFilterBar::clear() {

@@ -52,6 +52,8 @@ public:
 Q_SIGNALS:
     // The derivation (filtered result, focus or crumbs) changed.
     void derivationChanged();
+    // `isFiltering()` may have changed.
+    void filteringChanged();
 
 private:
     struct Request {

@@ -12,6 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QToolButton;
 class QActionGroup;
 
@@ -28,6 +29,8 @@ public:
 
     // The host's count of matches and whether the filter is in force.
     void setMatches(std::int64_t matchCount, bool isFiltered);
+    // Whether the host is still applying the filter (on a worker); a busy bar shows meanwhile.
+    void setBusy(bool busy);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +49,7 @@ private:
     QActionGroup* modified_;
     QActionGroup* hidden_;
     QActionGroup* packages_;
+    QProgressBar* busy_;
     QLabel* matches_;
     QToolButton* clear_;
 };
