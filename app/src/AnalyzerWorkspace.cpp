@@ -6,13 +6,11 @@
 #include <QVBoxLayout>
 #include <QCoreApplication>
 #include <sorvane/app/AnalyzerWorkspace.h>
-#include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/app/SidebarView.h>
 #include <sorvane/services/LiveMountedVolumeProvider.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/browser/ScanResultsView.h>
 #include <sorvane/views/kit/Hairline.h>
-#include <sorvane/views/kit/QtText.h>
-#include <sorvane/views/kit/SectionPresentation.h>
 #include <sorvane/views/kit/SymbolIcons.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
@@ -39,7 +37,7 @@ AnalyzerWorkspace::AnalyzerWorkspace(ScanStore& store, QWidget* parent)
     , store_(store)
     , toolBar_(new QToolBar)
     , splitter_(new QSplitter(Qt::Horizontal))
-    , results_(new PlaceholderScreen({})) {
+    , results_(new ScanResultsView(store)) {
     setObjectName(QStringLiteral("analyzerWorkspace"));
     toolBar_->setObjectName(QStringLiteral("workspaceToolbar"));
     toolBar_->setAccessibleName(QStringLiteral("Scan commands"));
@@ -106,13 +104,8 @@ AnalyzerWorkspace::AnalyzerWorkspace(ScanStore& store, QWidget* parent)
     column->addWidget(new Hairline);
     column->addWidget(splitter_, 1);
 
-    const auto showSection = [this] {
-        results_->setTitle(qtText(SectionPresentation::title(store_.section())));
-    };
-    connect(&store_, &ScanStore::sectionChanged, this, showSection);
     connect(&store_, &ScanStore::stateChanged, this, &AnalyzerWorkspace::updateCommands);
     connect(&store_, &ScanStore::isPausedChanged, this, &AnalyzerWorkspace::updateCommands);
-    showSection();
     updateCommands();
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <algorithm>
 #include <sorvane/app/AppCommands.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/LaunchHooks.h>
@@ -32,6 +33,7 @@
 #include <sorvane/views/charts/SunburstChartView.h>
 #include <sorvane/views/charts/TreemapChartView.h>
 #include <sorvane/views/analyzer/AnalyzerView.h>
+#include <sorvane/views/browser/ScanResultsView.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/StorageSegments.h>
@@ -163,6 +165,7 @@ public:
         , store_(store)
         , folder_(std::move(folder))
         , scanFolder_(std::move(scanFolder)) {
+        stages_.push_back([this] { saveBrowser(); });
         stages_.push_back([this] { saveOldLargeScreen(); });
         stages_.push_back([this] { saveAnalyzer(); });
         stages_.push_back([this] { saveJunk(); });
@@ -476,6 +479,40 @@ private:
         if (auto* confirm = window_.findChild<QPushButton*>(QStringLiteral("confirmMove"))) {
             confirm->click();
         }
+    }
+
+    // The results browser of the finished scan in its list modes, focused on the largest folder, and
+    // filtered.
+    void saveBrowser() {
+        store_.setSection(AppSection::trash);
+        settle();
+        auto* browser = window_.findChild<ScanResultsView*>();
+        if (browser == nullptr || !store_.result()) {
+            nextStage();
+            return;
+        }
+        const auto folders = store_.result()->root.childSpan();
+        const auto largest =
+            std::max_element(folders.begin(), folders.end(), [](const TreeNode& a, const TreeNode& b) {
+                return (a.kind == NodeKind::dir ? a.size : 0) < (b.kind == NodeKind::dir ? b.size : 0);
+            });
+        for (const ResultsMode mode : {ResultsMode::largest, ResultsMode::tree}) {
+            browser->setChartMode(mode);
+            settle();
+            saveWindow(("browser-" + std::string{rawValue(mode)}).c_str(), AppSection::trash);
+        }
+        if (largest != folders.end() && largest->kind == NodeKind::dir) {
+            store_.setFocusedNode(*largest);
+            settle();
+            saveWindow("browser-focused", AppSection::trash);
+        }
+        store_.setFilter(ScanFilter{"a"});
+        settle();
+        saveWindow("browser-filtered", AppSection::trash);
+        store_.setFilter(ScanFilter{});
+        store_.setFocusedNode(std::nullopt);
+        browser->setChartMode(ResultsMode::treemap);
+        nextStage();
     }
 
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and

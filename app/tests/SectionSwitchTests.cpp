@@ -9,6 +9,7 @@
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
+#include <sorvane/views/browser/ScanResultsView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/JunkView.h>
@@ -106,14 +107,14 @@ TEST_F(SectionSwitchTests, TrashAndDownloadsShareOneWorkspaceUntilAnotherSection
     EXPECT_EQ(splitter->widget(0)->minimumWidth(), 260);
     EXPECT_EQ(splitter->widget(0)->maximumWidth(), 360);
     splitter->setSizes({340, 1100});
-    const auto* results = workspace->findChild<PlaceholderScreen*>(QStringLiteral("workspaceResults"));
-    EXPECT_EQ(results->title(), QStringLiteral("Trash"));
+    const auto* results = workspace->findChild<ScanResultsView*>(QStringLiteral("workspaceResults"));
+    ASSERT_NE(results, nullptr);
 
     store->setSection(AppSection::downloads);
     settle();
     EXPECT_EQ(content.screen(), workspace.data());
     EXPECT_EQ(splitter->sizes().front(), 340);
-    EXPECT_EQ(results->title(), QStringLiteral("Downloads"));
+    EXPECT_EQ(workspace->findChild<ScanResultsView*>(QStringLiteral("workspaceResults")), results);
 
     store->setSection(AppSection::junk);
     settle();

@@ -10,7 +10,7 @@ class QToolBar;
 
 namespace sorvane {
 
-class PlaceholderScreen;
+class ScanResultsView;
 class ScanStore;
 
 class AnalyzerWorkspace final : public QWidget {
@@ -38,7 +38,7 @@ private:
     ScanStore& store_;
     QToolBar* toolBar_;
     QSplitter* splitter_;
-    PlaceholderScreen* results_;
+    ScanResultsView* results_;
     QAction* refreshVolumes_;
     QAction* chooseFolder_;
     QAction* scanHome_;

@@ -1,0 +1,121 @@
+#include "ScrollStrip.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <sorvane/views/browser/ResultsSummaryBar.h>
+#include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/Typography.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
+
+namespace sorvane {
+namespace {
+
+constexpr int pickerWidth = 450;
+
+QLabel* plainLabel(const QString& text, TextStyle style) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(workspaceFont(style));
+    return label;
+}
+
+} // namespace
+
+ResultsSummaryBar::ResultsSummaryBar(ResultsMode initial, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("summaryBar"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(14, 14, 14, 14);
+    stack->setSpacing(10);
+
+    auto* pickerRow = new QHBoxLayout;
+    pickerRow->setSpacing(10);
+    QLabel* view = plainLabel(QStringLiteral("View"), TextStyle::caption);
+    WorkspaceStyle::setTextColor(*view, WorkspaceStyle::muted());
+    pickerRow->addWidget(view);
+    auto* picker = new QWidget;
+    picker->setObjectName(QStringLiteral("modePicker"));
+    picker->setAccessibleName(QStringLiteral("View"));
+    picker->setMaximumWidth(pickerWidth);
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    modes_ = new QButtonGroup(this);
+    modes_->setExclusive(true);
+    for (const ResultsMode mode : allCases<ResultsMode>()) {
+        auto* segment = new QToolButton;
+        segment->setObjectName(QStringLiteral("mode.") + qtText(rawValue(mode)));
+        segment->setText(qtText(title(mode)));
+        segment->setAccessibleName(qtText(title(mode)));
+        segment->setCheckable(true);
+        segment->setChecked(mode == initial);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        modes_->addButton(segment, static_cast<int>(mode));
+        segments->addWidget(segment);
+    }
+    // The chosen segment stands out as the selection does everywhere else.
+    picker->setStyleSheet(
+        QStringLiteral("QToolButton:checked { background: %1; color: white; border-radius: 4px; }")
+            .arg(WorkspaceStyle::blue().name()));
+    connect(modes_, &QButtonGroup::idClicked, this,
+            [this](int id) { Q_EMIT modeChosen(static_cast<ResultsMode>(id)); });
+    pickerRow->addWidget(picker, 1);
+    pickerRow->addStretch(0);
+    stack->addLayout(pickerRow);
+
+    const ScrollStrip figures = makeScrollStrip(22);
+    QScrollArea* strip = figures.area;
+    strip->setObjectName(QStringLiteral("summaryFigures"));
+    figureRow_ = figures.row;
+    figureRow_->addStretch(1);
+    strip->setFixedHeight(QFontMetrics{workspaceFont(TextStyle::caption)}.height() + 2 +
+                          QFontMetrics{workspaceFont(TextStyle::headline)}.height() + 4);
+    stack->addWidget(strip);
+}
+
+void ResultsSummaryBar::setFigures(const std::vector<SummaryFigure>& figures) {
+    if (figures == shown_) {
+        return;
+    }
+    shown_ = figures;
+    while (QLayoutItem* item = figureRow_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const SummaryFigure& figure : figures) {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("figure"));
+        box->setAccessibleName(qtText(figure.title));
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        QLabel* title = plainLabel(qtText(figure.title), TextStyle::caption);
+        title->setObjectName(QStringLiteral("figureTitle"));
+        WorkspaceStyle::setTextColor(*title, WorkspaceStyle::muted());
+        column->addWidget(title);
+        QLabel* value = plainLabel(qtText(figure.value), TextStyle::headline);
+        value->setObjectName(QStringLiteral("figureValue"));
+        column->addWidget(value);
+        figureRow_->addWidget(box);
+        box->show();
+    }
+    figureRow_->addStretch(1);
+}
+
+void ResultsSummaryBar::setMode(ResultsMode mode) {
+    if (QAbstractButton* segment = modes_->button(static_cast<int>(mode))) {
+        segment->setChecked(true); // `idClicked` reports clicks only
+    }
+}
+
+void ResultsSummaryBar::paintEvent(QPaintEvent*) {
+    QPainter painter{this};
+    painter.fillRect(rect(), WorkspaceStyle::panel());
+}
+
+} // namespace sorvane
