@@ -1,5 +1,4 @@
 #include <QHBoxLayout>
-#include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/NavigationRailView.h>
 #include <sorvane/app/SectionScreens.h>
@@ -39,8 +38,7 @@ void ContentView::showSection() {
         screen_->hide();
         screen_->deleteLater();
     }
-    screen_ = SectionScreens::showsAnalyzerWorkspace(section) ? new AnalyzerWorkspace(store_)
-                                                              : SectionScreens::make(section, store_);
+    screen_ = SectionScreens::make(section, store_);
     row_->addWidget(screen_, 1);
     // Now rather than from the event loop, so that the new screen is never a frame late.
     screen_->show();

@@ -1,38 +1,56 @@
-#include <sorvane/app/PlaceholderScreen.h>
+#include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/SectionScreens.h>
 #include <sorvane/views/analyzer/AnalyzerView.h>
+#include <sorvane/views/browser/ScanResultsView.h>
+#include <sorvane/views/browser/StoreFilterBar.h>
 #include <sorvane/views/kit/QtText.h>
-#include <sorvane/views/kit/SectionPresentation.h>
+#include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/overview/DashboardView.h>
 #include <sorvane/views/overview/JunkView.h>
-#include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
 #include <sorvane/views/overview/SmartScanView.h>
 
 namespace sorvane::SectionScreens {
+namespace {
+
+QWidget* makeAnalyzer(ScanStore& store) {
+    auto* analyzer = new AnalyzerView(store, [](ScanStore& shown) { return new ScanResultsView(shown); });
+    analyzer->setFilterBarFactory([](ScanStore& shown) { return new StoreFilterBar(shown); });
+    return analyzer;
+}
+
+QWidget* makeScreen(AppSection section, ScanStore& store) {
+    switch (section) {
+    case AppSection::home:
+        return new DashboardView(store);
+    case AppSection::smartScan:
+        return new SmartScanView(store);
+    case AppSection::analyzer:
+        return makeAnalyzer(store);
+    case AppSection::junk:
+        return new JunkView(store);
+    case AppSection::oldLarge:
+        return new OldLargeView(store);
+    case AppSection::duplicates:
+        return new DuplicatesView(store);
+    case AppSection::trash:
+    case AppSection::downloads:
+        return new AnalyzerWorkspace(store);
+    }
+    return new AnalyzerWorkspace(store);
+}
+
+} // namespace
 
 bool showsAnalyzerWorkspace(AppSection section) {
     return section == AppSection::trash || section == AppSection::downloads;
 }
 
 QWidget* make(AppSection section, ScanStore& store) {
-    QWidget* screen = nullptr;
-    if (section == AppSection::home) {
-        screen = new DashboardView(store);
-    } else if (section == AppSection::smartScan) {
-        screen = new SmartScanView(store);
-    } else if (section == AppSection::oldLarge) {
-        screen = new OldLargeView(store);
-    } else if (section == AppSection::junk) {
-        screen = new JunkView(store);
-    } else if (section == AppSection::analyzer) {
-        screen = new AnalyzerView(store, [](ScanStore&) { return new QWidget; });
-    } else if (section == AppSection::duplicates) {
-        screen = new DuplicatesView(store);
-    } else {
-        screen = new PlaceholderScreen(qtText(SectionPresentation::title(section)));
+    QWidget* screen = makeScreen(section, store);
+    if (!showsAnalyzerWorkspace(section)) {
+        screen->setObjectName(QStringLiteral("screen.") + qtText(rawValue(section)));
     }
-    screen->setObjectName(QStringLiteral("screen.") + qtText(rawValue(section)));
     return screen;
 }
 

@@ -5,7 +5,6 @@
 #include <QToolBar>
 #include <sorvane/app/AnalyzerWorkspace.h>
 #include <sorvane/app/ContentView.h>
-#include <sorvane/app/PlaceholderScreen.h>
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
 #include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
@@ -86,9 +85,7 @@ TEST_F(SectionSwitchTests, EverySectionShowsAScreenWithItsTitle) {
             EXPECT_EQ(screen->findChild<WorkspaceHeader*>()->title(), QStringLiteral("Duplicates"));
             continue;
         }
-        const auto* placeholder = qobject_cast<PlaceholderScreen*>(screen);
-        ASSERT_NE(placeholder, nullptr) << rawValue(section);
-        EXPECT_FALSE(placeholder->title().isEmpty());
+        ADD_FAILURE() << "no screen expected for " << rawValue(section);
     }
     store->setSection(AppSection::oldLarge);
     settle();

@@ -22,6 +22,9 @@
 #include <sorvane/views/browser/SearchFilterBar.h>
 #include <sorvane/views/browser/SnapshotCompareView.h>
 #include <sorvane/views/browser/SummaryFigures.h>
+#include <sorvane/views/charts/CategoryLegendView.h>
+#include <sorvane/views/charts/SunburstChartView.h>
+#include <sorvane/views/charts/TreemapChartView.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/Hairline.h>
@@ -246,6 +249,7 @@ void ScanResultsView::showDerivation() {
         filterBar_->setMatches(0, false);
         breadcrumbs_->setNodes({});
     }
+    showChartRoot();
     showSummary();
     refreshRecommendations();
 }
@@ -314,6 +318,7 @@ void ScanResultsView::showMode() {
         content_->setParent(nullptr);
     }
     treeDelegate_ = nullptr;
+    chart_ = nullptr;
     content_ = new QWidget;
     content_->setObjectName(QStringLiteral("modeContent.") + qtText(rawValue(chartMode_)));
     auto* fill = new QVBoxLayout(content_);
@@ -350,9 +355,6 @@ void ScanResultsView::focus(const TreeNode& node) {
 }
 
 QWidget* ScanResultsView::chartSplit(QWidget* chart, QWidget* inspector) {
-    if (chart == nullptr) {
-        return inspector;
-    }
     return new AdaptiveChartSplit(chart, inspector);
 }
 
@@ -384,11 +386,32 @@ QWidget* ScanResultsView::modeContent(ResultsMode mode) {
 }
 
 QWidget* ScanResultsView::createTreemapChart() {
-    return nullptr;
+    return chartOverLegend(new TreemapChartView);
 }
 
 QWidget* ScanResultsView::createSunburstChart() {
-    return nullptr;
+    return chartOverLegend(new SunburstChartView);
+}
+
+QWidget* ScanResultsView::chartOverLegend(ChartCanvas* chart) {
+    chart_ = chart;
+    chart->setOnSelect([this](const TreeNode& node) { focus(node); });
+    showChartRoot();
+    const auto categories = allCases<FileCategory>();
+    auto* column = new QWidget;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(chart, 1);
+    stack->addWidget(new CategoryLegendView({categories.begin(), categories.end()}));
+    return column;
+}
+
+void ScanResultsView::showChartRoot() {
+    const auto& derivation = deriver_->current();
+    if (chart_ != nullptr && derivation) {
+        chart_->setRoot(*derivation->focus);
+    }
 }
 
 QWidget* ScanResultsView::cleanupPlace() {

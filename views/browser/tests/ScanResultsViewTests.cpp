@@ -13,6 +13,7 @@
 #include <sorvane/core/ScanSearchIndex.h>
 #include <sorvane/views/browser/BrowserDerivation.h>
 #include <sorvane/views/browser/ScanResultsView.h>
+#include <sorvane/views/charts/ChartCanvas.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 
@@ -102,6 +103,31 @@ TEST_F(ScanResultsViewTests, WithoutAResultInvitesToChooseAFolderOrScanHome) {
     click(child<QPushButton>(QStringLiteral("invitationScanHome")));
     ASSERT_TRUE(spinUntil([&] { return scanner->callCount() == 2 && store->result(); }));
     EXPECT_NE(child<QWidget>(QStringLiteral("resultsBrowser")), nullptr);
+}
+
+// The chart modes draw the focus and follow it; choosing a tile focuses its node.
+TEST_F(ScanResultsViewTests, TheChartsDrawTheFocusAndAChosenTileBecomesTheFocus) {
+    showResult(sampleTree());
+    store->setFocusedNode(*BrowserTree::findNode("/t/b", store->result()->root));
+    for (const char* mode : {"treemap", "sunburst"}) {
+        SCOPED_TRACE(mode);
+        click(child<QToolButton>(QStringLiteral("mode.") + QLatin1String(mode)));
+        auto* chart = child<ChartCanvas>(QStringLiteral("charts.") + QLatin1String(mode));
+        ASSERT_NE(chart, nullptr);
+        EXPECT_NE(child<QWidget>(QStringLiteral("charts.legend")), nullptr);
+        EXPECT_EQ(chart->root().path, "/t/b");
+
+        store->setFocusedNode(*BrowserTree::findNode("/t", store->result()->root));
+        EXPECT_EQ(chart->root().path, "/t");
+        store->setFocusedNode(*BrowserTree::findNode("/t/b", store->result()->root));
+        EXPECT_EQ(chart->root().path, "/t/b");
+    }
+    // /t/b holds one folder, which fills the treemap: a click in its middle chooses it.
+    click(child<QToolButton>(QStringLiteral("mode.treemap")));
+    auto* treemap = child<ChartCanvas>(QStringLiteral("charts.treemap"));
+    QTest::mouseClick(treemap, Qt::LeftButton, {}, treemap->rect().center());
+    EXPECT_EQ(focusedPath(), "/t/b/c");
+    EXPECT_EQ(treemap->root().path, "/t/b/c");
 }
 
 TEST_F(ScanResultsViewTests, TheModePickerSwitchesTheContentAndKeepsTheFocus) {

@@ -1,6 +1,6 @@
 #pragma once
 // Which screen each section shows. Every screen is built with the store alone and starts from its own
-// initial state; each screen's issue puts its widget here in place of the empty workspace.
+// initial state.
 
 #include <sorvane/store/AppSection.h>
 
@@ -15,7 +15,7 @@ namespace SectionScreens {
 // Trash and Downloads share one screen, the analyzer workspace.
 [[nodiscard]] bool showsAnalyzerWorkspace(AppSection section);
 
-// A new screen for `section` (never the workspace's sections); the caller owns it.
+// A new screen for `section`; the caller owns it.
 [[nodiscard]] QWidget* make(AppSection section, ScanStore& store);
 
 } // namespace SectionScreens

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace sorvane {
 
 class BreadcrumbBar;
+class ChartCanvas;
 class ElidedLabel;
 class EmptyStateView;
 class FolderTreeDelegate;
@@ -50,8 +51,7 @@ public:
     [[nodiscard]] bool includeDeveloperCleanup() const noexcept { return includeDeveloperCleanup_; }
     void setIncludeDeveloperCleanup(bool include);
 
-    // The chart modes' split: the chart (over its legend) beside or above the inspector. Without a
-    // chart the inspector stands alone.
+    // The chart modes' split: the chart (over its legend) beside or above the inspector.
     [[nodiscard]] static QWidget* chartSplit(QWidget* chart, QWidget* inspector);
 
 Q_SIGNALS:
@@ -70,9 +70,11 @@ private:
     void focus(const TreeNode& node);
 
     [[nodiscard]] QWidget* modeContent(ResultsMode mode);
-    // Where the chart of each chart mode is made; none yet, so those modes show the list alone.
     [[nodiscard]] QWidget* createTreemapChart();
     [[nodiscard]] QWidget* createSunburstChart();
+    // The chart of a chart mode over the category legend; the chart follows the focus.
+    [[nodiscard]] QWidget* chartOverLegend(ChartCanvas* chart);
+    void showChartRoot();
     [[nodiscard]] QWidget* cleanupPlace();
     [[nodiscard]] QListView* largestFilesList();
     [[nodiscard]] QTreeView* folderTree();
@@ -87,6 +89,7 @@ private:
     LargestFilesModel* largestModel_;
     FolderTreeModel* treeModel_;
     FolderTreeDelegate* treeDelegate_ = nullptr;
+    ChartCanvas* chart_ = nullptr; // the chart mode's chart, while one is shown
     QTimer* spinner_;
     int spinnerAngle_ = 0;
 
