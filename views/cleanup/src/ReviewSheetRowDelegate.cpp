@@ -83,7 +83,7 @@ void ReviewSheetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 }
 
 QSize ReviewSheetRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const int width = std::max(option.rect.width(), 1);
+    const int width = rowpainting::rowWidth(option);
     return {width, ReviewSheetRowLayout::of(QRect{0, 0, width, 0}, model_.item(index.row())).height};
 }
 

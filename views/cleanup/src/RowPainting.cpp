@@ -1,5 +1,6 @@
 #include "RowPainting.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPixmap>
 #include <QTextLayout>
@@ -75,6 +76,14 @@ void paintWrapped(QPainter& painter, const QRect& rect, const QString& text, con
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown.trimmed());
     }
     painter.restore();
+}
+
+int rowWidth(const QStyleOptionViewItem& option) {
+    // A list view asks for size hints before it has given the row a rectangle.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+        return std::max(view->viewport()->width(), 1);
+    }
+    return std::max(option.rect.width(), 1);
 }
 
 int lineHeight(const QFont& font) {

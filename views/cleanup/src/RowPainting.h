@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QStyleOptionViewItem>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,8 @@ void paintLine(QPainter& painter, const QRect& rect, const QString& text, const 
 // Draws `text` wrapped into `rect`, at most `maxLines` lines, the last one elided.
 void paintWrapped(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                   const QColor& color, int maxLines);
+// The width a row is laid out at: its view's viewport, where the row is drawn.
+[[nodiscard]] int rowWidth(const QStyleOptionViewItem& option);
 // The height of one line of `font`.
 [[nodiscard]] int lineHeight(const QFont& font);
 // The position of a released left button, the moment a row's button acts.
