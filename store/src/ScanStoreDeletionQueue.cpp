@@ -1,5 +1,6 @@
 // The deletion queue: queueing cleanup candidates with their risks, and moving the queue to the Trash.
 
+#include "ScanStoreJobs.h"
 #include "TrashMoves.h"
 
 #include <sorvane/core/DeleteRiskAnalyzer.h>
@@ -73,29 +74,67 @@ void ScanStore::clearDeletionQueue() {
 }
 
 void ScanStore::moveDeletionQueueToTrash() {
-    if (deletionQueue_.items().empty()) {
+    if (trashMoveTask_ || deletionQueue_.items().empty()) {
         return;
     }
     if (deletionQueue_.hasBlockingRisks()) {
         setDeletionQueueMessage("Resolve blocking risks before moving items to Trash.");
         return;
     }
+    // What moves is decided here, from the queue as confirmed; the worker only moves these paths.
     // Queued paths come from scans, which escape names that are not UTF-8: move the file the path
     // stands for, never the one its text would name.
     std::vector<trashmoves::TrashRequest> requests;
+    std::vector<std::string> queued;
     for (const auto& item : deletionQueue_.items()) {
         requests.push_back({paths::unescapedPath(item.path), item.name});
+        queued.push_back(item.path);
     }
-    const trashmoves::TrashOutcome outcome = trashmoves::moveAll(requests);
-    DeletionQueue remaining = deletionQueue_;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        if (outcome.moved[i]) {
-            remaining.remove(deletionQueue_.items()[i].path);
-        }
-    }
-    setDeletionQueue(std::move(remaining));
-    setDeletionQueueMessage(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
-                                                       trashmoves::FailureWording::countAndNoun));
+    moveInBackground([requests = std::move(requests)](
+                         std::stop_token stop) { return trashmoves::moveAll(requests, stop); },
+                     [queued = std::move(queued)](ScanStore& store, trashmoves::TrashOutcome outcome) {
+                         // Items queued while the move ran stay, with everything that failed.
+                         DeletionQueue remaining = store.deletionQueue_;
+                         for (std::size_t i = 0; i < queued.size(); ++i) {
+                             if (trashmoves::wasMoved(outcome, i)) {
+                                 remaining.remove(queued[i]);
+                             }
+                         }
+                         store.setDeletionQueue(std::move(remaining));
+                         store.setDeletionQueueMessage(
+                             trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
+                                                        trashmoves::FailureWording::countAndNoun));
+                     });
+}
+
+void ScanStore::moveInBackground(std::function<trashmoves::TrashOutcome(std::stop_token)> work,
+                                 std::function<void(ScanStore&, trashmoves::TrashOutcome)> apply) {
+    const TaskHandle job = TaskHandle::make();
+    setTrashMoveTask(job);
+    runJob<trashmoves::TrashOutcome>(
+        job, std::move(work),
+        [job, apply = std::move(apply)](ScanStore& store, std::optional<trashmoves::TrashOutcome> outcome,
+                                        std::exception_ptr error) {
+            if (store.trashMoveTask_ != job) {
+                return;
+            }
+            if (!outcome) {
+                // The moves catch every file-system error themselves; what is left is a fault of
+                // the batch (memory): nothing is known to have moved.
+                outcome.emplace();
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::exception& failure) {
+                    outcome->failures.emplace_back(failure.what());
+                }
+            }
+            store.setTrashMoveTask(std::nullopt);
+            apply(store, std::move(*outcome));
+        });
+}
+
+void ScanStore::setTrashMoveTask(std::optional<TaskHandle> task) {
+    assign(trashMoveTask_, std::move(task), &ScanStore::movingToTrashChanged);
 }
 
 } // namespace sorvane

@@ -97,6 +97,7 @@ CleanupReviewSheet::CleanupReviewSheet(ScanStore& store, QWidget* parent)
 
     connect(&store_, &ScanStore::deletionQueueChanged, this, &CleanupReviewSheet::showQueue);
     connect(&store_, &ScanStore::deletionQueueMessageChanged, this, &CleanupReviewSheet::showMessage);
+    connect(&store_, &ScanStore::movingToTrashChanged, this, &CleanupReviewSheet::showQueue);
     showQueue();
     showMessage();
 }
@@ -111,7 +112,8 @@ void CleanupReviewSheet::present(ScanStore& store, QWidget* parent) {
 void CleanupReviewSheet::showQueue() {
     const DeletionQueue& queue = store_.deletionQueue();
     summary_->setText(qtText(CleanupModel::queueSummary(queue)));
-    move_->setEnabled(!queue.items().empty() && !queue.hasBlockingRisks());
+    // While a move runs its outcome is not in yet: nothing more is moved until it is.
+    move_->setEnabled(!store_.isMovingToTrash() && !queue.items().empty() && !queue.hasBlockingRisks());
 }
 
 void CleanupReviewSheet::showMessage() {

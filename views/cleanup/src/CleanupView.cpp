@@ -169,6 +169,7 @@ CleanupView::CleanupView(ScanStore& store, QWidget* parent)
 
     connect(&store_, &ScanStore::deletionQueueChanged, this, &CleanupView::showQueue);
     connect(&store_, &ScanStore::deletionQueueMessageChanged, this, &CleanupView::showQueue);
+    connect(&store_, &ScanStore::movingToTrashChanged, this, &CleanupView::showQueue);
     showSummary();
     showQueue();
 }
@@ -209,8 +210,10 @@ void CleanupView::showQueue() {
     queuedCount_->setText(QString::number(queue.items().size()));
     queuedSize_->setText(qtText(formatByteCount(queue.totalSize())));
     blockingRisks_->setVisible(queue.hasBlockingRisks());
-    clear_->setEnabled(!queue.items().empty());
-    moveToTrash_->setEnabled(!queue.items().empty() && !queue.hasBlockingRisks());
+    // While a move runs its outcome is not in yet: nothing more is moved or cleared until it is.
+    const bool idle = !store_.isMovingToTrash();
+    clear_->setEnabled(idle && !queue.items().empty());
+    moveToTrash_->setEnabled(idle && !queue.items().empty() && !queue.hasBlockingRisks());
     queueList_->setVisible(!queue.items().empty());
 }
 

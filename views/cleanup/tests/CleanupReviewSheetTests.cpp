@@ -87,6 +87,7 @@ TEST_F(CleanupReviewSheetTests, MovesExactlyWhatStaysQueuedAndStaysOpen) {
 
     const int refreshesBefore = tallisk->overviewCalls.load();
     click(child<QPushButton>("reviewMoveToTrash"));
+    EXPECT_FALSE(child<QPushButton>("reviewMoveToTrash")->isEnabled()); // until the move's report is in
     ASSERT_TRUE(spinUntil([&] { return store->deletionQueueMessage() == "Moved 2 items to Trash."; }));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(list()->model()->rowCount(), 0);
