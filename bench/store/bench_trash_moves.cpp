@@ -3,8 +3,9 @@
 // Trash folder there). Reports the time inside the store's call, the longest single GUI-thread task
 // until the report is shown, and the time until then.
 //
-// SORVANE_BENCH_OTHER_FS names a writable folder on another file system (for example a tmpfs); else
-// /dev/shm when it is one; else the folder case runs on the home's file system and says so.
+// SORVANE_BENCH_OTHER_FS names a writable folder on another file system (a mounted ext4 image, say;
+// not a tmpfs, on which GIO refuses to trash); else the folder case runs on the home's file system and
+// says so in its label.
 
 #include "../BenchSmoke.h"
 
@@ -212,10 +213,6 @@ dev_t deviceOf(const fs::path& path) {
 fs::path otherFileSystem() {
     if (const char* named = std::getenv("SORVANE_BENCH_OTHER_FS"); named != nullptr && *named != '\0') {
         return named;
-    }
-    if (fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0 &&
-        deviceOf("/dev/shm") != deviceOf(home())) {
-        return "/dev/shm";
     }
     return home();
 }
