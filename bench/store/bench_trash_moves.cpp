@@ -236,6 +236,9 @@ void BM_MoveFolderOnOtherFileSystem(benchmark::State& state) {
             break;
         }
         timings.add(*timing);
+        if (ownTrash) {
+            fs::remove_all(topTrash); // keeps the other file system from filling up with rounds
+        }
         state.ResumeTiming();
     }
     // The Trash this run made on the other file system goes with it; an earlier one stays.
