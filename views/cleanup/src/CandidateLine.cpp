@@ -30,7 +30,7 @@ Geometry layOut(int left, int right, int top, const std::string& sizeText) {
     Geometry geometry;
     const int nameHeight = rowpainting::lineHeight(nameFont());
     geometry.button = QRect{right - buttonSize + 1, top, buttonSize, buttonSize};
-    const int sizeWidth = QFontMetrics{sizeFont()}.horizontalAdvance(qtText(sizeText));
+    const int sizeWidth = rowpainting::textWidth(sizeFont(), qtText(sizeText));
     geometry.size = QRect{geometry.button.left() - spacing - sizeWidth, top, sizeWidth, nameHeight};
     geometry.icon = QRect{left, top, iconSize, iconSize};
     const int textLeft = left + iconSize + spacing;

@@ -53,6 +53,9 @@ QListView* rowList(const char* objectName, const QString& accessibleName) {
     list->setFrameShape(QFrame::NoFrame);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setResizeMode(QListView::Adjust);
+    // Rows are laid out at the viewport's width: a scroll bar that came and went would change it.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setMouseTracking(true);
     return list;
@@ -215,6 +218,10 @@ void CleanupView::showQueue() {
     clear_->setEnabled(idle && !queue.items().empty());
     moveToTrash_->setEnabled(idle && !queue.items().empty() && !queue.hasBlockingRisks());
     queueList_->setVisible(!queue.items().empty());
+    // Without rows the section keeps its natural height and the recommendations take the rest.
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+        column->setStretchFactor(queueSection_, queue.items().empty() ? 0 : 1);
+    }
 }
 
 void CleanupView::removeFromQueue(const QString& path) {

@@ -52,9 +52,9 @@ RecommendationRowLayout RecommendationRowLayout::of(const QRect& row,
     const int top = row.top() + verticalPadding;
     const QString size = qtText(formatByteCount(recommendation.reclaimableSize()));
     const QString subtitle = qtText(CleanupModel::recommendationSubtitle(recommendation));
-    const int queueAllWidth = queueAllIcon + 4 + QFontMetrics{caption()}.horizontalAdvance(queueAllText());
-    const int trailingWidth = std::max({QFontMetrics{headline()}.horizontalAdvance(size),
-                                        QFontMetrics{caption()}.horizontalAdvance(subtitle), queueAllWidth});
+    const int queueAllWidth = queueAllIcon + 4 + rowpainting::textWidth(caption(), queueAllText());
+    const int trailingWidth = std::max({rowpainting::textWidth(headline(), size),
+                                        rowpainting::textWidth(caption(), subtitle), queueAllWidth});
     const int trailingLeft = right - trailingWidth + 1;
     const int headlineHeight = rowpainting::lineHeight(headline());
     const int captionHeight = rowpainting::lineHeight(caption());

@@ -15,6 +15,7 @@ namespace {
 constexpr int lineSpacing = 5;
 constexpr int itemSpacing = 14; // between an item and its divider, and after the divider
 constexpr int gap = 8;
+constexpr int trailingPadding = 8; // keeps "Remove" off the scroll bar
 
 QFont nameFont() {
     return workspaceFont(typeSize(TextStyle::body).pixelSize, QFont::Bold);
@@ -37,9 +38,9 @@ ReviewSheetRowLayout ReviewSheetRowLayout::of(const QRect& row, const DeletionQu
     const int top = row.top();
     const int firstLine =
         std::max(rowpainting::lineHeight(nameFont()), rowpainting::lineHeight(bodyFont()) + 4);
-    const int removeWidth = QFontMetrics{bodyFont()}.horizontalAdvance(removeText()) + gap;
-    const int sizeWidth = QFontMetrics{bodyFont()}.horizontalAdvance(qtText(formatByteCount(item.size)));
-    layout.remove = QRect{row.right() - removeWidth + 1, top, removeWidth, firstLine};
+    const int removeWidth = rowpainting::textWidth(bodyFont(), removeText()) + gap;
+    const int sizeWidth = rowpainting::textWidth(bodyFont(), qtText(formatByteCount(item.size)));
+    layout.remove = QRect{row.right() - trailingPadding - removeWidth + 1, top, removeWidth, firstLine};
     layout.size = QRect{layout.remove.left() - gap - sizeWidth, top, sizeWidth, firstLine};
     layout.name = QRect{row.left(), top, std::max(layout.size.left() - gap - row.left(), 0), firstLine};
     const int caption = rowpainting::lineHeight(captionFont());

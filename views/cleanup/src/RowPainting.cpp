@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <cmath>
 #include <QPixmap>
 #include <QTextLayout>
 #include <sorvane/views/kit/SymbolIcons.h>
@@ -84,6 +85,10 @@ int rowWidth(const QStyleOptionViewItem& option) {
         return std::max(view->viewport()->width(), 1);
     }
     return std::max(option.rect.width(), 1);
+}
+
+int textWidth(const QFont& font, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF{font}.horizontalAdvance(text))) + 1;
 }
 
 int lineHeight(const QFont& font) {

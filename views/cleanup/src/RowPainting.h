@@ -28,6 +28,8 @@ void paintWrapped(QPainter& painter, const QRect& rect, const QString& text, con
                   const QColor& color, int maxLines);
 // The width a row is laid out at: its view's viewport, where the row is drawn.
 [[nodiscard]] int rowWidth(const QStyleOptionViewItem& option);
+// The width `text` takes in `font`, rounded up, so a rectangle of it never elides the text.
+[[nodiscard]] int textWidth(const QFont& font, const QString& text);
 // The height of one line of `font`.
 [[nodiscard]] int lineHeight(const QFont& font);
 // The position of a released left button, the moment a row's button acts.
