@@ -98,7 +98,7 @@ CleanupReviewSheet::CleanupReviewSheet(ScanStore& store, QWidget* parent)
 
     connect(&store_, &ScanStore::deletionQueueChanged, this, &CleanupReviewSheet::showQueue);
     connect(&store_, &ScanStore::deletionQueueMessageChanged, this, &CleanupReviewSheet::showMessage);
-    connect(&store_, &ScanStore::movingToTrashChanged, this, &CleanupReviewSheet::showQueue);
+    connect(&store_, &ScanStore::movingToTrashChanged, this, &CleanupReviewSheet::followMove);
     showQueue();
     showMessage();
 }
@@ -131,7 +131,19 @@ void CleanupReviewSheet::removeItem(const QString& path) {
 
 void CleanupReviewSheet::moveToTrash() {
     store_.moveDeletionQueueToTrash();
-    store_.refreshDashboard();
+    // The Overview's figures must count the move, so the refresh waits for its outcome.
+    refreshWhenMoved_ = store_.isMovingToTrash();
+    if (!refreshWhenMoved_) {
+        store_.refreshDashboard();
+    }
+}
+
+void CleanupReviewSheet::followMove() {
+    showQueue();
+    if (refreshWhenMoved_ && !store_.isMovingToTrash()) {
+        refreshWhenMoved_ = false;
+        store_.refreshDashboard();
+    }
 }
 
 void CleanupReviewSheet::copyCurrentPath() const {

@@ -85,16 +85,18 @@ TEST_F(CleanupReviewSheetTests, MovesExactlyWhatStaysQueuedAndStaysOpen) {
     EXPECT_EQ(child<QLabel>("reviewSummary")->text(), "2 items \u00b7 4 KB");
     EXPECT_EQ(store->deletionQueueMessage(), "earlier"); // removing leaves the message as it was
 
-    const int refreshesBefore = tallisk->overviewCalls.load();
+    ASSERT_TRUE(spinUntil([&] { return !store->isLoadingDashboard(); })); // no refresh is under way
+    SignalCounter refreshes{*store, &ScanStore::dashboardTaskChanged};
     click(child<QPushButton>("reviewMoveToTrash"));
     EXPECT_FALSE(child<QPushButton>("reviewMoveToTrash")->isEnabled()); // until the move's report is in
+    EXPECT_EQ(refreshes.count, 0);                                      // the refresh follows the move
     ASSERT_TRUE(spinUntil([&] { return store->deletionQueueMessage() == "Moved 2 items to Trash."; }));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(list()->model()->rowCount(), 0);
     EXPECT_EQ(child<QLabel>("reviewSummary")->text(), "0 items \u00b7 Zero KB");
     EXPECT_EQ(child<QLabel>("reviewMessage")->text(), "Moved 2 items to Trash.");
     EXPECT_FALSE(child<QPushButton>("reviewMoveToTrash")->isEnabled());
-    EXPECT_TRUE(spinUntil([&] { return tallisk->overviewCalls.load() > refreshesBefore; }));
+    EXPECT_GE(refreshes.count, 1); // started once the move was in
 
     const auto trashed = trashedOriginals();
     EXPECT_TRUE(trashed.contains((items / "big.log").string()));

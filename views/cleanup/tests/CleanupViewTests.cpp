@@ -159,7 +159,8 @@ TEST_F(CleanupViewTests, QueuedRecommendationsMoveExactlyWhatWasConfirmed) {
     for (const auto& item : store->deletionQueue().items()) {
         expected.insert(item.path);
     }
-    const int refreshesBefore = tallisk->overviewCalls.load();
+    ASSERT_TRUE(spinUntil([&] { return !store->isLoadingDashboard(); })); // no refresh is under way
+    SignalCounter refreshes{*store, &ScanStore::dashboardTaskChanged};
     click(child<QPushButton>("moveQueueToTrash"));
     click(view->findChild<QPushButton*>(QStringLiteral("confirmMove")));
     ASSERT_TRUE(spinUntil([&] { return store->deletionQueueMessage() == "Moved 7 items to Trash."; }));
@@ -169,7 +170,7 @@ TEST_F(CleanupViewTests, QueuedRecommendationsMoveExactlyWhatWasConfirmed) {
     EXPECT_FALSE(child<QPushButton>("clearQueue")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("moveQueueToTrash")->isEnabled());
     spinFor(std::chrono::milliseconds{50});
-    EXPECT_EQ(tallisk->overviewCalls.load(), refreshesBefore); // no dashboard refresh from here
+    EXPECT_EQ(refreshes.count, 0); // no dashboard refresh from here
 
     const auto trashed = trashedOriginals();
     for (const auto& path : expected) {

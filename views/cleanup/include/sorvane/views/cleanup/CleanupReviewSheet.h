@@ -29,6 +29,7 @@ private:
     void showMessage();
     void removeItem(const QString& path);
     void moveToTrash();
+    void followMove();
     void copyCurrentPath() const;
 
     ScanStore& store_;
@@ -37,6 +38,7 @@ private:
     QLabel* message_;
     QLabel* summary_;
     WorkspaceButton* move_;
+    bool refreshWhenMoved_ = false; // this sheet's move runs and the dashboard is refreshed after it
 };
 
 } // namespace sorvane
