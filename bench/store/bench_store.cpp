@@ -6,6 +6,7 @@
 // SORVANE_BENCH_TREE names a folder to reuse for the tree (built there once); else a temporary one.
 
 #include "../BenchSmoke.h"
+#include "QuietDependencies.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -110,24 +111,6 @@ bool helperAvailable(benchmark::State& state) {
     return false;
 }
 
-class NoPicker final : public FolderPicker {
-public:
-    std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
-};
-class NoNotifier final : public Notifier {
-public:
-    void requestPermission() override {}
-    void notify(const std::string&, const std::string&) override {}
-};
-class NoApplications final : public RunningApplications {
-public:
-    std::vector<std::string> applicationPaths() const override { return {}; }
-};
-class NoVolumes final : public MountedVolumeProviding {
-public:
-    std::vector<MountedVolume> mountedVolumes() const override { return {}; }
-};
-
 void BM_HelperAlone(benchmark::State& state) {
     if (!helperAvailable(state)) {
         return;
@@ -153,21 +136,7 @@ void BM_ScanThroughStore(benchmark::State& state) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString((history / "settings").string()));
 
-    AppDependencies dependencies;
-    dependencies.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
-    dependencies.history = std::make_shared<ScanHistoryStore>(history);
-    dependencies.cleanupEngine =
-        std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
-    dependencies.volumeProvider = std::make_shared<NoVolumes>();
-    dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
-    dependencies.duplicateFinder = std::make_shared<DuplicateFinderService>();
-    dependencies.freeSpaceHistory =
-        std::make_shared<FreeSpaceHistoryStore>((history / "free-space-history.json").string());
-    dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
-    dependencies.folderPicker = std::make_shared<NoPicker>();
-    dependencies.notifier = std::make_shared<NoNotifier>();
-    dependencies.runningApplications = std::make_shared<NoApplications>();
-    ScanStore store{dependencies};
+    ScanStore store{bench::quietDependencies(history)};
 
     Clock::duration longest{};
     Clock::duration untilShown{};

@@ -8,6 +8,7 @@
 // says so in its label.
 
 #include "../BenchSmoke.h"
+#include "QuietDependencies.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -18,8 +19,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sorvane/services/RustScannerClient.h>
-#include <sorvane/services/ScannerProcessController.h>
 #include <sorvane/store/ScanStore.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -70,43 +69,11 @@ TimingApplication& application() {
     return app;
 }
 
-class NoPicker final : public FolderPicker {
-public:
-    std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
-};
-class NoNotifier final : public Notifier {
-public:
-    void requestPermission() override {}
-    void notify(const std::string&, const std::string&) override {}
-};
-class NoApplications final : public RunningApplications {
-public:
-    std::vector<std::string> applicationPaths() const override { return {}; }
-};
-class NoVolumes final : public MountedVolumeProviding {
-public:
-    std::vector<MountedVolume> mountedVolumes() const override { return {}; }
-};
-
 std::unique_ptr<ScanStore> makeStore() {
     const fs::path state = home() / "state";
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString((state / "settings").string()));
-    AppDependencies dependencies;
-    dependencies.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
-    dependencies.history = std::make_shared<ScanHistoryStore>(state / "ScanHistory");
-    dependencies.cleanupEngine =
-        std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
-    dependencies.volumeProvider = std::make_shared<NoVolumes>();
-    dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
-    dependencies.duplicateFinder = std::make_shared<DuplicateFinderService>();
-    dependencies.freeSpaceHistory =
-        std::make_shared<FreeSpaceHistoryStore>((state / "free-space.json").string());
-    dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
-    dependencies.folderPicker = std::make_shared<NoPicker>();
-    dependencies.notifier = std::make_shared<NoNotifier>();
-    dependencies.runningApplications = std::make_shared<NoApplications>();
-    return std::make_unique<ScanStore>(dependencies);
+    return std::make_unique<ScanStore>(bench::quietDependencies(state / "ScanHistory"));
 }
 
 void writeFiles(const fs::path& folder, int count) {

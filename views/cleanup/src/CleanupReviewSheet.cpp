@@ -1,3 +1,5 @@
+#include "PlainLabel.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -18,18 +20,6 @@
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
 namespace sorvane {
-namespace {
-
-QLabel* plainLabel(const QString& text, const QFont& font, const char* objectName) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setObjectName(QLatin1String(objectName));
-    return label;
-}
-
-} // namespace
-
 CleanupReviewSheet::CleanupReviewSheet(ScanStore& store, QWidget* parent)
     : QDialog(parent)
     , store_(store)

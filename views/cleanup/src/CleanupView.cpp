@@ -1,3 +1,5 @@
+#include "PlainLabel.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,14 +25,6 @@
 
 namespace sorvane {
 namespace {
-
-QLabel* plainLabel(const QString& text, const QFont& font, const char* objectName) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setObjectName(QLatin1String(objectName));
-    return label;
-}
 
 // A figure: its title small and secondary, its value below in the headline style. Returns the value.
 QLabel* addMetric(QHBoxLayout& row, const QString& title, const char* objectName) {
