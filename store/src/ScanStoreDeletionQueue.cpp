@@ -6,6 +6,8 @@
 #include <sorvane/core/DeleteRiskAnalyzer.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/store/ScanStore.h>
+#include <string_view>
+#include <unordered_set>
 
 namespace sorvane {
 namespace {
@@ -93,13 +95,22 @@ void ScanStore::moveDeletionQueueToTrash() {
     moveInBackground([requests = std::move(requests)](
                          std::stop_token stop) { return trashmoves::moveAll(requests, stop); },
                      [queued = std::move(queued)](ScanStore& store, trashmoves::TrashOutcome outcome) {
-                         // Items queued while the move ran stay, with everything that failed.
-                         DeletionQueue remaining = store.deletionQueue_;
+                         // Items queued while the move ran stay, with everything that failed. One pass over
+                         // the
+                         // queue: removing moved items one by one is quadratic in a queue of thousands.
+                         std::unordered_set<std::string_view> moved;
                          for (std::size_t i = 0; i < queued.size(); ++i) {
                              if (trashmoves::wasMoved(outcome, i)) {
-                                 remaining.remove(queued[i]);
+                                 moved.insert(queued[i]);
                              }
                          }
+                         std::vector<DeletionQueueItem> kept;
+                         for (const auto& item : store.deletionQueue_.items()) {
+                             if (!moved.contains(item.path)) {
+                                 kept.push_back(item);
+                             }
+                         }
+                         DeletionQueue remaining{std::move(kept)};
                          store.setDeletionQueue(std::move(remaining));
                          store.setDeletionQueueMessage(
                              trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
