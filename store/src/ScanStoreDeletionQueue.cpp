@@ -33,41 +33,45 @@ std::vector<DeleteRiskFinding> ScanStore::runningApplicationRisks(const CleanupC
     return {};
 }
 
-void ScanStore::queueCleanupCandidate(const CleanupCandidate& candidate,
-                                      const std::vector<std::string>& running) {
-    if (candidate.isAggregate) {
-        setDeletionQueueMessage(std::string{aggregateRefusal});
-        return;
-    }
+DeletionQueueItem ScanStore::queuedItem(const CleanupCandidate& candidate,
+                                        const std::vector<std::string>& running) {
     std::vector<DeleteRiskFinding> findings = DeleteRiskAnalyzer::risks(candidate.path, candidate.kind);
     for (auto& finding : runningApplicationRisks(candidate, running)) {
         findings.push_back(std::move(finding));
     }
-    DeletionQueue queue = deletionQueue_;
-    queue.add(DeletionQueueItem{candidate, std::move(findings)});
-    setDeletionQueue(std::move(queue));
-    setDeletionQueueMessage(std::nullopt);
+    return DeletionQueueItem{candidate, std::move(findings)};
 }
 
 void ScanStore::queueCleanupCandidate(const CleanupCandidate& candidate) {
-    queueCleanupCandidate(candidate, runningApplications_->applicationPaths());
+    if (candidate.isAggregate) {
+        setDeletionQueueMessage(std::string{aggregateRefusal});
+        return;
+    }
+    DeletionQueue queue = deletionQueue_;
+    queue.add(queuedItem(candidate, runningApplications_->applicationPaths()));
+    setDeletionQueue(std::move(queue));
+    setDeletionQueueMessage(std::nullopt);
 }
 
 void ScanStore::queueCleanupRecommendation(const CleanupRecommendation& recommendation) {
     if (recommendation.candidates().empty()) {
         return;
     }
-    // One listing of the processes serves every candidate of the recommendation.
+    // One listing of the processes and one new queue serve every candidate: queueing thousands one
+    // by one would copy the queue once per candidate. Queued paths keep their items (the first wins).
     const std::vector<std::string> running = runningApplications_->applicationPaths();
+    std::vector<DeletionQueueItem> items = deletionQueue_.items();
     bool refused = false;
     for (const auto& candidate : recommendation.candidates()) {
-        queueCleanupCandidate(candidate, running);
-        refused = refused || candidate.isAggregate;
+        if (candidate.isAggregate) {
+            refused = true;
+        } else {
+            items.push_back(queuedItem(candidate, running));
+        }
     }
-    // A later candidate's queueing clears the message; the refusal must still be seen.
-    if (refused) {
-        setDeletionQueueMessage(std::string{aggregateRefusal});
-    }
+    setDeletionQueue(DeletionQueue{std::move(items)});
+    // A refused gathered node must still be seen after the others were queued.
+    setDeletionQueueMessage(refused ? std::optional<std::string>{aggregateRefusal} : std::nullopt);
 }
 
 void ScanStore::clearDeletionQueue() {

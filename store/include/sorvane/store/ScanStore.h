@@ -518,7 +518,9 @@ private:
     void setTrashMoveTask(std::optional<TaskHandle> task);
     // Takes moved copies out of the duplicate result and the selection; groups left with one file go.
     void applyMovedDuplicates(const std::unordered_set<std::string>& moved);
-    void queueCleanupCandidate(const CleanupCandidate& candidate, const std::vector<std::string>& running);
+    // The queue item of `candidate` with its findings, the running-application one included.
+    [[nodiscard]] static DeletionQueueItem queuedItem(const CleanupCandidate& candidate,
+                                                      const std::vector<std::string>& running);
     // A run's outcome is applied only while it is still the current run: a superseded or cancelled
     // run would otherwise show its progress or result over the newer state.
     void finishSmartScan(const TaskHandle& job, std::optional<SmartScanResult> result,
