@@ -70,6 +70,16 @@ cp "$dupes/Music/song.mp3" "$dupes/Backup/song.mp3"
 head -c 40000 /dev/urandom >"$dupes/notes"
 cp "$dupes/notes" "$dupes/Backup/notes"
 head -c 70000 /dev/urandom >"$dupes/unique.txt"
+# The cleanup view's fixture: downloads, archives and logs in a folder outside /tmp, since the cleanup
+# rules take anything under a "/tmp/" folder for one temporary file.
+mkdir -p build
+cleanup_fixture="$(mktemp -d -p "$PWD/build" cleanup-fixture.XXXXXX)"
+trap 'rm -rf "$scratch" "$cleanup_fixture"' EXIT
+mkdir -p "$cleanup_fixture/Downloads" "$cleanup_fixture/Projects/build/logs"
+for name in photos-2024 backup-old sources; do head -c 1800000 /dev/zero >"$cleanup_fixture/Downloads/$name.zip"; done
+head -c 3200000 /dev/zero >"$cleanup_fixture/Downloads/installer.iso"
+head -c 250000 /dev/zero >"$cleanup_fixture/Downloads/notes.txt"
+for i in 1 2 3 4 5 6 7; do head -c $((i * 30000)) /dev/zero >"$cleanup_fixture/Projects/build/logs/run-$i.log"; done
 # Three weeks of made-up free-space readings, with gaps, for the volume of the home folder, so that the
 # Overview's history chart has something to draw; the run adds today's real reading.
 home_volume="$(findmnt -n -o TARGET -T "$(getent passwd "$(id -u)" | cut -d: -f6)" || echo /)"
@@ -87,5 +97,7 @@ mkdir -p "$scratch/data/Sorvane"
 
 HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
 XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" SORVANE_SCREENSHOTS_CACHES="$junk" \
+XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" \
+SORVANE_SCREENSHOTS_CLEANUP="$cleanup_fixture" \
     xvfb-run -a -s "-screen 0 1600x1000x24" "build/$preset/app/sorvane" -platform xcb
 ls "$out"

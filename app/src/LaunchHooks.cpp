@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@
 #include <sorvane/views/charts/TreemapChartView.h>
 #include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/browser/ScanResultsView.h>
+#include <sorvane/views/cleanup/CleanupReviewSheet.h>
+#include <sorvane/views/cleanup/CleanupView.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/StorageSegments.h>
@@ -171,6 +174,7 @@ public:
         stages_.push_back([this] { saveJunk(); });
         stages_.push_back([this] { saveDuplicates(); });
         stages_.push_back([this] { saveCharts(); });
+        stages_.push_back([this] { saveCleanupScreens(); });
     }
 
     void run() {
@@ -513,6 +517,65 @@ private:
         store_.setFocusedNode(std::nullopt);
         browser->setChartMode(ResultsMode::treemap);
         nextStage();
+    }
+
+    // The cleanup view over the real engine's recommendations for the script's cleanup fixture (a
+    // folder outside /tmp, which the rules would take whole for temporary files), then the review
+    // sheet over a few queued items, one of them gone from the disk (a blocking finding).
+    void saveCleanupScreens() {
+        const QByteArray fixture = qgetenv("SORVANE_SCREENSHOTS_CLEANUP");
+        if (fixture.isEmpty()) {
+            nextStage();
+            return;
+        }
+        const TreeNode root = fixtureTree(fixture.toStdString());
+        CleanupView view{store_};
+        view.setPalette(WorkspaceStyle::darkPalette());
+        view.setAutoFillBackground(true);
+        view.resize(900, 760);
+        view.setRecommendations(store_.cleanupEngine().recommendations(root, DeveloperRules::excluded));
+        view.show();
+        settle();
+        saveImage(view, QStringLiteral("cleanup-view"));
+
+        const auto& recommendations = view.recommendations();
+        if (!recommendations.empty()) {
+            store_.queueCleanupRecommendation(recommendations.front());
+        }
+        store_.queueCleanupCandidate(CleanupCandidate{fixture.toStdString() + "/Downloads/moved-away.zip",
+                                                      "moved-away.zip", 52'000'000, 52'000'000,
+                                                      FileCategory::archives, NodeKind::file});
+        settle();
+        saveImage(view, QStringLiteral("cleanup-view-queued"));
+        CleanupReviewSheet sheet{store_};
+        sheet.show();
+        settle();
+        saveImage(sheet, QStringLiteral("cleanup-review-sheet"));
+        store_.clearDeletionQueue();
+        nextStage();
+    }
+
+    // The folder's tree, as a scan would give it (files and folders, sizes summed upwards).
+    static TreeNode fixtureTree(const std::string& path) {
+        TreeNode node;
+        node.path = path;
+        node.name = std::filesystem::path{path}.filename().string();
+        std::error_code error;
+        if (!std::filesystem::is_directory(path, error)) {
+            node.kind = NodeKind::file;
+            node.size = node.allocated = std::filesystem::file_size(path, error);
+            return node;
+        }
+        node.kind = NodeKind::dir;
+        std::vector<TreeNode> children;
+        for (const auto& entry : std::filesystem::directory_iterator{path, error}) {
+            children.push_back(fixtureTree(entry.path().string()));
+            node.size += children.back().size;
+            node.allocated += children.back().allocated;
+        }
+        node.childCount = static_cast<std::int64_t>(children.size());
+        node.children = TreeNodeList{std::move(children)};
+        return node;
     }
 
     // Runs the next screen's own stage, or quits after the last. A stage may wait for the store and

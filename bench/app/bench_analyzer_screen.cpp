@@ -58,7 +58,7 @@ void BM_AnalyzerFollowsAStreamingScan(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("sorvane-bench-analyzer-" + std::to_string(::getpid()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString((history / "settings").string()));
-    ScanStore store{realScannerDependencies(history)};
+    ScanStore store{bench::quietDependencies(history)};
     AnalyzerView view{store, [](ScanStore&) { return new QWidget; }};
     view.resize(1440, 900);
     view.show();
@@ -124,7 +124,7 @@ void BM_AnalyzerDrawsTheResult(benchmark::State& state) {
     }
     const auto history =
         std::filesystem::temp_directory_path() / ("sorvane-bench-analyzer-" + std::to_string(::getpid()));
-    ScanStore store{realScannerDependencies(history)};
+    ScanStore store{bench::quietDependencies(history)};
     AnalyzerView view{store, [](ScanStore&) { return new QWidget; }};
     view.resize(1440, 900);
     view.show();

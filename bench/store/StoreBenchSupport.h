@@ -1,9 +1,10 @@
 #pragma once
 // What the benchmarks that run a real store over the real scanner helper share: a 300,000-entry tree
-// built once (SORVANE_BENCH_TREE names a folder to keep it in), the helper check, and the store's
-// dependencies with the real scanner and silent desktop services.
+// built once (SORVANE_BENCH_TREE names a folder to keep it in) and the helper check; the store's
+// dependencies are `bench::quietDependencies`.
 
 #include "../BenchSmoke.h"
+#include "QuietDependencies.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -75,43 +76,6 @@ inline bool helperAvailable(benchmark::State& state) {
     }
     state.SkipWithError("set DISK_SCANNER_RUST_BIN to the sorvane-scanner helper");
     return false;
-}
-
-class NoPicker final : public FolderPicker {
-public:
-    std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
-};
-class NoNotifier final : public Notifier {
-public:
-    void requestPermission() override {}
-    void notify(const std::string&, const std::string&) override {}
-};
-class NoApplications final : public RunningApplications {
-public:
-    std::vector<std::string> applicationPaths() const override { return {}; }
-};
-class NoVolumes final : public MountedVolumeProviding {
-public:
-    std::vector<MountedVolume> mountedVolumes() const override { return {}; }
-};
-
-// The store's services: the real scanner helper and history in `history`, silent desktop services.
-inline AppDependencies realScannerDependencies(const std::filesystem::path& history) {
-    AppDependencies dependencies;
-    dependencies.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
-    dependencies.history = std::make_shared<ScanHistoryStore>(history);
-    dependencies.cleanupEngine =
-        std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
-    dependencies.volumeProvider = std::make_shared<NoVolumes>();
-    dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
-    dependencies.duplicateFinder = std::make_shared<DuplicateFinderService>();
-    dependencies.freeSpaceHistory =
-        std::make_shared<FreeSpaceHistoryStore>((history / "free-space-history.json").string());
-    dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
-    dependencies.folderPicker = std::make_shared<NoPicker>();
-    dependencies.notifier = std::make_shared<NoNotifier>();
-    dependencies.runningApplications = std::make_shared<NoApplications>();
-    return dependencies;
 }
 
 } // namespace sorvane

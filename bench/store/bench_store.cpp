@@ -77,8 +77,7 @@ void BM_ScanThroughStore(benchmark::State& state) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString((history / "settings").string()));
 
-    const AppDependencies dependencies = realScannerDependencies(history);
-    ScanStore store{dependencies};
+    ScanStore store{bench::quietDependencies(history)};
 
     Clock::duration longest{};
     Clock::duration untilShown{};

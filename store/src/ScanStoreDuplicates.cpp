@@ -52,6 +52,35 @@ void rechooseKeeper(DuplicateGroup& group, const std::string& path,
     }
 }
 
+// One group with the copies chosen from it.
+struct ChosenCopies {
+    DuplicateGroup group;
+    std::vector<trashmoves::TrashRequest> copies;
+};
+
+// On the worker: each group's keeper is checked, then its chosen copies move. The outcome has one entry
+// per chosen copy, in order.
+trashmoves::TrashOutcome moveCopies(const std::vector<ChosenCopies>& chosen, const std::stop_token& stop) {
+    trashmoves::TrashOutcome outcome;
+    for (const auto& entry : chosen) {
+        if (stop.stop_requested()) {
+            break;
+        }
+        if (auto reason = reasonToKeepCopies(entry.group)) {
+            outcome.failures.push_back(std::move(*reason));
+            outcome.moved.insert(outcome.moved.end(), entry.copies.size(), false);
+            continue;
+        }
+        for (const auto& copy : entry.copies) {
+            const bool moved =
+                !stop.stop_requested() && trashmoves::moveToTrash(copy.path, copy.name, outcome.failures);
+            outcome.moved.push_back(moved);
+            outcome.movedCount += moved ? 1 : 0;
+        }
+    }
+    return outcome;
+}
+
 } // namespace
 
 void ScanStore::chooseDuplicateFolder() {
@@ -213,29 +242,44 @@ void ScanStore::chooseDuplicateKeeper(const std::string& path, const std::string
 }
 
 void ScanStore::moveSelectedDuplicatesToTrash() {
-    if (!duplicateResult_ || selectedDuplicatePaths_.empty()) {
+    if (!duplicateResult_ || selectedDuplicatePaths_.empty() || trashMoveTask_) {
         return;
     }
-    std::unordered_set<std::string> moved;
-    std::vector<std::string> failures;
+    // The groups and copies to move are decided here; the worker checks each keeper and moves.
+    std::vector<ChosenCopies> chosen;
+    std::vector<std::string> copies; // every chosen copy, in the order the worker reports them
     for (const auto& group : duplicateResult_->groups) {
-        const auto isChosen = [&](const DuplicateFile& file) {
-            return !file.isKeeper && selectedDuplicatePaths_.contains(file.path);
-        };
-        if (std::none_of(group.files.begin(), group.files.end(), isChosen)) {
-            continue;
-        }
-        if (auto reason = reasonToKeepCopies(group)) {
-            failures.push_back(std::move(*reason));
-            continue;
-        }
+        ChosenCopies entry{group, {}};
         for (const auto& file : group.files) {
-            if (isChosen(file) && trashmoves::moveToTrash(file.path, std::string{file.name()}, failures)) {
-                moved.insert(file.path);
+            if (!file.isKeeper && selectedDuplicatePaths_.contains(file.path)) {
+                entry.copies.push_back({file.path, std::string{file.name()}});
+                copies.push_back(file.path);
             }
         }
+        if (!entry.copies.empty()) {
+            chosen.push_back(std::move(entry));
+        }
     }
+    auto work = [chosen = std::move(chosen)](std::stop_token stop) { return moveCopies(chosen, stop); };
+    moveInBackground(
+        std::move(work), [copies = std::move(copies)](ScanStore& store, trashmoves::TrashOutcome outcome) {
+            std::unordered_set<std::string> moved;
+            for (std::size_t i = 0; i < copies.size(); ++i) {
+                if (trashmoves::wasMoved(outcome, i)) {
+                    moved.insert(copies[i]);
+                }
+            }
+            store.applyMovedDuplicates(moved);
+            store.setDeletionQueueMessage(trashmoves::outcomeMessage(
+                moved.size(), "duplicate file", outcome.failures, trashmoves::FailureWording::countOnly));
+            store.refreshDashboard();
+        });
+}
 
+void ScanStore::applyMovedDuplicates(const std::unordered_set<std::string>& moved) {
+    if (!duplicateResult_) {
+        return;
+    }
     std::unordered_set<std::string> selection = selectedDuplicatePaths_;
     for (const auto& path : moved) {
         selection.erase(path);
@@ -251,9 +295,6 @@ void ScanStore::moveSelectedDuplicatesToTrash() {
     }
     setSelectedDuplicatePaths(std::move(selection));
     setDuplicateResult(std::move(remaining));
-    setDeletionQueueMessage(trashmoves::outcomeMessage(moved.size(), "duplicate file", failures,
-                                                       trashmoves::FailureWording::countOnly));
-    refreshDashboard();
 }
 
 void ScanStore::setDuplicateScanTask(std::optional<TaskHandle> task) {

@@ -77,7 +77,7 @@ void ScanStore::toggleSmartItem(const SmartScanItem& item) {
 }
 
 void ScanStore::moveSelectedSmartItemsToTrash() {
-    if (!smartScanResult_) {
+    if (!smartScanResult_ || trashMoveTask_) {
         return;
     }
     // One place may lie inside another (log files inside the caches), so a chosen item can be listed
@@ -90,21 +90,23 @@ void ScanStore::moveSelectedSmartItemsToTrash() {
             }
         }
     }
-    const trashmoves::TrashOutcome outcome = trashmoves::moveAll(chosen);
-    if (outcome.movedCount > 0) {
-        modify(selectedSmartItems_, &ScanStore::selectedSmartItemsChanged,
-               [&](std::unordered_set<std::string>& paths) {
-                   for (std::size_t i = 0; i < chosen.size(); ++i) {
-                       if (outcome.moved[i]) {
-                           paths.erase(chosen[i].path);
-                       }
-                   }
-               });
-    }
-    setDeletionQueueMessage(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
-                                                       trashmoves::FailureWording::countOnly));
-    startSmartScan();
-    refreshDashboard();
+    auto work = [chosen](std::stop_token stop) { return trashmoves::moveAll(chosen, stop); };
+    moveInBackground(std::move(work), [chosen](ScanStore& store, trashmoves::TrashOutcome outcome) {
+        if (outcome.movedCount > 0) {
+            store.modify(store.selectedSmartItems_, &ScanStore::selectedSmartItemsChanged,
+                         [&](std::unordered_set<std::string>& paths) {
+                             for (std::size_t i = 0; i < chosen.size(); ++i) {
+                                 if (trashmoves::wasMoved(outcome, i)) {
+                                     paths.erase(chosen[i].path);
+                                 }
+                             }
+                         });
+        }
+        store.setDeletionQueueMessage(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
+                                                                 trashmoves::FailureWording::countOnly));
+        store.startSmartScan();
+        store.refreshDashboard();
+    });
 }
 
 void ScanStore::setSmartScanTask(std::optional<TaskHandle> task) {

@@ -38,7 +38,7 @@ bool moveToTrash(const std::string& path, const std::string& name, std::vector<s
     }
 }
 
-TrashOutcome moveAll(const std::vector<TrashRequest>& requests) {
+TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token stop) {
     std::vector<std::string> keys;
     keys.reserve(requests.size());
     for (const auto& request : requests) {
@@ -67,6 +67,9 @@ TrashOutcome moveAll(const std::vector<TrashRequest>& requests) {
     std::vector<std::optional<std::string>> failureOf(requests.size());
     std::unordered_set<std::string_view> moved;
     for (const std::size_t i : order) {
+        if (stop.stop_requested()) {
+            break;
+        }
         bool gone = depth[i] > 0 && ancestorsIn(keys[i], moved) > 0;
         if (!gone) {
             std::vector<std::string> failed;

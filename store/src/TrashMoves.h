@@ -2,6 +2,7 @@
 // Moving the user's chosen items to the Trash one at a time, and the one sentence that reports it.
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,14 @@ struct TrashOutcome {
 
 // Moves each chosen path once. A folder goes before the chosen items inside it: an item whose folder
 // moved went with it and counts as moved; one whose folder stayed is tried itself. A path chosen twice
-// is one item, counted and reported once.
-[[nodiscard]] TrashOutcome moveAll(const std::vector<TrashRequest>& requests);
+// is one item, counted and reported once. A stop ends the batch before its next item: what was not
+// tried stays put, neither moved nor failed.
+[[nodiscard]] TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token stop = {});
+
+// Whether request `index` of `outcome` moved (an outcome that ended early may be shorter).
+[[nodiscard]] inline bool wasMoved(const TrashOutcome& outcome, std::size_t index) {
+    return index < outcome.moved.size() && outcome.moved[index];
+}
 
 // Whether the count carries its noun also when some moves failed.
 enum class FailureWording {

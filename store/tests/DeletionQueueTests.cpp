@@ -60,6 +60,7 @@ TEST_F(DeletionQueueTests, AFolderHoldingARunningExecutableBlocksTheMove) {
 
     const DeletionQueue before = store->deletionQueue();
     store->moveDeletionQueueToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     EXPECT_EQ(store->deletionQueueMessage(), "Resolve blocking risks before moving items to Trash.");
     EXPECT_EQ(store->deletionQueue(), before);
     EXPECT_TRUE(std::filesystem::exists(items / "Tool" / "bin" / "tool"));
@@ -79,6 +80,7 @@ TEST_F(DeletionQueueTests, MovedItemsLeaveTheQueueAndTheMessageCountsThem) {
             store->queueCleanupCandidate(candidateAt(path));
         }
         store->moveDeletionQueueToTrash();
+        ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
         EXPECT_EQ(store->deletionQueueMessage(), c.message);
         EXPECT_TRUE(store->deletionQueue().items().empty());
         EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + static_cast<std::size_t>(c.files));
@@ -97,6 +99,7 @@ TEST_F(DeletionQueueTests, AScannedNameThatIsNotUtf8MovesTheFileItStandsFor) {
     store->queueCleanupCandidate(
         CleanupCandidate{reported, "caf\\xE9", 1, 1, FileCategory::other, NodeKind::file});
     store->moveDeletionQueueToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     EXPECT_EQ(store->deletionQueueMessage(), "Moved 1 item to Trash.");
     EXPECT_FALSE(std::filesystem::exists(raw));
     EXPECT_TRUE(std::filesystem::exists(lookalike));
@@ -112,6 +115,7 @@ TEST_F(DeletionQueueTests, FailuresStayQueuedAndOnlyTheFirstThreeAreNamed) {
     }
     store->setDeletionQueue(DeletionQueue{gone});
     store->moveDeletionQueueToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     ASSERT_TRUE(store->deletionQueueMessage());
     const std::string& message = *store->deletionQueueMessage();
     EXPECT_THAT(message, StartsWith("Moved 0 items. Failed: gone0: "));
@@ -125,6 +129,7 @@ TEST_F(DeletionQueueTests, AnEmptyQueueMovesNothingAndClearingAlwaysNotifies) {
     makeStore();
     store->setDeletionQueueMessage("earlier");
     store->moveDeletionQueueToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     EXPECT_EQ(store->deletionQueueMessage(), "earlier");
 
     SignalCounter queueChanges{*store, &ScanStore::deletionQueueChanged};
@@ -179,6 +184,7 @@ TEST_F(DeletionQueueTests, AGatheredNodeIsRefusedAndTheFilesItNeverShowedStay) {
     EXPECT_THAT(store->deletionQueueMessage().value_or(""), HasSubstr("Smaller items"));
 
     store->moveDeletionQueueToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     EXPECT_EQ(store->deletionQueueMessage(), "Moved 1 item to Trash.");
     EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "shown.bin"));
@@ -203,6 +209,7 @@ TEST_F(DeletionQueueTests, AnItemInsideAQueuedFolderGoesWithItAndCountsAsMoved) 
                            DeletionQueueItem{candidateAt(folder / "out" / "a.o", c.childSize), {}},
                            DeletionQueueItem{candidateAt(folder / "gone", 1), {}}}});
         store->moveDeletionQueueToTrash();
+        ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
         ASSERT_TRUE(store->deletionQueueMessage()) << c.name;
         EXPECT_THAT(*store->deletionQueueMessage(), StartsWith("Moved 2 items. Failed: gone: ")) << c.name;
         EXPECT_THAT(*store->deletionQueueMessage(), ::testing::Not(HasSubstr("a.o"))) << c.name;
@@ -212,6 +219,44 @@ TEST_F(DeletionQueueTests, AnItemInsideAQueuedFolderGoesWithItAndCountsAsMoved) 
         ASSERT_EQ(store->deletionQueue().items().size(), 1U) << c.name;
         EXPECT_EQ(store->deletionQueue().items()[0].name, "gone") << c.name;
     }
+}
+
+TEST_F(DeletionQueueTests, AnItemReplacedByALinkAfterQueueingIsTrashedAsTheLink) {
+    makeStore();
+    writeFile(items / "target" / "precious.txt", "precious");
+    writeFile(items / "queued.log", "log");
+    store->queueCleanupCandidate(candidateAt(items / "queued.log"));
+    std::filesystem::remove(items / "queued.log");
+    std::filesystem::create_directory_symlink(items / "target", items / "queued.log");
+
+    store->moveDeletionQueueToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 1 item to Trash.");
+    EXPECT_FALSE(std::filesystem::is_symlink(items / "queued.log"));
+    EXPECT_EQ(std::filesystem::file_size(items / "target" / "precious.txt"), 8U);
+}
+
+TEST_F(DeletionQueueTests, TheMoveRunsOnAWorkerAndKeepsWhatWasQueuedMeanwhile) {
+    makeStore();
+    writeFile(items / "confirmed.log", "log");
+    writeFile(items / "later.log", "log");
+    store->queueCleanupCandidate(candidateAt(items / "confirmed.log"));
+    SignalCounter movingChanges{*store, &ScanStore::movingToTrashChanged};
+
+    store->moveDeletionQueueToTrash();
+    // The outcome is applied on this thread, so until it turns the event loop the move is running.
+    EXPECT_TRUE(store->isMovingToTrash());
+    EXPECT_FALSE(store->deletionQueueMessage());
+    store->moveDeletionQueueToTrash(); // a second move while one runs does nothing
+    store->queueCleanupCandidate(candidateAt(items / "later.log"));
+
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+    EXPECT_EQ(movingChanges.count, 2);
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 1 item to Trash.");
+    EXPECT_FALSE(std::filesystem::exists(items / "confirmed.log"));
+    EXPECT_TRUE(std::filesystem::exists(items / "later.log"));
+    ASSERT_EQ(store->deletionQueue().items().size(), 1U);
+    EXPECT_EQ(store->deletionQueue().items()[0].path, (items / "later.log").string());
 }
 
 } // namespace

@@ -88,6 +88,7 @@ TEST_F(DuplicateJobTests, FindChangeThePolicyAndMoveExactlyTheCopiesThatAreNotKe
 
     const std::size_t trashedBefore = TrashHome::instance().trashedCount();
     store->moveSelectedDuplicatesToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     EXPECT_EQ(store->deletionQueueMessage(), "Moved 3 duplicate files to Trash.");
     EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 3);
     for (const auto& path : copies) {
@@ -159,6 +160,7 @@ TEST_F(DuplicateJobTests, CopiesOfAKeeperThatIsGoneOrRewrittenStayWhileATouchedK
         waitForTimestampsToPass(keeper->identity, items);
         apply(keeper->path);
         store->moveSelectedDuplicatesToTrash();
+        ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
         if (failure) {
             EXPECT_EQ(store->deletionQueueMessage(), "Moved 0. Failed: report.pdf" + std::string{failure});
             EXPECT_TRUE(fs::exists(items / "report (1).pdf"));
@@ -210,6 +212,7 @@ TEST_F(DuplicateJobTests, AFailedCopyStaysInItsGroupAndInTheSelection) {
     const std::string failing = (items / "deeper" / "nested" / "copy.pdf").string();
     fs::remove(failing);
     store->moveSelectedDuplicatesToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     ASSERT_TRUE(store->deletionQueueMessage());
     EXPECT_THAT(*store->deletionQueueMessage(), ::testing::StartsWith("Moved 1. Failed: copy.pdf: "));
     ASSERT_EQ(groupOfSize(3000).files.size(), 2U);

@@ -113,6 +113,7 @@ TEST_F(SmartScanTests, MovingReportsEachItemThenStartsANewRun) {
     makeStore();
     // Nothing happens without a result.
     store->moveSelectedSmartItemsToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     EXPECT_FALSE(store->deletionQueueMessage());
     EXPECT_FALSE(store->smartScanTask());
 
@@ -131,6 +132,7 @@ TEST_F(SmartScanTests, MovingReportsEachItemThenStartsANewRun) {
     const int overviewsBefore = tallisk->overviewCalls.load();
     tallisk->smartScanGate.close();
     store->moveSelectedSmartItemsToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     ASSERT_TRUE(store->deletionQueueMessage());
     EXPECT_THAT(*store->deletionQueueMessage(), ::testing::StartsWith("Moved 2. Failed: item0: "));
     EXPECT_THAT(*store->deletionQueueMessage(), ::testing::HasSubstr("; item2: "));
@@ -159,6 +161,7 @@ TEST_F(SmartScanTests, AnItemListedTwiceOrInsideAChosenFolderMovesOnce) {
     const std::size_t trashedBefore = TrashHome::instance().trashedCount();
     tallisk->smartScanGate.close();
     store->moveSelectedSmartItemsToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     ASSERT_TRUE(store->deletionQueueMessage());
     const std::string& message = *store->deletionQueueMessage();
     EXPECT_THAT(message, ::testing::StartsWith("Moved 2. Failed: gone.log: "));
@@ -172,9 +175,12 @@ TEST_F(SmartScanTests, MovingNothingSelectedStillReportsAndStartsANewRun) {
     makeStore();
     tallisk->enqueueSmartScan({}, SmartScanResult{{category("old", false, {itemAt("/nowhere/x", 1)})}, {}});
     runToEnd();
+    tallisk->smartScanGate.close(); // holds the new run, so it is seen running
     store->moveSelectedSmartItemsToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     EXPECT_EQ(store->deletionQueueMessage(), "Moved 0 items to Trash.");
     EXPECT_TRUE(store->smartScanTask());
+    tallisk->smartScanGate.open();
     ASSERT_TRUE(spinUntil([&] { return !store->smartScanTask(); }));
 }
 

@@ -227,6 +227,7 @@ TEST_F(SmartScanViewTests, TheConfirmedMoveTrashesExactlyTheSelectionAndRunsAgai
     tallisk->enqueueSmartScan({}, SmartScanResult{});
     click(child<QPushButton>("moveToTrash"));
     click(view->findChild<QPushButton*>(QStringLiteral("confirmMove")));
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     EXPECT_FALSE(std::filesystem::exists(items / "drop.bin"));
     EXPECT_TRUE(std::filesystem::exists(items / "keep.bin"));
     EXPECT_EQ(trash.trashedCount(), trashedBefore + 1);

@@ -48,6 +48,10 @@
 
 namespace sorvane {
 
+namespace trashmoves {
+struct TrashOutcome;
+}
+
 class ScanStore final : public QObject {
     Q_OBJECT
 
@@ -147,6 +151,9 @@ public:
     [[nodiscard]] const std::optional<std::string>& deletionQueueMessage() const noexcept {
         return deletionQueueMessage_;
     }
+    // A move to the Trash (of the queue, Smart Scan items or duplicates) is running on its worker; its
+    // report arrives in deletionQueueMessage. Views keep their move buttons disabled meanwhile.
+    [[nodiscard]] bool isMovingToTrash() const noexcept { return trashMoveTask_.has_value(); }
     [[nodiscard]] const std::unordered_set<std::string>& loadingDirectoryPaths() const noexcept {
         return loadingDirectoryPaths_;
     }
@@ -257,14 +264,15 @@ public:
     void queueCleanupRecommendation(const CleanupRecommendation& recommendation);
     void queueCleanupCandidate(const CleanupCandidate& candidate);
     void clearDeletionQueue();
-    // Moves every queued item to the Trash, or refuses while any item has a blocking finding.
+    // Moves every queued item to the Trash on a worker, or refuses while any item has a blocking
+    // finding. Does nothing while another move to the Trash runs.
     void moveDeletionQueueToTrash();
 
     // --- Smart Scan (ScanStoreSmartScan.cpp).
     void startSmartScan();
     void cancelSmartScan();
     void toggleSmartItem(const SmartScanItem& item);
-    // Moves the selected items of the current result to the Trash, then starts a new run.
+    // Moves the selected items of the current result to the Trash on a worker, then starts a new run.
     void moveSelectedSmartItemsToTrash();
 
     // --- Duplicates (ScanStoreDuplicates.cpp).
@@ -276,7 +284,8 @@ public:
     // Skips or includes a whole group: a group with no copy selected gets all its copies but the keeper,
     // any other loses all its files from the selection.
     void toggleDuplicateGroup(const std::string& groupID);
-    // Moves the selected copies to the Trash; a group whose keeper is no longer on disk moves nothing.
+    // Moves the selected copies to the Trash on a worker; a group whose keeper is no longer on disk
+    // (or changed) moves nothing.
     void moveSelectedDuplicatesToTrash();
     void chooseDuplicateKeeper(const std::string& path, const std::string& inGroup);
     void applyDuplicatePolicy(DuplicateSelectionPolicy policy);
@@ -311,6 +320,7 @@ Q_SIGNALS:
     void filterChanged();
     void deletionQueueChanged();
     void deletionQueueMessageChanged();
+    void movingToTrashChanged();
     void loadingDirectoryPathsChanged();
     void directoryLoadErrorChanged();
     void backgroundLoadedDirectoryCountChanged();
@@ -508,7 +518,16 @@ private:
     // The blocking finding of a candidate that holds the executable of a running process.
     [[nodiscard]] static std::vector<DeleteRiskFinding>
     runningApplicationRisks(const CleanupCandidate& candidate, const std::vector<std::string>& running);
-    void queueCleanupCandidate(const CleanupCandidate& candidate, const std::vector<std::string>& running);
+    // Runs `work` (only file-system moves of paths chosen beforehand) on a worker and `apply` with its
+    // outcome on the GUI thread; isMovingToTrash() holds in between.
+    void moveInBackground(std::function<trashmoves::TrashOutcome(std::stop_token)> work,
+                          std::function<void(ScanStore&, trashmoves::TrashOutcome)> apply);
+    void setTrashMoveTask(std::optional<TaskHandle> task);
+    // Takes moved copies out of the duplicate result and the selection; groups left with one file go.
+    void applyMovedDuplicates(const std::unordered_set<std::string>& moved);
+    // The queue item of `candidate` with its findings, the running-application one included.
+    [[nodiscard]] static DeletionQueueItem queuedItem(const CleanupCandidate& candidate,
+                                                      const std::vector<std::string>& running);
     // A run's outcome is applied only while it is still the current run: a superseded or cancelled
     // run would otherwise show its progress or result over the newer state.
     void finishSmartScan(const TaskHandle& job, std::optional<SmartScanResult> result,
@@ -555,6 +574,7 @@ private:
     ScanFilter filter_;
     DeletionQueue deletionQueue_;
     std::optional<std::string> deletionQueueMessage_;
+    std::optional<TaskHandle> trashMoveTask_; // the one move to the Trash that may run at a time
     std::unordered_set<std::string> loadingDirectoryPaths_;
     std::optional<std::string> directoryLoadError_;
     std::int64_t backgroundLoadedDirectoryCount_ = 0;
