@@ -3,6 +3,7 @@
 #include <sorvane/views/analyzer/AnalyzerView.h>
 #include <sorvane/views/browser/ScanResultsView.h>
 #include <sorvane/views/browser/StoreFilterBar.h>
+#include <sorvane/views/cleanup/CleanupReviewSheet.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
 #include <sorvane/views/old-large-and-duplicates/OldLargeView.h>
@@ -12,6 +13,16 @@
 
 namespace sorvane::SectionScreens {
 namespace {
+
+// The screens that fill the deletion queue present the review sheet when they ask for it, and hear
+// when it is dismissed.
+template <class Screen> Screen* presentingReview(Screen* screen, ScanStore& store) {
+    QObject::connect(screen, &Screen::reviewRequested, screen, [screen, &store] {
+        QObject::connect(CleanupReviewSheet::present(store, screen), &QDialog::finished, screen,
+                         &Screen::reviewDismissed);
+    });
+    return screen;
+}
 
 QWidget* makeAnalyzer(ScanStore& store) {
     auto* analyzer = new AnalyzerView(store, [](ScanStore& shown) { return new ScanResultsView(shown); });
@@ -28,9 +39,9 @@ QWidget* makeScreen(AppSection section, ScanStore& store) {
     case AppSection::analyzer:
         return makeAnalyzer(store);
     case AppSection::junk:
-        return new JunkView(store);
+        return presentingReview(new JunkView(store), store);
     case AppSection::oldLarge:
-        return new OldLargeView(store);
+        return presentingReview(new OldLargeView(store), store);
     case AppSection::duplicates:
         return new DuplicatesView(store);
     case AppSection::trash:

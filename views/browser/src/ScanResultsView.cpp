@@ -23,6 +23,7 @@
 #include <sorvane/views/browser/SnapshotCompareView.h>
 #include <sorvane/views/browser/SummaryFigures.h>
 #include <sorvane/views/charts/CategoryLegendView.h>
+#include <sorvane/views/cleanup/CleanupView.h>
 #include <sorvane/views/charts/SunburstChartView.h>
 #include <sorvane/views/charts/TreemapChartView.h>
 #include <sorvane/views/kit/ElidedLabel.h>
@@ -319,6 +320,7 @@ void ScanResultsView::showMode() {
     }
     treeDelegate_ = nullptr;
     chart_ = nullptr;
+    cleanupView_ = nullptr;
     content_ = new QWidget;
     content_->setObjectName(QStringLiteral("modeContent.") + qtText(rawValue(chartMode_)));
     auto* fill = new QVBoxLayout(content_);
@@ -345,6 +347,9 @@ void ScanResultsView::refreshRecommendations() {
     }
     if (next != recommendations_) {
         recommendations_ = std::move(next);
+        if (cleanupView_ != nullptr) {
+            cleanupView_->setRecommendations(recommendations_);
+        }
         Q_EMIT recommendationsChanged();
     }
 }
@@ -380,9 +385,9 @@ QWidget* ScanResultsView::modeContent(ResultsMode mode) {
     case ResultsMode::tree:
         return folderTree();
     case ResultsMode::cleanup:
-        return cleanupPlace();
+        return createCleanupView();
     }
-    return cleanupPlace();
+    return createCleanupView();
 }
 
 QWidget* ScanResultsView::createTreemapChart() {
@@ -414,10 +419,13 @@ void ScanResultsView::showChartRoot() {
     }
 }
 
-QWidget* ScanResultsView::cleanupPlace() {
-    auto* place = new QWidget;
-    place->setObjectName(QStringLiteral("cleanupPlace"));
-    return place;
+QWidget* ScanResultsView::createCleanupView() {
+    cleanupView_ = new CleanupView(store_);
+    cleanupView_->setIncludesDeveloperCleanup(includeDeveloperCleanup_);
+    cleanupView_->setRecommendations(recommendations_);
+    connect(cleanupView_, &CleanupView::includeDeveloperCleanupChanged, this,
+            &ScanResultsView::setIncludeDeveloperCleanup);
+    return cleanupView_;
 }
 
 QListView* ScanResultsView::largestFilesList() {

@@ -14,6 +14,7 @@
 #include <sorvane/views/browser/BrowserDerivation.h>
 #include <sorvane/views/browser/ScanResultsView.h>
 #include <sorvane/views/charts/ChartCanvas.h>
+#include <sorvane/views/cleanup/CleanupView.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 
@@ -128,6 +129,24 @@ TEST_F(ScanResultsViewTests, TheChartsDrawTheFocusAndAChosenTileBecomesTheFocus)
     QTest::mouseClick(treemap, Qt::LeftButton, {}, treemap->rect().center());
     EXPECT_EQ(focusedPath(), "/t/b/c");
     EXPECT_EQ(treemap->root().path, "/t/b/c");
+}
+
+// The cleanup mode shows the recommendations of the whole filtered tree; its developer switch makes
+// the browser recompute them.
+TEST_F(ScanResultsViewTests, TheCleanupModeShowsTheBrowsersRecommendations) {
+    showResult(sampleTree());
+    store->setFocusedNode(*BrowserTree::findNode("/t/b", store->result()->root));
+    click(child<QToolButton>(QStringLiteral("mode.cleanup")));
+    auto* cleanup = child<CleanupView>(QStringLiteral("cleanupView"));
+    ASSERT_NE(cleanup, nullptr);
+    EXPECT_EQ(cleanup->recommendations(), view->recommendations());
+
+    auto* developer = child<QAbstractButton>(QStringLiteral("developerMode"));
+    ASSERT_NE(developer, nullptr);
+    developer->click();
+    EXPECT_TRUE(view->includeDeveloperCleanup());
+    EXPECT_TRUE(cleanup->includesDeveloperCleanup());
+    EXPECT_EQ(cleanup->recommendations(), view->recommendations());
 }
 
 TEST_F(ScanResultsViewTests, TheModePickerSwitchesTheContentAndKeepsTheFocus) {

@@ -93,11 +93,12 @@ CleanupReviewSheet::CleanupReviewSheet(ScanStore& store, QWidget* parent)
     showMessage();
 }
 
-void CleanupReviewSheet::present(ScanStore& store, QWidget* parent) {
+CleanupReviewSheet* CleanupReviewSheet::present(ScanStore& store, QWidget* parent) {
     auto* sheet = new CleanupReviewSheet(store, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
+    return sheet;
 }
 
 void CleanupReviewSheet::showQueue() {

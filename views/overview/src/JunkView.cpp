@@ -319,7 +319,7 @@ void JunkView::queue(const std::vector<TreeNode>& folders) {
     Q_EMIT reviewRequested();
 }
 
-void JunkView::reviewClosed() {
+void JunkView::reviewDismissed() {
     showingCleanup_ = false;
 }
 

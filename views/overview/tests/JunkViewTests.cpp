@@ -271,7 +271,7 @@ TEST_F(JunkViewTests, TheFilterNarrowsMapAndListAndCleanCachesQueuesWhatItShows)
     EXPECT_TRUE(rowNames().empty());
     EXPECT_TRUE(tileNames().empty());
     EXPECT_FALSE(find<QPushButton>("cleanCaches")->isEnabled());
-    view->reviewClosed();
+    view->reviewDismissed();
     EXPECT_FALSE(view->showingCleanup());
 }
 

@@ -20,6 +20,7 @@ namespace sorvane {
 
 class BreadcrumbBar;
 class ChartCanvas;
+class CleanupView;
 class ElidedLabel;
 class EmptyStateView;
 class FolderTreeDelegate;
@@ -75,7 +76,7 @@ private:
     // The chart of a chart mode over the category legend; the chart follows the focus.
     [[nodiscard]] QWidget* chartOverLegend(ChartCanvas* chart);
     void showChartRoot();
-    [[nodiscard]] QWidget* cleanupPlace();
+    [[nodiscard]] QWidget* createCleanupView();
     [[nodiscard]] QListView* largestFilesList();
     [[nodiscard]] QTreeView* folderTree();
     void showFileMenu(QListView& list, const QPoint& at);
@@ -89,7 +90,8 @@ private:
     LargestFilesModel* largestModel_;
     FolderTreeModel* treeModel_;
     FolderTreeDelegate* treeDelegate_ = nullptr;
-    ChartCanvas* chart_ = nullptr; // the chart mode's chart, while one is shown
+    ChartCanvas* chart_ = nullptr;       // the chart mode's chart, while one is shown
+    CleanupView* cleanupView_ = nullptr; // the cleanup mode's view, while it is shown
     QTimer* spinner_;
     int spinnerAngle_ = 0;
 

@@ -21,8 +21,8 @@ public:
     // Non-owning: the application owns the store, which outlives the sheet.
     explicit CleanupReviewSheet(ScanStore& store, QWidget* parent = nullptr);
 
-    // Opens a new sheet over `parent`, window-modal; it deletes itself when closed.
-    static void present(ScanStore& store, QWidget* parent);
+    // Opens a new sheet over `parent`, window-modal; it deletes itself when closed (after `finished`).
+    static CleanupReviewSheet* present(ScanStore& store, QWidget* parent);
 
 private:
     void showQueue();

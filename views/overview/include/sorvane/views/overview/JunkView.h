@@ -43,7 +43,7 @@ public:
     // review of the whole queue.
     void queue(const std::vector<TreeNode>& folders);
     // The review sheet was dismissed.
-    void reviewClosed();
+    void reviewDismissed();
 
 Q_SIGNALS:
     // The review of the store's deletion queue is to be presented.
