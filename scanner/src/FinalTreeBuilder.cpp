@@ -15,8 +15,8 @@
 namespace sorvane::scanner {
 namespace {
 
-// Folder sizes, completeness and which folders are listed: every pass is a loop over the folders in
-// breadth-first order (or its reverse), never a recursion, so trees of any depth are safe.
+// Which folders are listed, then their nodes (the walk summed the folders' sizes): every pass is a loop over
+// the folders in breadth-first order (or its reverse), never a recursion, so trees of any depth are safe.
 class FinalTree {
 public:
     FinalTree(FolderRecord& root, std::uint64_t nodeBudget, std::size_t threadCount)
@@ -26,32 +26,15 @@ public:
 
     [[nodiscard]] TreeNode build(const std::string& escapedTargetPath) {
         collectFolders();
-        computeTotals();
         threshold_ = std::max<std::uint64_t>(1, root_.totalSize / std::max<std::uint64_t>(1, nodeBudget_));
         chooseListed();
         return makeNodes(escapedTargetPath);
     }
 
 private:
-    [[nodiscard]] static std::uint64_t sizeOf(const ChildEntry& child) noexcept {
-        return child.folder != nullptr ? child.folder->totalSize : child.entry.size;
-    }
-    [[nodiscard]] static std::uint64_t allocatedOf(const ChildEntry& child) noexcept {
-        return child.folder != nullptr ? child.folder->totalAllocated : child.entry.allocated;
-    }
-    [[nodiscard]] static bool completeOf(const ChildEntry& child) noexcept {
-        switch (child.entry.fate) {
-        case FolderFate::entered:
-            return child.folder->subtreeComplete;
-        case FolderFate::depthLimit:
-            return false;
-        default:
-            return true;
-        }
-    }
     // Folders that hold unwalked parts stay visible whatever their size, so they can be loaded later.
     [[nodiscard]] bool qualifies(const ChildEntry& child) const noexcept {
-        return sizeOf(child) >= threshold_ || !completeOf(child);
+        return child.size() >= threshold_ || !child.complete();
     }
 
     void collectFolders() {
@@ -60,23 +43,6 @@ private:
         for (std::size_t at = 0; at < order_.size(); ++at) {
             const FolderRecord& folder = *order_[at];
             order_.insert(order_.end(), folder.subfolders, folder.subfolders + folder.subfolderCount);
-        }
-    }
-
-    void computeTotals() {
-        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-            FolderRecord& folder = **it;
-            std::uint64_t size = folder.folded.size;
-            std::uint64_t allocated = folder.entry->allocated + folder.folded.allocated;
-            bool complete = !folder.listingFailed;
-            for (const ChildEntry child : folder.entries()) {
-                size += sizeOf(child);
-                allocated += allocatedOf(child);
-                complete = complete && completeOf(child);
-            }
-            folder.totalSize = size;
-            folder.totalAllocated = allocated;
-            folder.subtreeComplete = complete;
         }
     }
 
@@ -214,7 +180,7 @@ private:
         for (const ChildEntry child : folder.entries()) {
             const EntryRecord& entry = child.entry;
             if (folder.gatheredCount != 0 && !qualifies(child)) {
-                gathered.add(entry, sizeOf(child), allocatedOf(child), completeOf(child));
+                gathered.add(entry, child.size(), child.allocated(), child.complete());
                 continue;
             }
             if (child.folder != nullptr) {
