@@ -15,8 +15,8 @@
 namespace sorvane::scanner {
 namespace {
 
-// Folder sizes, completeness and which folders are listed: every pass is a loop over the folders in
-// breadth-first order (or its reverse), never a recursion, so trees of any depth are safe.
+// Which folders are listed, then their nodes (the walk summed the folders' sizes): every pass is a loop over
+// the folders in breadth-first order (or its reverse), never a recursion, so trees of any depth are safe.
 class FinalTree {
 public:
     FinalTree(FolderRecord& root, std::uint64_t nodeBudget, std::size_t threadCount)
@@ -26,34 +26,27 @@ public:
 
     [[nodiscard]] TreeNode build(const std::string& escapedTargetPath) {
         collectFolders();
-        computeTotals();
         threshold_ = std::max<std::uint64_t>(1, root_.totalSize / std::max<std::uint64_t>(1, nodeBudget_));
-        chooseListed();
-        return makeNodes(escapedTargetPath);
+        SubtreeParts parts = splitIntoSubtrees(order_);
+        chooseListed(parts);
+        keepListed(parts);
+        return makeNodes(escapedTargetPath, parts);
     }
 
 private:
-    [[nodiscard]] static std::uint64_t sizeOf(const ChildEntry& child) noexcept {
-        return child.folder != nullptr ? child.folder->totalSize : child.entry.size;
-    }
-    [[nodiscard]] static std::uint64_t allocatedOf(const ChildEntry& child) noexcept {
-        return child.folder != nullptr ? child.folder->totalAllocated : child.entry.allocated;
-    }
-    [[nodiscard]] static bool completeOf(const ChildEntry& child) noexcept {
-        switch (child.entry.fate) {
-        case FolderFate::entered:
-            return child.folder->subtreeComplete;
-        case FolderFate::depthLimit:
-            return false;
-        default:
-            return true;
-        }
-    }
+    // Folders split into subtrees small enough to share out among the threads, each in breadth-first
+    // order, and the folders above them.
+    struct SubtreeParts {
+        std::vector<std::vector<FolderRecord*>> subtrees;
+        std::vector<FolderRecord*> top;
+    };
+
     // Folders that hold unwalked parts stay visible whatever their size, so they can be loaded later.
     [[nodiscard]] bool qualifies(const ChildEntry& child) const noexcept {
-        return sizeOf(child) >= threshold_ || !completeOf(child);
+        return child.size() >= threshold_ || !child.complete();
     }
 
+    // Every folder, breadth-first, each one's `listedIndex` its place here until the listed are known.
     void collectFolders() {
         order_.push_back(&root_);
         // Through the subfolder lists, which are small, rather than every entry record.
@@ -61,55 +54,63 @@ private:
             const FolderRecord& folder = *order_[at];
             order_.insert(order_.end(), folder.subfolders, folder.subfolders + folder.subfolderCount);
         }
-    }
-
-    void computeTotals() {
-        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-            FolderRecord& folder = **it;
-            std::uint64_t size = folder.folded.size;
-            std::uint64_t allocated = folder.entry->allocated + folder.folded.allocated;
-            bool complete = !folder.listingFailed;
-            for (const ChildEntry child : folder.entries()) {
-                size += sizeOf(child);
-                allocated += allocatedOf(child);
-                complete = complete && completeOf(child);
-            }
-            folder.totalSize = size;
-            folder.totalAllocated = allocated;
-            folder.subtreeComplete = complete;
+        for (std::size_t index = 0; index < order_.size(); ++index) {
+            order_[index]->listedIndex = index;
         }
     }
 
-    void chooseListed() {
+    // The parts of all folders serve for the listed ones: a subtree holds every folder below its
+    // root, so what is left of it is a subtree still, in breadth-first order.
+    static void keepListed(SubtreeParts& parts) {
+        const auto unlisted = [](const FolderRecord* folder) { return !folder->listed; };
+        std::erase_if(parts.top, unlisted);
+        for (auto& subtree : parts.subtrees) {
+            std::erase_if(subtree, unlisted);
+        }
+        std::erase_if(parts.subtrees, [](const auto& subtree) { return subtree.empty(); });
+        std::ranges::sort(parts.subtrees, std::greater{}, &std::vector<FolderRecord*>::size);
+    }
+
+    // Whether each folder is listed depends only on its parent's choice, so below the top levels the
+    // subtrees are decided apart, on the worker count of threads: this is a pass over every entry.
+    void chooseListed(const SubtreeParts& parts) {
         root_.listed = true;
-        for (FolderRecord* folder : order_) {
-            if (!folder->listed) {
-                continue;
+        for (FolderRecord* folder : parts.top) {
+            chooseListedBelow(*folder);
+        }
+        runShared(order_.size(), parts.subtrees, [this](const std::vector<FolderRecord*>& subtree) {
+            for (FolderRecord* folder : subtree) {
+                chooseListedBelow(*folder);
             }
-            // One pass over the entries: qualifying subfolders are listed at once; the only small
-            // entry, when there is just one, is listed as itself (a node standing for one entry
-            // would say less).
-            // Folded entries are small, and a folder with any keeps one small entry besides.
-            std::uint32_t small = folder->folded.count;
-            FolderRecord* smallFolder = nullptr;
-            for (const ChildEntry child : folder->entries()) {
-                if (qualifies(child)) {
-                    if (child.folder != nullptr) {
-                        child.folder->listed = true;
-                    }
-                } else {
-                    ++small;
-                    smallFolder = child.folder;
+        });
+    }
+
+    // One pass over the entries: qualifying subfolders are listed at once; the only small entry,
+    // when there is just one, is listed as itself (a node standing for one entry would say less).
+    void chooseListedBelow(FolderRecord& folder) const {
+        if (!folder.listed) {
+            return;
+        }
+        // Folded entries are small, and a folder with any keeps one small entry besides.
+        std::uint32_t small = folder.folded.count;
+        FolderRecord* smallFolder = nullptr;
+        for (const ChildEntry child : folder.entries()) {
+            if (qualifies(child)) {
+                if (child.folder != nullptr) {
+                    child.folder->listed = true;
                 }
+            } else {
+                ++small;
+                smallFolder = child.folder;
             }
-            folder->gatheredCount = small == 1 ? 0 : small;
-            if (small == 1 && smallFolder != nullptr) {
-                smallFolder->listed = true;
-            }
+        }
+        folder.gatheredCount = small == 1 ? 0 : small;
+        if (small == 1 && smallFolder != nullptr) {
+            smallFolder->listed = true;
         }
     }
 
-    [[nodiscard]] TreeNode makeNodes(const std::string& escapedTargetPath) {
+    [[nodiscard]] TreeNode makeNodes(const std::string& escapedTargetPath, const SubtreeParts& parts) {
         // Paths top-down, nodes bottom-up; a listed folder's node waits in `built_` for its parent.
         for (FolderRecord* folder : order_) {
             if (folder->listed) {
@@ -120,9 +121,15 @@ private:
         folderPaths_.resize(listed_.size());
         folderPaths_.front() = escapedTargetPath;
         built_.resize(listed_.size());
-        const SubtreeParts parts = splitIntoSubtrees();
         findPaths(parts.top);
-        buildInParallel(parts.subtrees);
+        // Each subtree touches only its own folders' slots of `built_` and `folderPaths_`, and reads
+        // its root's parent's path, found before.
+        runShared(listed_.size(), parts.subtrees, [this](const std::vector<FolderRecord*>& subtree) {
+            findPaths(subtree);
+            for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+                buildNode(**it);
+            }
+        });
         for (auto it = parts.top.rbegin(); it != parts.top.rend(); ++it) {
             buildNode(**it);
         }
@@ -139,25 +146,19 @@ private:
         }
     }
 
-    // The listed folders split into subtrees small enough to share out among the threads, each in
-    // breadth-first order, and the folders above them, built last.
-    struct SubtreeParts {
-        std::vector<std::vector<FolderRecord*>> subtrees;
-        std::vector<FolderRecord*> top;
-    };
-
-    [[nodiscard]] SubtreeParts splitIntoSubtrees() const {
-        std::vector<std::size_t> below(listed_.size(), 1); // listed folders in each one's subtree
-        for (std::size_t index = listed_.size(); index-- > 1;) {
-            below[listed_[index]->parent->listedIndex] += below[index];
+    // `folders` breadth-first, each one's `listedIndex` its place there.
+    [[nodiscard]] SubtreeParts splitIntoSubtrees(const std::vector<FolderRecord*>& folders) const {
+        std::vector<std::size_t> below(folders.size(), 1); // folders in each one's subtree
+        for (std::size_t index = folders.size(); index-- > 1;) {
+            below[folders[index]->parent->listedIndex] += below[index];
         }
-        const std::size_t largestPart = std::max<std::size_t>(1, listed_.size() / (threadCount_ * 4));
+        const std::size_t largestPart = std::max<std::size_t>(1, folders.size() / (threadCount_ * 4));
         constexpr std::size_t topPart = std::numeric_limits<std::size_t>::max();
-        std::vector<std::size_t> part(listed_.size(), topPart);
+        std::vector<std::size_t> part(folders.size(), topPart);
         SubtreeParts parts;
-        parts.top.push_back(listed_.front());
-        for (std::size_t index = 1; index < listed_.size(); ++index) {
-            FolderRecord* folder = listed_[index];
+        parts.top.push_back(folders.front());
+        for (std::size_t index = 1; index < folders.size(); ++index) {
+            FolderRecord* folder = folders[index];
             std::size_t& mine = part[index];
             mine = part[folder->parent->listedIndex];
             if (mine == topPart && below[index] <= largestPart) {
@@ -171,27 +172,25 @@ private:
         return parts;
     }
 
-    // Each subtree touches only its own folders' slots of `built_` and `folderPaths_`, and reads its
-    // root's parent's path, found before.
-    void buildInParallel(const std::vector<std::vector<FolderRecord*>>& subtrees) {
+    // `work` for every subtree, taken largest first by whichever thread is free; `folders` is how many
+    // the subtrees were split from.
+    template <class Work>
+    void runShared(std::size_t folders, const std::vector<std::vector<FolderRecord*>>& subtrees,
+                   const Work& work) const {
         std::atomic<std::size_t> next{0};
-        const auto buildSome = [&] {
+        const auto doSome = [&] {
             for (std::size_t at = next.fetch_add(1); at < subtrees.size(); at = next.fetch_add(1)) {
-                findPaths(subtrees[at]);
-                for (auto it = subtrees[at].rbegin(); it != subtrees[at].rend(); ++it) {
-                    buildNode(**it);
-                }
+                work(subtrees[at]);
             }
         };
-        // Starting threads costs more than a small tree takes to build on one.
-        constexpr std::size_t smallestShared = 2048; // listed folders
-        const std::size_t threads =
-            listed_.size() < smallestShared ? 1 : std::min(threadCount_, subtrees.size());
+        // Starting threads costs more than a small tree takes on one.
+        constexpr std::size_t smallestShared = 2048; // folders
+        const std::size_t threads = folders < smallestShared ? 1 : std::min(threadCount_, subtrees.size());
         std::vector<std::jthread> helpers;
         for (std::size_t index = 1; index < threads; ++index) {
-            helpers.emplace_back(buildSome);
+            helpers.emplace_back(doSome);
         }
-        buildSome();
+        doSome();
     }
 
     void buildNode(FolderRecord& folder) {
@@ -214,7 +213,7 @@ private:
         for (const ChildEntry child : folder.entries()) {
             const EntryRecord& entry = child.entry;
             if (folder.gatheredCount != 0 && !qualifies(child)) {
-                gathered.add(entry, sizeOf(child), allocatedOf(child), completeOf(child));
+                gathered.add(entry, child.size(), child.allocated(), child.complete());
                 continue;
             }
             if (child.folder != nullptr) {

@@ -255,8 +255,20 @@ void ParallelWalk::settleSharedInodes() {
             }
         }
         for (std::size_t index = first; index < end; ++index) {
-            names[index].entry->size = index == owner ? names[index].file.size : 0;
-            names[index].entry->allocated = index == owner ? names[index].file.allocated : 0;
+            const std::uint64_t size = index == owner ? names[index].file.size : 0;
+            const std::uint64_t allocated = index == owner ? names[index].file.allocated : 0;
+            EntryRecord& entry = *names[index].entry;
+            // Unsigned wrap-around makes a shrinking folder's difference come out right too.
+            const std::uint64_t sizeChange = size - entry.size;
+            const std::uint64_t allocatedChange = allocated - entry.allocated;
+            if (sizeChange != 0 || allocatedChange != 0) {
+                for (FolderRecord* folder = names[index].folder; folder != nullptr; folder = folder->parent) {
+                    folder->totalSize += sizeChange;
+                    folder->totalAllocated += allocatedChange;
+                }
+            }
+            entry.size = size;
+            entry.allocated = allocated;
         }
         workers_.front()->largest.offer(names[owner].file.size, names[owner].entry, names[owner].folder);
         first = end;
@@ -764,6 +776,8 @@ void ParallelWalk::adoptEntries(Worker& worker, FolderRecord& folder, Task& task
 
 void ParallelWalk::finishFolder(FolderRecord* folder) {
     while (folder->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        // Summed here, on the walk's threads, rather than in one pass over every entry after it.
+        folder->addUpSubtree();
         folder->complete.store(true, std::memory_order_release);
         if (folder->parent == nullptr) {
             finished_.store(true, std::memory_order_release);

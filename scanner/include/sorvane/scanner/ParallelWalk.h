@@ -92,7 +92,7 @@ private:
     struct SharedInodeName {
         SharedInode file;
         EntryRecord* entry;
-        const FolderRecord* folder;
+        FolderRecord* folder;
     };
 
     void run(Worker& worker);

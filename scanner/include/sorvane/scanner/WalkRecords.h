@@ -133,6 +133,11 @@ struct FoldedEntries {
 struct ChildEntry {
     const EntryRecord& entry;
     FolderRecord* folder; // null unless entry.fate is FolderFate::entered
+
+    // An entered folder's are its subtree's totals, so they hold only once it is complete.
+    [[nodiscard]] std::uint64_t size() const noexcept;
+    [[nodiscard]] std::uint64_t allocated() const noexcept;
+    [[nodiscard]] bool complete() const noexcept;
 };
 
 // The entries of one folder, in listing order; entered folders are matched up with their records,
@@ -190,11 +195,14 @@ struct FolderRecord {
     std::atomic<std::uint64_t> runningSize{0};
     std::atomic<std::uint64_t> runningAllocated{0};
 
-    // Filled in after the walk has ended, by the result builder alone.
+    // Summed by the worker that completes the folder (`addUpSubtree`); the walk moves the bytes of
+    // files with several names to their owners once it has ended.
     std::uint64_t totalSize = 0;
     std::uint64_t totalAllocated = 0;
-    std::uint32_t gatheredCount = 0; // entries too small to be listed on their own
     bool subtreeComplete = true;
+
+    // Filled in after the walk has ended, by the result builder alone.
+    std::uint32_t gatheredCount = 0; // entries too small to be listed on their own
     bool listed = false;
     std::size_t listedIndex = 0;
 
@@ -205,6 +213,40 @@ struct FolderRecord {
         return read.load(std::memory_order_acquire) ? EntryBlock{firstEntry, entryCount, subfolders}
                                                     : EntryBlock{};
     }
+
+    // Sums the folder's entries and its subfolders' totals: only once every subfolder is complete.
+    void addUpSubtree() noexcept {
+        std::uint64_t size = folded.size;
+        std::uint64_t allocatedBytes = entry->allocated + folded.allocated;
+        bool isComplete = !listingFailed;
+        for (const ChildEntry child : entries()) {
+            size += child.size();
+            allocatedBytes += child.allocated();
+            isComplete = isComplete && child.complete();
+        }
+        totalSize = size;
+        totalAllocated = allocatedBytes;
+        subtreeComplete = isComplete;
+    }
 };
+
+inline std::uint64_t ChildEntry::size() const noexcept {
+    return folder != nullptr ? folder->totalSize : entry.size;
+}
+
+inline std::uint64_t ChildEntry::allocated() const noexcept {
+    return folder != nullptr ? folder->totalAllocated : entry.allocated;
+}
+
+inline bool ChildEntry::complete() const noexcept {
+    switch (entry.fate) {
+    case FolderFate::entered:
+        return folder->subtreeComplete;
+    case FolderFate::depthLimit:
+        return false;
+    default:
+        return true;
+    }
+}
 
 } // namespace sorvane::scanner
