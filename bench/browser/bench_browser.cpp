@@ -7,6 +7,7 @@
 // "wall_ms" counter adds it back).
 
 #include "../BenchSmoke.h"
+#include "../store/QuietDependencies.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -15,9 +16,6 @@
 #include <filesystem>
 #include <malloc.h>
 #include <sorvane/core/ScannerService.h>
-#include <sorvane/services/DirectoryTalliskService.h>
-#include <sorvane/services/DuplicateFinderService.h>
-#include <sorvane/services/FreeSpaceHistoryStore.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/browser/ResultsMode.h>
 #include <sorvane/views/browser/ScanResultsView.h>
@@ -132,24 +130,6 @@ public:
 private:
     ScanResult prepared_;
 };
-class NoPicker final : public FolderPicker {
-public:
-    std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
-};
-class NoNotifier final : public Notifier {
-public:
-    void requestPermission() override {}
-    void notify(const std::string&, const std::string&) override {}
-};
-class NoApplications final : public RunningApplications {
-public:
-    std::vector<std::string> applicationPaths() const override { return {}; }
-};
-class NoVolumes final : public MountedVolumeProviding {
-public:
-    std::vector<MountedVolume> mountedVolumes() const override { return {}; }
-};
-
 // A store holding the million-entry result, made once.
 struct Fixture {
     std::filesystem::path folder;
@@ -166,20 +146,8 @@ struct Fixture {
         ScanResult prepared = makeResult((folder / "scanned").string());
         treeBytes = heapInUse() - before;
 
-        AppDependencies dependencies;
+        AppDependencies dependencies = bench::quietDependencies(folder / "history");
         dependencies.scanner = std::make_shared<PreparedScanner>(std::move(prepared));
-        dependencies.history = std::make_shared<ScanHistoryStore>(folder / "history");
-        dependencies.cleanupEngine =
-            std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
-        dependencies.volumeProvider = std::make_shared<NoVolumes>();
-        dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
-        dependencies.duplicateFinder = std::make_shared<DuplicateFinderService>();
-        dependencies.freeSpaceHistory =
-            std::make_shared<FreeSpaceHistoryStore>((folder / "free-space-history.json").string());
-        dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
-        dependencies.folderPicker = std::make_shared<NoPicker>();
-        dependencies.notifier = std::make_shared<NoNotifier>();
-        dependencies.runningApplications = std::make_shared<NoApplications>();
         store = std::make_unique<ScanStore>(dependencies);
         store->startScan((folder / "scanned").string(), AppSection::trash);
         // The task ends once the result is saved, so no save competes with what is measured.

@@ -1,5 +1,5 @@
 #include "MonospacedFont.h"
-#include "PlainLabel.h"
+#include <sorvane/views/kit/PlainTextLabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,8 +52,8 @@ void CacheInspector::showFolder(const std::optional<TreeNode>& folder, int share
         content_ = new QWidget;
         auto* column = new QVBoxLayout(content_);
         column->setContentsMargins(0, 0, 0, 0);
-        auto* hint = plainLabel(QStringLiteral("Select a cache folder to inspect it."),
-                                workspaceFont(TextStyle::body), "inspectorHint", WorkspaceStyle::muted());
+        auto* hint = plainTextLabel(QStringLiteral("Select a cache folder to inspect it."),
+                                    workspaceFont(TextStyle::body), "inspectorHint", WorkspaceStyle::muted());
         hint->setWordWrap(true);
         column->addWidget(hint);
         column->addStretch();
@@ -85,11 +85,11 @@ QWidget* CacheInspector::makeFolder(const TreeNode& folder, int share,
 
     auto* sizeRow = new QHBoxLayout;
     sizeRow->setSpacing(6);
-    sizeRow->addWidget(plainLabel(qtText(formatByteCount(folder.size)), workspaceFont(30, QFont::Bold),
-                                  "inspectorSize", text),
+    sizeRow->addWidget(plainTextLabel(qtText(formatByteCount(folder.size)), workspaceFont(30, QFont::Bold),
+                                      "inspectorSize", text),
                        0, Qt::AlignBaseline);
-    sizeRow->addWidget(plainLabel(qtText(JunkModel::shareText(share)), workspaceFont(11), "inspectorShare",
-                                  WorkspaceStyle::muted()),
+    sizeRow->addWidget(plainTextLabel(qtText(JunkModel::shareText(share)), workspaceFont(11),
+                                      "inspectorShare", WorkspaceStyle::muted()),
                        0, Qt::AlignBaseline);
     sizeRow->addStretch();
     column->addLayout(sizeRow);
@@ -99,25 +99,26 @@ QWidget* CacheInspector::makeFolder(const TreeNode& folder, int share,
     auto* note = new RoundedPanel(wash, 10, 12);
     note->setObjectName(QStringLiteral("inspectorNote"));
     note->layout()->setSpacing(8);
-    note->layout()->addWidget(plainLabel(QStringLiteral("Review before removing"),
-                                         workspaceFont(12, QFont::Bold), "inspectorNoteTitle",
-                                         WorkspaceStyle::green()));
+    note->layout()->addWidget(plainTextLabel(QStringLiteral("Review before removing"),
+                                             workspaceFont(12, QFont::Bold), "inspectorNoteTitle",
+                                             WorkspaceStyle::green()));
     auto* advice =
-        plainLabel(QStringLiteral("Temporary app data. Close the app first; removing caches may make "
-                                  "its next launch slower."),
-                   workspaceFont(12), "inspectorAdvice", text);
+        plainTextLabel(QStringLiteral("Temporary app data. Close the app first; removing caches may make "
+                                      "its next launch slower."),
+                       workspaceFont(12), "inspectorAdvice", text);
     advice->setWordWrap(true);
     note->layout()->addWidget(advice);
     column->addWidget(note);
 
     auto* growthColumn = new QVBoxLayout;
     growthColumn->setSpacing(8);
-    growthColumn->addWidget(plainLabel(QStringLiteral("Biggest growth since last scan"),
-                                       workspaceFont(12, QFont::DemiBold), "inspectorGrowthTitle",
-                                       WorkspaceStyle::muted()));
+    growthColumn->addWidget(plainTextLabel(QStringLiteral("Biggest growth since last scan"),
+                                           workspaceFont(12, QFont::DemiBold), "inspectorGrowthTitle",
+                                           WorkspaceStyle::muted()));
     if (growth.empty()) {
-        growthColumn->addWidget(plainLabel(QStringLiteral("No recorded growth for this folder."),
-                                           workspaceFont(12), "inspectorNoGrowth", WorkspaceStyle::muted()));
+        growthColumn->addWidget(plainTextLabel(QStringLiteral("No recorded growth for this folder."),
+                                               workspaceFont(12), "inspectorNoGrowth",
+                                               WorkspaceStyle::muted()));
     }
     for (const SnapshotNodeDelta& delta : growth) {
         auto* row = new QHBoxLayout;
@@ -126,8 +127,9 @@ QWidget* CacheInspector::makeFolder(const TreeNode& folder, int share,
         icon->setPixmap(tintedSymbol("doc", 14, WorkspaceStyle::muted(), devicePixelRatioF()));
         row->addWidget(icon);
         row->addWidget(elided(qtText(delta.name), workspaceFont(12), "growthName", text), 1);
-        row->addWidget(plainLabel(qtText(JunkModel::growthText(delta.sizeDelta)),
-                                  workspaceFont(12, QFont::Bold), "growthSize", WorkspaceStyle::orange()));
+        row->addWidget(plainTextLabel(qtText(JunkModel::growthText(delta.sizeDelta)),
+                                      workspaceFont(12, QFont::Bold), "growthSize",
+                                      WorkspaceStyle::orange()));
         growthColumn->addLayout(row);
         growthColumn->addWidget(new Hairline);
     }

@@ -1,4 +1,4 @@
-#include "PlainLabel.h"
+#include <sorvane/views/kit/PlainTextLabel.h>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -31,9 +31,9 @@ JunkSummaryCard::JunkSummaryCard(QWidget* parent)
     auto* totalColumn = new QVBoxLayout(totals);
     totalColumn->setContentsMargins(0, 0, 0, 0);
     totalColumn->setSpacing(5);
-    totalColumn->addWidget(plainLabel(QStringLiteral("App caches"), workspaceFont(12, QFont::Medium),
-                                      "summaryTitle", WorkspaceStyle::muted()));
-    total_ = plainLabel({}, workspaceFont(36, QFont::Bold), "summaryTotal");
+    totalColumn->addWidget(plainTextLabel(QStringLiteral("App caches"), workspaceFont(12, QFont::Medium),
+                                          "summaryTitle", WorkspaceStyle::muted()));
+    total_ = plainTextLabel({}, workspaceFont(36, QFont::Bold), "summaryTotal");
     totalColumn->addWidget(total_);
     growth_ = new WorkspaceBadge({}, WorkspaceStyle::orange());
     growth_->setObjectName(QStringLiteral("summaryGrowth"));
@@ -45,18 +45,19 @@ JunkSummaryCard::JunkSummaryCard(QWidget* parent)
     auto* historyColumn = new QVBoxLayout(history);
     historyColumn->setContentsMargins(0, 0, 0, 0);
     historyColumn->setSpacing(10);
-    historyColumn->addWidget(plainLabel(QStringLiteral("Size at each scan"), workspaceFont(12),
-                                        "summaryHistoryTitle", WorkspaceStyle::muted()),
+    historyColumn->addWidget(plainTextLabel(QStringLiteral("Size at each scan"), workspaceFont(12),
+                                            "summaryHistoryTitle", WorkspaceStyle::muted()),
                              0, Qt::AlignHCenter);
     chart_ = new CacheHistoryChart;
     historyColumn->addWidget(chart_);
-    count_ = plainLabel({}, workspaceFont(10), "summaryScanCount", WorkspaceStyle::muted());
+    count_ = plainTextLabel({}, workspaceFont(10), "summaryScanCount", WorkspaceStyle::muted());
     historyColumn->addWidget(count_, 0, Qt::AlignHCenter);
     row->addWidget(history, 0, Qt::AlignVCenter);
 
-    auto* explanation = plainLabel(QStringLiteral("Caches grow back as you use your apps. Review the largest "
-                                                  "folders before cleaning; apps may need to rebuild them."),
-                                   workspaceFont(12), "summaryExplanation", DashboardPalette::secondary());
+    auto* explanation =
+        plainTextLabel(QStringLiteral("Caches grow back as you use your apps. Review the largest "
+                                      "folders before cleaning; apps may need to rebuild them."),
+                       workspaceFont(12), "summaryExplanation", DashboardPalette::secondary());
     explanation->setWordWrap(true);
     row->addWidget(explanation, 1, Qt::AlignVCenter);
 

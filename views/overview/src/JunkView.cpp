@@ -1,4 +1,4 @@
-#include "PlainLabel.h"
+#include <sorvane/views/kit/PlainTextLabel.h>
 
 #include <QButtonGroup>
 #include <QDateTime>
@@ -221,8 +221,8 @@ QWidget* JunkView::makeMapPanel() {
     picker->addWidget(listButton_);
     headerRow->addLayout(picker);
     headerRow->addSpacing(8);
-    headerRow->addWidget(plainLabel(QStringLiteral("Grouped by app \u00B7 click a block to inspect"),
-                                    workspaceFont(11), "mapHint", WorkspaceStyle::muted()));
+    headerRow->addWidget(plainTextLabel(QStringLiteral("Grouped by app \u00B7 click a block to inspect"),
+                                        workspaceFont(11), "mapHint", WorkspaceStyle::muted()));
     headerRow->addStretch();
     column->addLayout(headerRow);
 
@@ -288,11 +288,11 @@ QWidget* JunkView::makeScanning() {
     indicator->setTextVisible(false);
     indicator->setFixedWidth(240);
     column->addWidget(indicator, 0, Qt::AlignHCenter);
-    column->addWidget(plainLabel(QStringLiteral("Scanning app caches\u2026"),
-                                 workspaceFont(TextStyle::headline), "junkScanTitle"),
+    column->addWidget(plainTextLabel(QStringLiteral("Scanning app caches\u2026"),
+                                     workspaceFont(TextStyle::headline), "junkScanTitle"),
                       0, Qt::AlignHCenter);
     progressLine_ =
-        plainLabel({}, workspaceFont(TextStyle::body), "junkScanProgress", WorkspaceStyle::muted());
+        plainTextLabel({}, workspaceFont(TextStyle::body), "junkScanProgress", WorkspaceStyle::muted());
     column->addWidget(progressLine_, 0, Qt::AlignHCenter);
     auto* cancel = new WorkspaceButton(QStringLiteral("Cancel"), ButtonEmphasis::secondary,
                                        QStringLiteral("cancelScan"));

@@ -2,7 +2,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include "MonospacedFont.h"
-#include "PlainLabel.h"
+#include <sorvane/views/kit/PlainTextLabel.h>
 
 #include <QLabel>
 #include <QPainter>
@@ -104,8 +104,8 @@ QWidget* SmartScanCategoryCard::makeHeader(bool expanded) {
     auto* texts = new QVBoxLayout(title);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
-    auto* labelText = plainLabel(label, workspaceFont(14, QFont::Bold), "categoryLabel");
-    auto* detailText = plainLabel(qtText(category_.detail), workspaceFont(12), "categoryDetail");
+    auto* labelText = plainTextLabel(label, workspaceFont(14, QFont::Bold), "categoryLabel");
+    auto* detailText = plainTextLabel(qtText(category_.detail), workspaceFont(12), "categoryDetail");
     WorkspaceStyle::setTextColor(*detailText, WorkspaceStyle::muted());
     for (QLabel* text : {labelText, detailText}) {
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -118,8 +118,8 @@ QWidget* SmartScanCategoryCard::makeHeader(bool expanded) {
 
     row->addWidget(new WorkspaceBadge(qtText(SmartScanModel::badgeTitle(category_.isSafe)),
                                       category_.isSafe ? WorkspaceStyle::green() : WorkspaceStyle::orange()));
-    auto* size = plainLabel(qtText(formatByteCount(category_.totalBytes())), workspaceFont(14, QFont::Bold),
-                            "categorySize");
+    auto* size = plainTextLabel(qtText(formatByteCount(category_.totalBytes())),
+                                workspaceFont(14, QFont::Bold), "categorySize");
     size->setFixedWidth(160);
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(size);
@@ -150,7 +150,7 @@ QWidget* SmartScanCategoryCard::makeItemRow(const SmartScanItem& item, const std
     path->setFont(monospaced(12));
     row->addWidget(path, 1);
     row->addWidget(
-        plainLabel(qtText(formatByteCount(item.size)), workspaceFont(12, QFont::DemiBold), "itemSize"));
+        plainTextLabel(qtText(formatByteCount(item.size)), workspaceFont(12, QFont::DemiBold), "itemSize"));
     auto* reveal = new QToolButton;
     reveal->setObjectName(QStringLiteral("revealItem"));
     const QString revealText = qtText(LinuxWording::onLinux("Reveal in Finder"));
@@ -194,8 +194,9 @@ QWidget* SmartScanCategoryCard::makeFooter(bool showAll) {
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 10, 0, 10);
-    auto* count = plainLabel(qtText(SmartScanModel::hiddenCountText(SmartScanModel::hiddenCount(category_))),
-                             workspaceFont(12), "hiddenCount");
+    auto* count =
+        plainTextLabel(qtText(SmartScanModel::hiddenCountText(SmartScanModel::hiddenCount(category_))),
+                       workspaceFont(12), "hiddenCount");
     WorkspaceStyle::setTextColor(*count, WorkspaceStyle::muted());
     row->addWidget(count);
     row->addStretch();

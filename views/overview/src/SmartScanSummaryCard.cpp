@@ -1,4 +1,4 @@
-#include "PlainLabel.h"
+#include <sorvane/views/kit/PlainTextLabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,11 +44,12 @@ SmartScanSummaryCard::SmartScanSummaryCard(QWidget* parent)
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->setSpacing(5);
-    leftColumn->addWidget(plainLabel(QStringLiteral("Selected to clean"), workspaceFont(12, QFont::Medium),
-                                     "summaryTitle", WorkspaceStyle::muted()));
-    selectedSize_ = plainLabel({}, workspaceFont(38, QFont::Bold), "summarySelectedSize", text);
+    leftColumn->addWidget(plainTextLabel(QStringLiteral("Selected to clean"),
+                                         workspaceFont(12, QFont::Medium), "summaryTitle",
+                                         WorkspaceStyle::muted()));
+    selectedSize_ = plainTextLabel({}, workspaceFont(38, QFont::Bold), "summarySelectedSize", text);
     leftColumn->addWidget(selectedSize_);
-    categoryCount_ = plainLabel({}, workspaceFont(12), "summaryCategoryCount", WorkspaceStyle::muted());
+    categoryCount_ = plainTextLabel({}, workspaceFont(12), "summaryCategoryCount", WorkspaceStyle::muted());
     leftColumn->addWidget(categoryCount_);
     row->addWidget(left, 0, Qt::AlignVCenter);
 
@@ -56,17 +57,18 @@ SmartScanSummaryCard::SmartScanSummaryCard(QWidget* parent)
     right->setSpacing(12);
     auto* free = new QHBoxLayout;
     free->setSpacing(10);
-    free->addWidget(plainLabel(QStringLiteral("Free space"), workspaceFont(TextStyle::body),
-                               "summaryFreeTitle", WorkspaceStyle::muted()),
+    free->addWidget(plainTextLabel(QStringLiteral("Free space"), workspaceFont(TextStyle::body),
+                                   "summaryFreeTitle", WorkspaceStyle::muted()),
                     0, Qt::AlignBaseline);
     QFont bold = workspaceFont(TextStyle::body);
     bold.setWeight(QFont::Bold);
-    freeNow_ = plainLabel({}, bold, "summaryFreeNow", text);
+    freeNow_ = plainTextLabel({}, bold, "summaryFreeNow", text);
     free->addWidget(freeNow_, 0, Qt::AlignBaseline);
     auto* arrow = new QLabel;
     arrow->setPixmap(SymbolIcons::icon("arrow.right").pixmap(14, 14));
     free->addWidget(arrow);
-    freeAfter_ = plainLabel({}, workspaceFont(20, QFont::Bold), "summaryFreeAfter", WorkspaceStyle::green());
+    freeAfter_ =
+        plainTextLabel({}, workspaceFont(20, QFont::Bold), "summaryFreeAfter", WorkspaceStyle::green());
     free->addWidget(freeAfter_, 0, Qt::AlignBaseline);
     free->addStretch();
     right->addLayout(free);
@@ -85,8 +87,8 @@ SmartScanSummaryCard::SmartScanSummaryCard(QWidget* parent)
     legend->addStretch();
     right->addLayout(legend);
     auto* note =
-        plainLabel(QStringLiteral("Space is reclaimed when Trash is emptied. File sizes are estimates."),
-                   workspaceFont(11), "summaryNote", WorkspaceStyle::muted());
+        plainTextLabel(QStringLiteral("Space is reclaimed when Trash is emptied. File sizes are estimates."),
+                       workspaceFont(11), "summaryNote", WorkspaceStyle::muted());
     right->addWidget(note);
     row->addLayout(right, 1);
 }

@@ -1,6 +1,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
-#include "PlainLabel.h"
+#include <sorvane/views/kit/PlainTextLabel.h>
 
 #include <QLabel>
 #include <QLocale>
@@ -157,11 +157,11 @@ QWidget* SmartScanView::makeProgress() {
     bar->setRange(0, static_cast<int>(SmartScanModel::progressRange(progress)));
     bar->setValue(static_cast<int>(std::min(progress.completed, SmartScanModel::progressRange(progress))));
     column->addWidget(bar, 0, Qt::AlignHCenter);
-    auto* title = plainLabel(qtText(SmartScanModel::progressTitle(progress)),
-                             workspaceFont(TextStyle::headline), "progressTitle");
+    auto* title = plainTextLabel(qtText(SmartScanModel::progressTitle(progress)),
+                                 workspaceFont(TextStyle::headline), "progressTitle");
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* count = plainLabel(qtText(SmartScanModel::progressCount(progress)), workspaceFont(TextStyle::body),
-                             "progressCount");
+    auto* count = plainTextLabel(qtText(SmartScanModel::progressCount(progress)),
+                                 workspaceFont(TextStyle::body), "progressCount");
     WorkspaceStyle::setTextColor(*count, WorkspaceStyle::muted());
     column->addWidget(count, 0, Qt::AlignHCenter);
     column->addStretch();
@@ -226,8 +226,8 @@ QWidget* SmartScanView::makeSection(const QString& title, const QString& detail,
             auto* row = new QHBoxLayout;
             row->setContentsMargins(4, 0, 0, 0);
             row->setSpacing(10);
-            row->addWidget(plainLabel(title, workspaceFont(14, QFont::Bold), "groupTitle"));
-            auto* detailText = plainLabel(detail, workspaceFont(12), "groupDetail");
+            row->addWidget(plainTextLabel(title, workspaceFont(14, QFont::Bold), "groupTitle"));
+            auto* detailText = plainTextLabel(detail, workspaceFont(12), "groupDetail");
             WorkspaceStyle::setTextColor(*detailText, WorkspaceStyle::muted());
             row->addWidget(detailText);
             row->addStretch();
