@@ -59,8 +59,9 @@ void EmptyStateView::resizeEvent(QResizeEvent* event) {
     // for the shown size keeps every line of the description visible.
     const int descriptionWidth = std::max(0, std::min(widestDescription, width() - 2 * sideMargin));
     description_->setFixedWidth(descriptionWidth);
-    // And as tall as its lines at that width, which the layout would not ask for by itself.
-    description_->setMinimumHeight(description_->heightForWidth(descriptionWidth));
+    // And as tall as its lines at that width, which the layout would not ask for by itself (an empty
+    // label has no height for a width: -1).
+    description_->setMinimumHeight(std::max(0, description_->heightForWidth(descriptionWidth)));
     QWidget::resizeEvent(event);
 }
 

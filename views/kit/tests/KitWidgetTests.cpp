@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -62,6 +63,24 @@ TEST(EmptyStateViewTests, TitleAndDescriptionArePlainText) {
     }
     EXPECT_EQ(view.title(), QStringLiteral("<b>No scan</b>"));
     EXPECT_EQ(view.accessibleName(), QStringLiteral("<b>No scan</b>"));
+}
+
+// An empty description has no height for a width (-1); a resize must not make it a negative minimum,
+// which Qt reports as a warning in the real window.
+TEST(EmptyStateViewTests, AnEmptyDescriptionResizesWithoutANegativeSize) {
+    static int warnings = 0;
+    warnings = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            warnings += message.contains(QStringLiteral("Negative sizes")) ? 1 : 0;
+        });
+    EmptyStateView view{"folder", QStringLiteral("Your computer is already clean"), QString{}};
+    view.resize(700, 400);
+    view.show();
+    view.resize(800, 500);
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST(TypographyTable, SizesAndWeights) {
