@@ -262,16 +262,16 @@ std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result
 
 } // namespace
 
-std::vector<FileEntry> files(const std::optional<ScanResult>& result, int minimumAgeDays, Date now) {
+OldFileList files(const std::optional<ScanResult>& result, int minimumAgeDays, Date now) {
     if (!result) {
         return {};
     }
     std::vector<OldFile> old = oldFiles(*result, minimumAgeDays, now);
     sortLargerFirst(old);
-    std::vector<FileEntry> files;
+    OldFileList files;
     files.reserve(old.size());
     for (const OldFile& file : old) {
-        files.push_back(result->largestFiles[file.index]);
+        files.emplace_back(result->largestFiles[file.index]);
     }
     return files;
 }
@@ -309,7 +309,7 @@ std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int mi
     // Filled in size order, so each group's files are larger first and stably too.
     sortLargerFirst(old);
     for (const OldFile& file : old) {
-        groups[position[file.group]].files.push_back(result->largestFiles[file.index]);
+        groups[position[file.group]].files.emplace_back(result->largestFiles[file.index]);
     }
     return groups;
 }
