@@ -235,6 +235,9 @@ std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result
                              const Root& root, std::deque<std::string>& builtKeys) {
     std::vector<Tally> tallies;
     std::unordered_map<std::string_view, std::size_t> groupOfKey;
+    if (grouping == OldFileGrouping::byFile) {
+        groupOfKey.reserve(old.size()); // a group per file: spares rehashing a large table over and over
+    }
     Pieces pieces;
     std::string key;
     for (OldFile& file : old) {
