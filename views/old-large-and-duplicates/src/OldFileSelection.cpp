@@ -235,6 +235,9 @@ std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result
                              const Root& root, std::deque<std::string>& builtKeys) {
     std::vector<Tally> tallies;
     std::unordered_map<std::string_view, std::size_t> groupOfKey;
+    if (grouping == OldFileGrouping::byFile) {
+        groupOfKey.reserve(old.size()); // a group per file: spares rehashing a large table over and over
+    }
     Pieces pieces;
     std::string key;
     for (OldFile& file : old) {
@@ -262,16 +265,16 @@ std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result
 
 } // namespace
 
-std::vector<FileEntry> files(const std::optional<ScanResult>& result, int minimumAgeDays, Date now) {
+OldFileList files(const std::optional<ScanResult>& result, int minimumAgeDays, Date now) {
     if (!result) {
         return {};
     }
     std::vector<OldFile> old = oldFiles(*result, minimumAgeDays, now);
     sortLargerFirst(old);
-    std::vector<FileEntry> files;
+    OldFileList files;
     files.reserve(old.size());
     for (const OldFile& file : old) {
-        files.push_back(result->largestFiles[file.index]);
+        files.emplace_back(result->largestFiles[file.index]);
     }
     return files;
 }
@@ -309,7 +312,7 @@ std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int mi
     // Filled in size order, so each group's files are larger first and stably too.
     sortLargerFirst(old);
     for (const OldFile& file : old) {
-        groups[position[file.group]].files.push_back(result->largestFiles[file.index]);
+        groups[position[file.group]].files.emplace_back(result->largestFiles[file.index]);
     }
     return groups;
 }

@@ -15,7 +15,7 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
                                                              : a + b;
 }
 
-std::uint64_t sizeOf(const std::vector<FileEntry>& files) {
+std::uint64_t sizeOf(const OldFileList& files) {
     std::uint64_t total = 0;
     for (const FileEntry& file : files) {
         total = saturatingAdd(total, file.size);
@@ -25,7 +25,7 @@ std::uint64_t sizeOf(const std::vector<FileEntry>& files) {
 
 } // namespace
 
-Summary summary(const std::vector<FileEntry>& files, const std::vector<OldFileGroup>& groups) {
+Summary summary(const OldFileList& files, const std::vector<OldFileGroup>& groups) {
     Summary figures;
     figures.totalBytes = sizeOf(files);
     for (const OldFileGroup& group : groups) {

@@ -195,7 +195,7 @@ QWidget* OldLargeView::makeNoScan() {
 QWidget* OldLargeView::makeResult() {
     const auto& result = store_.result();
     const auto now = std::chrono::system_clock::now();
-    const std::vector<FileEntry> files = OldFileSelection::files(result, minimumAgeDays_, now);
+    const OldFileList files = OldFileSelection::files(result, minimumAgeDays_, now);
     groups_ = OldFileSelection::groups(result, minimumAgeDays_, grouping_, now);
     const OldLargeModel::Summary figures = OldLargeModel::summary(files, groups_);
 

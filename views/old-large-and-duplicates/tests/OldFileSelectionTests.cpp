@@ -38,7 +38,7 @@ std::optional<ScanResult> scanOf(std::vector<FileEntry> files, std::string targe
     return result;
 }
 
-std::vector<std::string> pathsOf(const std::vector<FileEntry>& files) {
+std::vector<std::string> pathsOf(const OldFileList& files) {
     std::vector<std::string> out;
     for (const FileEntry& entry : files) {
         out.push_back(entry.path);
@@ -47,8 +47,9 @@ std::vector<std::string> pathsOf(const std::vector<FileEntry>& files) {
 }
 
 TEST(OldFiles, WithoutAResultThereIsNothing) {
-    EXPECT_TRUE(OldFileSelection::files(std::nullopt, 180, now).empty());
-    EXPECT_TRUE(OldFileSelection::groups(std::nullopt, 180, OldFileGrouping::byProject, now).empty());
+    const std::optional<ScanResult> none;
+    EXPECT_TRUE(OldFileSelection::files(none, 180, now).empty());
+    EXPECT_TRUE(OldFileSelection::groups(none, 180, OldFileGrouping::byProject, now).empty());
 }
 
 TEST(OldFiles, TheCutoffIsTheAgeBeforeNow) {
@@ -72,7 +73,8 @@ TEST(OldFiles, TheCutoffIsTheAgeBeforeNow) {
         {"far in the future", UINT64_MAX, 90, false},
     };
     for (const Case& c : cases) {
-        const auto old = OldFileSelection::files(scanOf({file("/Users/user/a", 1, c.mtimeMs)}), c.age, now);
+        const auto scan = scanOf({file("/Users/user/a", 1, c.mtimeMs)});
+        const auto old = OldFileSelection::files(scan, c.age, now);
         EXPECT_EQ(old.size(), c.old ? 1U : 0U) << c.what;
     }
 }
@@ -152,8 +154,8 @@ class GroupKeys : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(GroupKeys, Match) {
     const KeyCase& c = GetParam();
-    const auto groups =
-        OldFileSelection::groups(scanOf({file(c.path)}, c.root), 180, OldFileGrouping::byProject, now);
+    const auto scan = scanOf({file(c.path)}, c.root);
+    const auto groups = OldFileSelection::groups(scan, 180, OldFileGrouping::byProject, now);
     ASSERT_EQ(groups.size(), 1U) << c.path;
     EXPECT_EQ(groups[0].path, c.key) << c.path;
     EXPECT_EQ(groups[0].title, c.title) << c.path;

@@ -36,7 +36,7 @@ TEST(OldLargeModel, KeptBytesAreThoseOfKeptGroupsAndTheRestIsForReview) {
     const FileEntry app = entry("/opt/Tool.app/a", 5);
     const FileEntry movie = entry("/home/user/Videos/m.mov", 7);
     const FileEntry archive = entry("/home/user/Videos/a.zip", 3);
-    const std::vector<FileEntry> files{movie, app, archive};
+    const OldFileList files{movie, app, archive};
     struct Case {
         const char* what;
         std::vector<OldFileGroup> groups;
@@ -58,7 +58,8 @@ TEST(OldLargeModel, KeptBytesAreThoseOfKeptGroupsAndTheRestIsForReview) {
 
 TEST(OldLargeModel, SumsSaturateInsteadOfWrapping) {
     const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-    const std::vector<FileEntry> files{entry("/a/x", most), entry("/a/y", 2)};
+    const std::vector<FileEntry> entries{entry("/a/x", most), entry("/a/y", 2)};
+    const OldFileList files{entries.begin(), entries.end()};
     const OldFileGroup group{"/a", "a", files, true};
     EXPECT_EQ(OldLargeModel::groupSize(group), most);
     EXPECT_EQ(OldLargeModel::summary(files, {group}), (OldLargeModel::Summary{most, most, 0}));
@@ -81,8 +82,9 @@ TEST(OldLargeModel, Texts) {
 }
 
 TEST(OldLargeModel, AGroupsNewestModificationAndItsCandidates) {
-    const OldFileGroup group{
-        "/p", "p", {entry("/p/big", 9, 300), entry("/p/undated", 4, 0), entry("/p/newest", 2, 900)}, false};
+    const std::vector<FileEntry> entries{entry("/p/big", 9, 300), entry("/p/undated", 4, 0),
+                                         entry("/p/newest", 2, 900)};
+    const OldFileGroup group{"/p", "p", {entries.begin(), entries.end()}, false};
     EXPECT_EQ(OldLargeModel::newestModification(group), 900U);
     EXPECT_EQ(OldLargeModel::newestModification(OldFileGroup{"/p", "p", {}, false}), 0U);
     const std::vector<CleanupCandidate> expected{

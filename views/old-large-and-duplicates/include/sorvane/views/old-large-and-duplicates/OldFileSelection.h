@@ -4,7 +4,6 @@
 // recomputed on every drawing; the work is bounded by the length of the largest-files list.
 
 #include <sorvane/core/Date.h>
-#include <sorvane/core/FileEntry.h>
 #include <sorvane/core/ScanResult.h>
 #include <sorvane/views/old-large-and-duplicates/OldFileGroup.h>
 #include <sorvane/views/old-large-and-duplicates/OldFileGrouping.h>
@@ -16,13 +15,17 @@ namespace sorvane::OldFileSelection {
 
 // The result's largest files modified at least `minimumAgeDays` days before `now`, larger first
 // (equal sizes in the scan's order). A file without a recorded time (0) or with a time after `now`
-// is never old. Empty without a result.
-[[nodiscard]] std::vector<FileEntry> files(const std::optional<ScanResult>& result, int minimumAgeDays,
-                                           Date now);
+// is never old. Empty without a result. The entries are the result's own.
+[[nodiscard]] OldFileList files(const std::optional<ScanResult>& result, int minimumAgeDays, Date now);
 
 // `files`, gathered into groups relative to the result's target folder; larger totals first, equal
-// totals by path.
+// totals by path. The entries are the result's own.
 [[nodiscard]] std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int minimumAgeDays,
                                                OldFileGrouping grouping, Date now);
+
+// The entries would outlive a temporary result.
+OldFileList files(const std::optional<ScanResult>&& result, int minimumAgeDays, Date now) = delete;
+std::vector<OldFileGroup> groups(const std::optional<ScanResult>&& result, int minimumAgeDays,
+                                 OldFileGrouping grouping, Date now) = delete;
 
 } // namespace sorvane::OldFileSelection

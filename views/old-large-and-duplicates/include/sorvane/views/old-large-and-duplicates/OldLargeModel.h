@@ -35,7 +35,7 @@ struct Summary {
     std::uint64_t reviewBytes = 0;
     friend bool operator==(const Summary&, const Summary&) = default;
 };
-[[nodiscard]] Summary summary(const std::vector<FileEntry>& files, const std::vector<OldFileGroup>& groups);
+[[nodiscard]] Summary summary(const OldFileList& files, const std::vector<OldFileGroup>& groups);
 
 // "1 year" for 365 days, otherwise whole months: "6+ months".
 [[nodiscard]] std::string ageLabel(int minimumAgeDays);
