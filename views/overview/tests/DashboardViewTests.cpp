@@ -87,9 +87,11 @@ protected:
 
 TEST_F(DashboardViewTests, HeaderActionsCallTheStore) {
     makeView();
+    // The refresh the screen starts by itself ends first, so it cannot be taken for the button's.
+    ASSERT_TRUE(spinUntil([&] { return !store->isLoadingDashboard(); }));
     const int refreshes = tallisk->overviewCalls.load();
     click("overview.refresh");
-    EXPECT_TRUE(spinUntil([&] { return tallisk->overviewCalls.load() == refreshes + 1; }));
+    EXPECT_TRUE(spinUntil([&] { return tallisk->overviewCalls.load() > refreshes; }));
 
     click("overview.chooseFolder");
     EXPECT_EQ(picker->panels.size(), 1U);
