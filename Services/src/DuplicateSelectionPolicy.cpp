@@ -54,8 +54,8 @@ bool hasCopySuffix(std::string_view name) {
     return U_SUCCESS(status) && found;
 }
 
-std::optional<DuplicateFile> keeper(DuplicateSelectionPolicy policy,
-                                    const std::vector<DuplicateFile>& files) {
+std::optional<std::size_t> keeperIndex(DuplicateSelectionPolicy policy,
+                                       const std::vector<DuplicateFile>& files) {
     if (files.empty()) {
         return std::nullopt;
     }
@@ -95,7 +95,7 @@ std::optional<DuplicateFile> keeper(DuplicateSelectionPolicy policy,
             best = index;
         }
     }
-    return files[best];
+    return best;
 }
 
 } // namespace sorvane

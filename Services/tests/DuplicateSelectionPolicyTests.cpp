@@ -73,9 +73,9 @@ TEST(DuplicateSelectionPolicy, KeeperUnderEachPolicy) {
         {DuplicateSelectionPolicy::shortestPath, {file("/a/\u00e9.txt"), file("/a/f.txt")}, "/a/f.txt"},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
-        const auto chosen = keeper(cases[index].policy, cases[index].files);
+        const auto chosen = keeperIndex(cases[index].policy, cases[index].files);
         ASSERT_TRUE(chosen) << "case " << index;
-        EXPECT_EQ(chosen->path, cases[index].keeper) << "case " << index;
+        EXPECT_EQ(cases[index].files[*chosen].path, cases[index].keeper) << "case " << index;
     }
 }
 
@@ -83,8 +83,8 @@ TEST(DuplicateSelectionPolicy, CompleteTieKeepsTheEarlierFileAndEmptyListGivesNo
     DuplicateFile first = file("/a/x");
     DuplicateFile second = file("/a/x");
     second.isKeeper = true;
-    EXPECT_FALSE(keeper(DuplicateSelectionPolicy::shortestPath, {first, second})->isKeeper);
-    EXPECT_EQ(keeper(DuplicateSelectionPolicy::bestName, {}), std::nullopt);
+    EXPECT_EQ(keeperIndex(DuplicateSelectionPolicy::shortestPath, {first, second}), 0U);
+    EXPECT_EQ(keeperIndex(DuplicateSelectionPolicy::bestName, {}), std::nullopt);
 }
 
 } // namespace

@@ -36,20 +36,39 @@ std::optional<std::string> reasonToKeepCopies(const DuplicateGroup& group) {
     return std::nullopt;
 }
 
-// Makes `path` the group's only keeper. A group with a copy selected ends with every other copy
-// selected; a skipped group stays without selection.
-void rechooseKeeper(DuplicateGroup& group, const std::string& path,
-                    std::unordered_set<std::string>& selection) {
+// Takes the group's part out of `tally` before an edit of its selection or keeper, or puts it back
+// after: each group is recounted alone, so an edit costs its own group, not the whole result.
+void untally(ByteTally& tally, const DuplicateGroup& group,
+             const std::unordered_set<std::string>& selection) {
+    for (const auto& file : group.files) {
+        tally.subtract(group.freedBytes(file, selection));
+    }
+}
+void retally(ByteTally& tally, const DuplicateGroup& group,
+             const std::unordered_set<std::string>& selection) {
+    for (const auto& file : group.files) {
+        tally.add(group.freedBytes(file, selection));
+    }
+}
+
+// Makes the file at `keeperIndex` the group's only keeper. A group with a copy selected ends with
+// every other copy selected; a skipped group stays without selection.
+void rechooseKeeper(DuplicateGroup& group, std::size_t keeperIndex,
+                    std::unordered_set<std::string>& selection, ByteTally& tally) {
     const bool included = std::any_of(group.files.begin(), group.files.end(), [&](const DuplicateFile& file) {
         return selection.contains(file.path);
     });
-    for (auto& file : group.files) {
-        selection.erase(file.path);
-        file.isKeeper = file.path == path;
+    untally(tally, group, selection);
+    for (std::size_t index = 0; index < group.files.size(); ++index) {
+        auto& file = group.files[index];
+        file.isKeeper = index == keeperIndex;
         if (included && !file.isKeeper) {
             selection.insert(file.path);
+        } else {
+            selection.erase(file.path);
         }
     }
+    retally(tally, group, selection);
 }
 
 // One group with the copies chosen from it.
@@ -175,10 +194,30 @@ void ScanStore::toggleDuplicate(const DuplicateFile& file) {
     if (file.isKeeper) {
         return;
     }
+    // Only groups of the file's size can hold it, which spares comparing most paths.
+    const DuplicateGroup* group = nullptr;
+    if (duplicateResult_) {
+        const auto& groups = duplicateResult_->groups;
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](const DuplicateGroup& candidate) {
+            return candidate.size == file.size &&
+                   std::ranges::any_of(candidate.files,
+                                       [&](const auto& member) { return member.path == file.path; });
+        });
+        group = found == groups.end() ? nullptr : &*found;
+    }
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
            [&](std::unordered_set<std::string>& paths) {
+               if (group != nullptr) {
+                   untally(selectedDuplicateBytes_, *group, paths);
+               }
                if (paths.erase(file.path) == 0) {
                    paths.insert(file.path);
+               }
+               if (group != nullptr) {
+                   retally(selectedDuplicateBytes_, *group, paths);
+               } else {
+                   // A path outside the result may still be another name of one of its files.
+                   recountSelectedDuplicateBytes();
                }
            });
 }
@@ -196,15 +235,19 @@ void ScanStore::toggleDuplicateGroup(const std::string& groupID) {
     const bool skipped =
         std::none_of(group->files.begin(), group->files.end(),
                      [&](const DuplicateFile& file) { return selectedDuplicatePaths_.contains(file.path); });
-    std::unordered_set<std::string> selection = selectedDuplicatePaths_;
-    for (const auto& file : group->files) {
-        if (!skipped) {
-            selection.erase(file.path);
-        } else if (!file.isKeeper) {
-            selection.insert(file.path);
-        }
-    }
-    setSelectedDuplicatePaths(std::move(selection));
+    // In place: a copy of a selection of hundreds of thousands of paths costs more than the edit.
+    modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
+           [&](std::unordered_set<std::string>& selection) {
+               untally(selectedDuplicateBytes_, *group, selection);
+               for (const auto& file : group->files) {
+                   if (!skipped) {
+                       selection.erase(file.path);
+                   } else if (!file.isKeeper) {
+                       selection.insert(file.path);
+                   }
+               }
+               retally(selectedDuplicateBytes_, *group, selection);
+           });
 }
 
 void ScanStore::applyDuplicatePolicy(DuplicateSelectionPolicy policy) {
@@ -216,8 +259,8 @@ void ScanStore::applyDuplicatePolicy(DuplicateSelectionPolicy policy) {
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
            [&](std::unordered_set<std::string>& selection) {
                for (auto& group : duplicateResult_->groups) {
-                   if (const auto kept = keeper(policy, group.files)) {
-                       rechooseKeeper(group, kept->path, selection);
+                   if (const auto kept = keeperIndex(policy, group.files)) {
+                       rechooseKeeper(group, *kept, selection, selectedDuplicateBytes_);
                    }
                }
            });
@@ -230,14 +273,20 @@ void ScanStore::chooseDuplicateKeeper(const std::string& path, const std::string
     }
     auto group = std::find_if(duplicateResult_->groups.begin(), duplicateResult_->groups.end(),
                               [&](const DuplicateGroup& candidate) { return candidate.id == inGroup; });
-    if (group == duplicateResult_->groups.end() ||
-        std::none_of(group->files.begin(), group->files.end(),
-                     [&](const DuplicateFile& file) { return file.path == path; })) {
+    if (group == duplicateResult_->groups.end()) {
+        return;
+    }
+    const auto kept = std::find_if(group->files.begin(), group->files.end(),
+                                   [&](const DuplicateFile& file) { return file.path == path; });
+    if (kept == group->files.end()) {
         return;
     }
     // In place, for the reason above; only this group's files change.
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
-           [&](std::unordered_set<std::string>& selection) { rechooseKeeper(*group, path, selection); });
+           [&](std::unordered_set<std::string>& selection) {
+               rechooseKeeper(*group, static_cast<std::size_t>(kept - group->files.begin()), selection,
+                              selectedDuplicateBytes_);
+           });
     Q_EMIT duplicateResultChanged();
 }
 
@@ -301,7 +350,9 @@ void ScanStore::setDuplicateScanTask(std::optional<TaskHandle> task) {
     assign(duplicateScanTask_, std::move(task), &ScanStore::duplicateScanTaskChanged);
 }
 void ScanStore::setDuplicateResult(std::optional<DuplicateScanResult> result) {
-    assignEvery(duplicateResult_, std::move(result), &ScanStore::duplicateResultChanged);
+    std::swap(duplicateResult_, result);
+    recountSelectedDuplicateBytes();
+    Q_EMIT duplicateResultChanged();
 }
 void ScanStore::setDuplicateProgress(std::optional<DuplicateScanProgress> progress) {
     assignEvery(duplicateProgress_, std::move(progress), &ScanStore::duplicateProgressChanged);
@@ -313,7 +364,19 @@ void ScanStore::setDuplicateRoots(std::vector<std::string> roots) {
     assign(duplicateRoots_, std::move(roots), &ScanStore::duplicateRootsChanged);
 }
 void ScanStore::setSelectedDuplicatePaths(std::unordered_set<std::string> paths) {
-    assign(selectedDuplicatePaths_, std::move(paths), &ScanStore::selectedDuplicatePathsChanged);
+    const bool changed = exchangeObserved(selectedDuplicatePaths_, paths, ChangeGate::valueEquality);
+    recountSelectedDuplicateBytes();
+    if (changed) {
+        Q_EMIT selectedDuplicatePathsChanged();
+    }
+}
+void ScanStore::recountSelectedDuplicateBytes() {
+    selectedDuplicateBytes_ = {};
+    if (duplicateResult_) {
+        for (const auto& group : duplicateResult_->groups) {
+            retally(selectedDuplicateBytes_, group, selectedDuplicatePaths_);
+        }
+    }
 }
 void ScanStore::setDuplicateSelectionPolicy(DuplicateSelectionPolicy policy) {
     assign(duplicateSelectionPolicy_, policy, &ScanStore::duplicateSelectionPolicyChanged);

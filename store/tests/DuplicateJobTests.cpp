@@ -319,5 +319,91 @@ TEST_F(DuplicateJobTests, APresetOrAChosenFolderBecomesTheRoots) {
     EXPECT_EQ(store->duplicateRoots(), std::vector<std::string>{(items / "deeper").string()});
 }
 
+TEST_F(DuplicateJobTests, TheSelectedBytesStayEqualToARecountOverEverySequenceOfEdits) {
+    // Beside the two sets: a copy of a file with two names, which frees nothing unless it is kept.
+    writeFile(items / "links" / "copy.bin", std::string(700, 'c'));
+    writeFile(items / "links" / "sub" / "orig.bin", std::string(700, 'c'));
+    fs::create_hard_link(items / "links" / "sub" / "orig.bin", items / "links" / "sub" / "link.bin");
+    const auto path = [&](const char* relative) { return (items / relative).string(); };
+    const auto fileAt = [&](const std::string& wanted) {
+        for (const auto& group : store->duplicateResult()->groups) {
+            for (const auto& file : group.files) {
+                if (file.path == wanted) {
+                    return file;
+                }
+            }
+        }
+        throw std::logic_error("no such file " + wanted);
+    };
+    const auto recount = [&] {
+        std::uint64_t total = 0;
+        for (const auto& group : store->duplicateResult()->groups) {
+            total += group.freedBytes(store->selectedDuplicatePaths());
+        }
+        return total;
+    };
+    using Edit = std::function<void()>;
+    const Edit tickReportCopy = [&] { store->toggleDuplicate(fileAt(path("report (1).pdf"))); };
+    const Edit tickBinCopy = [&] {
+        const auto& bins = groupOfSize(500);
+        store->toggleDuplicate(bins.files[0].isKeeper ? bins.files[1] : bins.files[0]);
+    };
+    const Edit tickAKeeper = [&] { store->toggleDuplicate(fileAt(keeperOf(groupOfSize(3000)))); };
+    const Edit tickAStranger = [&] {
+        DuplicateFile stranger;
+        stranger.path = path("single.txt");
+        stranger.size = 6;
+        store->toggleDuplicate(stranger);
+    };
+    const Edit skipReports = [&] { store->toggleDuplicateGroup(groupOfSize(3000).id); };
+    const Edit skipLinks = [&] { store->toggleDuplicateGroup(groupOfSize(700).id); };
+    const Edit keepNestedCopy = [&] {
+        store->chooseDuplicateKeeper(path("deeper/nested/copy.pdf"), groupOfSize(3000).id);
+    };
+    const Edit keepLinkedFile = [&] {
+        const auto& links = groupOfSize(700);
+        const auto& linked = links.files[0].path == path("links/copy.bin") ? links.files[1] : links.files[0];
+        store->chooseDuplicateKeeper(linked.path, links.id);
+    };
+    const Edit keepTheCopyOfTheLinks = [&] {
+        store->chooseDuplicateKeeper(path("links/copy.bin"), groupOfSize(700).id);
+    };
+    const Edit byShortestPath = [&] { store->applyDuplicatePolicy(DuplicateSelectionPolicy::shortestPath); };
+    const Edit byBestName = [&] { store->applyDuplicatePolicy(DuplicateSelectionPolicy::bestName); };
+    const Edit moveSelected = [&] { store->moveSelectedDuplicatesToTrash(); };
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits;
+    };
+    const std::vector<Case> cases{
+        {"ticks back and forth", {tickReportCopy, tickBinCopy, tickReportCopy, tickBinCopy, tickReportCopy}},
+        {"keepers and strangers tick nothing", {tickAKeeper, tickAStranger, tickAStranger}},
+        {"whole sets", {skipReports, tickReportCopy, skipReports, skipReports, skipLinks, skipLinks}},
+        {"keepers by hand", {tickReportCopy, keepNestedCopy, skipReports, keepNestedCopy, skipReports}},
+        {"the linked file kept and given up",
+         {keepLinkedFile, skipLinks, skipLinks, keepTheCopyOfTheLinks, keepLinkedFile}},
+        {"policies over edits", {tickBinCopy, byShortestPath, keepLinkedFile, byBestName, skipReports}},
+        {"a move, then more edits",
+         {keepLinkedFile, tickReportCopy, moveSelected, skipReports, byShortestPath}},
+    };
+    makeStore();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(items / "report.pdf", std::string(3000, 'a'));
+        writeFile(items / "report (1).pdf", std::string(3000, 'a'));
+        writeFile(items / "deeper" / "nested" / "copy.pdf", std::string(3000, 'a'));
+        writeFile(items / "b1.bin", std::string(500, 'b'));
+        writeFile(items / "deeper" / "b2.bin", std::string(500, 'b'));
+        writeFile(items / "links" / "copy.bin", std::string(700, 'c'));
+        scanToEnd();
+        ASSERT_EQ(store->duplicateResult()->groups.size(), 3U);
+        EXPECT_EQ(store->selectedDuplicateBytes(), recount());
+        for (std::size_t step = 0; step < c.edits.size(); ++step) {
+            c.edits[step]();
+            ASSERT_EQ(store->selectedDuplicateBytes(), recount()) << "after edit " << step;
+        }
+    }
+}
+
 } // namespace
 } // namespace sorvane

@@ -122,28 +122,6 @@ std::string_view policyExplanation(DuplicateSelectionPolicy policy) {
     return {};
 }
 
-std::uint64_t selectedBytes(const std::optional<DuplicateScanResult>& result, const Selection& selected) {
-    std::uint64_t total = 0;
-    if (!result || selected.empty()) {
-        return total;
-    }
-    for (const auto& group : result->groups) {
-        for (const auto& file : group.files) {
-            // Keepers are never looked up: this walks every file of results of hundreds of thousands.
-            if (file.isKeeper || !selected.contains(file.path)) {
-                continue;
-            }
-            const bool allNamesGo =
-                file.isOnlyName() ||
-                (file.linkCount <= 1 + file.otherNames.size() &&
-                 std::all_of(file.otherNames.begin(), file.otherNames.end(),
-                             [&](const std::string& name) { return selected.contains(name); }));
-            total += allNamesGo ? group.size : 0;
-        }
-    }
-    return total;
-}
-
 std::string selectedLine(std::size_t selectedCopies, std::uint64_t selectedBytes) {
     return std::to_string(selectedCopies) + " copies \u00B7 " + formatByteCount(selectedBytes) + " selected";
 }

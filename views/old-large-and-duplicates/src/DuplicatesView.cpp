@@ -323,9 +323,7 @@ void DuplicatesView::refreshBar() {
     if (!bar_->isVisibleTo(this)) {
         return;
     }
-    const auto& selected = store_.selectedDuplicatePaths();
-    bar_->showSelection(selected.size(),
-                        DuplicateFinderModel::selectedBytes(store_.duplicateResult(), selected),
+    bar_->showSelection(store_.selectedDuplicatePaths().size(), store_.selectedDuplicateBytes(),
                         qtText(DuplicateFinderModel::captionText(store_.deletionQueueMessage())));
 }
 

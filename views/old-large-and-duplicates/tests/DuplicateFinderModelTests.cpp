@@ -166,7 +166,7 @@ TEST(DuplicateFinderModel, SetFiguresCountOnlyCopiesThatAreTheirFilesOnlyName) {
               "3 identical copies \u00B7 1.5 MB each \u00B7 frees 3 MB");
 }
 
-TEST(DuplicateFinderModel, SelectedBytesSkipKeepersStrangersAndHalfMovedHardLinks) {
+TEST(DuplicateFinderModel, FreedBytesSkipKeepersStrangersAndHalfMovedHardLinks) {
     DuplicateScanResult result;
     result.groups = {set("a", 100, {copy("/a/keep", true), copy("/a/1"), copy("/a/2")}),
                      set("b", 7, {copy("/b/keep", true), copy("/b/linked", false, {"/b/other"})})};
@@ -179,9 +179,9 @@ TEST(DuplicateFinderModel, SelectedBytesSkipKeepersStrangersAndHalfMovedHardLink
         {{"/nowhere"}, 0}, {{"/b/linked"}, 0}, {{"/b/linked", "/b/other"}, 7},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(model::selectedBytes(result, c.selected), c.bytes) << c.selected.size();
+        EXPECT_EQ(result.groups[0].freedBytes(c.selected) + result.groups[1].freedBytes(c.selected), c.bytes)
+            << c.selected.size();
     }
-    EXPECT_EQ(model::selectedBytes(std::nullopt, {"/a/1"}), 0U);
     EXPECT_EQ(model::selectedLine(0, 0), "0 copies \u00B7 Zero KB selected");
     EXPECT_EQ(model::selectedLine(2, 1'500'000), "2 copies \u00B7 1.5 MB selected");
     EXPECT_EQ(model::moveButtonText(3), "Move 3 copies to Trash");

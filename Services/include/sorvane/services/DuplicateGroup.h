@@ -30,12 +30,17 @@ struct DuplicateGroup {
     [[nodiscard]] std::uint64_t freedBytes(const std::unordered_set<std::string>& moving) const {
         std::uint64_t freed = 0;
         for (const auto& file : files) {
-            const bool allNamesGo =
-                moving.contains(file.path) && file.linkCount <= 1 + file.otherNames.size() &&
-                std::ranges::all_of(file.otherNames, [&](const auto& name) { return moving.contains(name); });
-            freed += !file.isKeeper && allNamesGo ? size : 0;
+            freed += freedBytes(file, moving);
         }
         return freed;
+    }
+    // What moving `file`, one of this group's copies, frees along with the rest of `moving`.
+    [[nodiscard]] std::uint64_t freedBytes(const DuplicateFile& file,
+                                           const std::unordered_set<std::string>& moving) const {
+        const bool allNamesGo =
+            moving.contains(file.path) && file.linkCount <= 1 + file.otherNames.size() &&
+            std::ranges::all_of(file.otherNames, [&](const auto& name) { return moving.contains(name); });
+        return !file.isKeeper && allNamesGo ? size : 0;
     }
 
     friend bool operator==(const DuplicateGroup&, const DuplicateGroup&) = default;

@@ -4,6 +4,7 @@
 #include <sorvane/core/RawValueEnum.h>
 #include <sorvane/services/DuplicateFile.h>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,11 @@ template <> struct RawValues<DuplicateSelectionPolicy> {
     }};
 };
 
-// The file to keep under the policy: the first after a stable sort by the policy's order, ties broken
-// by the shorter path, then the smaller path. `isKeeper` is not read. None for an empty list.
-[[nodiscard]] std::optional<DuplicateFile> keeper(DuplicateSelectionPolicy policy,
-                                                  const std::vector<DuplicateFile>& files);
+// The index of the file to keep under the policy: the first after a stable sort by the policy's order,
+// ties broken by the shorter path, then the smaller path. `isKeeper` is not read. None for an empty
+// list. An index, not a file: choosing for every set of a large result must not copy its files.
+[[nodiscard]] std::optional<std::size_t> keeperIndex(DuplicateSelectionPolicy policy,
+                                                     const std::vector<DuplicateFile>& files);
 
 // Whether a file name ends in a copy or number suffix before its final extension.
 [[nodiscard]] bool hasCopySuffix(std::string_view name);

@@ -38,6 +38,7 @@
 #include <sorvane/store/AppDependencies.h>
 #include <sorvane/store/AppSection.h>
 #include <sorvane/store/BackgroundReleaser.h>
+#include <sorvane/store/ByteTally.h>
 #include <sorvane/store/ChangeGate.h>
 #include <sorvane/store/JobThreads.h>
 #include <sorvane/store/MountedVolumeObserver.h>
@@ -242,6 +243,11 @@ public:
     [[nodiscard]] const std::vector<std::string>& duplicateRoots() const noexcept { return duplicateRoots_; }
     [[nodiscard]] const std::unordered_set<std::string>& selectedDuplicatePaths() const noexcept {
         return selectedDuplicatePaths_;
+    }
+    // What moving the selected copies frees, kept up to date by every change of the selection or the
+    // keepers: a result can hold hundreds of thousands of files, too many to sum on every tick.
+    [[nodiscard]] std::uint64_t selectedDuplicateBytes() const noexcept {
+        return selectedDuplicateBytes_.saturated();
     }
     [[nodiscard]] DuplicateSelectionPolicy duplicateSelectionPolicy() const noexcept {
         return duplicateSelectionPolicy_;
@@ -509,6 +515,7 @@ private:
     void setDuplicateError(std::optional<std::string> error);
     void setDuplicateRoots(std::vector<std::string> roots);
     void setSelectedDuplicatePaths(std::unordered_set<std::string> paths);
+    void recountSelectedDuplicateBytes();
 
     // The last steps of construction: the volume watch, the saved-scan index, the first dashboard
     // refresh and the notification permission (ScanStoreStartup.cpp).
@@ -597,6 +604,7 @@ private:
     std::optional<std::string> duplicateError_;
     std::vector<std::string> duplicateRoots_;
     std::unordered_set<std::string> selectedDuplicatePaths_;
+    ByteTally selectedDuplicateBytes_;
     DuplicateSelectionPolicy duplicateSelectionPolicy_ = DuplicateSelectionPolicy::bestName;
 
     // The clock's one-second tick; it refreshes only while its task is the current one.

@@ -66,9 +66,6 @@ struct Preset {
 [[nodiscard]] std::string_view policyExplanation(DuplicateSelectionPolicy policy);
 
 // The cleanup bar.
-// The bytes the selected copies free; keepers and paths of no file add nothing.
-[[nodiscard]] std::uint64_t selectedBytes(const std::optional<DuplicateScanResult>& result,
-                                          const Selection& selected);
 [[nodiscard]] std::string selectedLine(std::size_t selectedCopies, std::uint64_t selectedBytes);
 [[nodiscard]] std::string captionText(const std::optional<std::string>& message);
 [[nodiscard]] std::string moveButtonText(std::size_t selectedCopies);
