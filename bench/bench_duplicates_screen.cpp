@@ -4,6 +4,7 @@
 // (the change, the screen's reaction and a paint), so the targets are 50 ms.
 
 #include "BenchSmoke.h"
+#include "store/QuietDependencies.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,8 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sorvane/services/RustScannerClient.h>
-#include <sorvane/services/ScannerProcessController.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/old-large-and-duplicates/DuplicatesView.h>
 #include <unistd.h>
@@ -65,24 +64,6 @@ public:
     }
 };
 
-class NoPicker final : public FolderPicker {
-public:
-    std::optional<std::string> chooseFolder(const FolderPanel&) override { return std::nullopt; }
-};
-class NoNotifier final : public Notifier {
-public:
-    void requestPermission() override {}
-    void notify(const std::string&, const std::string&) override {}
-};
-class NoApplications final : public RunningApplications {
-public:
-    std::vector<std::string> applicationPaths() const override { return {}; }
-};
-class NoVolumes final : public MountedVolumeProviding {
-public:
-    std::vector<MountedVolume> mountedVolumes() const override { return {}; }
-};
-
 // The store holding the result, built once by main() for all benchmarks (and destroyed by it before the
 // application object: Qt's statics must outlive neither).
 ScanStore* sharedStore = nullptr;
@@ -97,20 +78,8 @@ std::unique_ptr<ScanStore> makeStore() {
         std::filesystem::temp_directory_path() / ("sorvane-bench-dupscreen-" + std::to_string(::getpid()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString((folder / "settings").string()));
-    AppDependencies dependencies;
-    dependencies.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
-    dependencies.history = std::make_shared<ScanHistoryStore>(folder / "history");
-    dependencies.cleanupEngine =
-        std::make_shared<const CleanupEngine>(std::vector<CleanupRule>{}, std::vector<CleanupRule>{});
-    dependencies.volumeProvider = std::make_shared<NoVolumes>();
-    dependencies.directoryTallisk = std::make_shared<DirectoryTalliskService>();
+    AppDependencies dependencies = bench::quietDependencies(folder / "history");
     dependencies.duplicateFinder = std::make_shared<PreparedFinder>();
-    dependencies.freeSpaceHistory =
-        std::make_shared<FreeSpaceHistoryStore>((folder / "free-space-history.json").string());
-    dependencies.securityScopedAccess = std::make_shared<SecurityScopedAccessManager>();
-    dependencies.folderPicker = std::make_shared<NoPicker>();
-    dependencies.notifier = std::make_shared<NoNotifier>();
-    dependencies.runningApplications = std::make_shared<NoApplications>();
     auto made = std::make_unique<ScanStore>(dependencies);
     made->startDuplicateScan({"/bench/src"});
     while (made->duplicateScanTask()) {

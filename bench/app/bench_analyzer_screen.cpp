@@ -5,6 +5,7 @@
 //
 // Needs the helper: DISK_SCANNER_RUST_BIN. SORVANE_BENCH_TREE names a folder to reuse for the tree.
 
+#include "../TimingApplication.h"
 #include "../store/StoreBenchSupport.h"
 
 #include <QApplication>
@@ -20,18 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Times every event the GUI thread delivers.
-class TimingApplication final : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        const auto start = Clock::now();
-        const bool handled = QApplication::notify(receiver, event);
-        longest = std::max(longest, Clock::now() - start);
-        return handled;
-    }
-    Clock::duration longest{};
-};
+using TimingApplication = bench::TimingApplication<QApplication>;
 
 // Made by main, so that it goes before Qt's own statics at exit.
 TimingApplication* timingApplication = nullptr;

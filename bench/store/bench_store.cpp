@@ -5,6 +5,7 @@
 // Needs the helper: DISK_SCANNER_RUST_BIN, or scanner/sorvane-scanner of this build tree.
 // SORVANE_BENCH_TREE names a folder to reuse for the tree (built there once); else a temporary one.
 
+#include "../TimingApplication.h"
 #include "../BenchSmoke.h"
 #include "StoreBenchSupport.h"
 
@@ -28,21 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Times every event the GUI thread delivers; a queued store call is one event.
-class TimingApplication final : public QCoreApplication {
-public:
-    using QCoreApplication::QCoreApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        const auto start = Clock::now();
-        const bool handled = QCoreApplication::notify(receiver, event);
-        longest = std::max(longest, Clock::now() - start);
-        ++events;
-        return handled;
-    }
-    Clock::duration longest{};
-    Clock::duration untilShown{};
-    std::uint64_t events = 0;
-};
+using TimingApplication = bench::TimingApplication<QCoreApplication>;
 
 TimingApplication& application() {
     static int argc = 1;

@@ -7,6 +7,7 @@
 // not a tmpfs, on which GIO refuses to trash); else the folder case runs on the home's file system and
 // says so in its label.
 
+#include "../TimingApplication.h"
 #include "../BenchSmoke.h"
 #include "QuietDependencies.h"
 
@@ -49,17 +50,7 @@ const fs::path& home() {
     return folder;
 }
 
-class TimingApplication final : public QCoreApplication {
-public:
-    using QCoreApplication::QCoreApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        const auto start = Clock::now();
-        const bool handled = QCoreApplication::notify(receiver, event);
-        longest = std::max(longest, Clock::now() - start);
-        return handled;
-    }
-    Clock::duration longest{};
-};
+using TimingApplication = bench::TimingApplication<QCoreApplication>;
 
 TimingApplication& application() {
     static int argc = 1;
