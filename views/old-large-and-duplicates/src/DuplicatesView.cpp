@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/MoveToTrashBar.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/QtText.h>
@@ -21,7 +22,6 @@
 #include <sorvane/views/kit/WorkspaceCard.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
-#include <sorvane/views/old-large-and-duplicates/DuplicateCleanupBar.h>
 #include <sorvane/views/old-large-and-duplicates/DuplicateFinderModel.h>
 #include <sorvane/views/old-large-and-duplicates/DuplicatePresetGrid.h>
 #include <sorvane/views/old-large-and-duplicates/DuplicateSetDelegate.h>
@@ -86,8 +86,8 @@ DuplicatesView::DuplicatesView(ScanStore& store, QWidget* parent)
     }
     column->addWidget(pagesHolder, 1);
 
-    bar_ = new DuplicateCleanupBar;
-    connect(bar_, &DuplicateCleanupBar::moveRequested, this, &DuplicatesView::confirmMove);
+    bar_ = new MoveToTrashBar(QStringLiteral("duplicateCleanupBar"));
+    connect(bar_, &MoveToTrashBar::moveRequested, this, &DuplicatesView::confirmMove);
     column->addWidget(bar_);
 
     for (auto changed : {&ScanStore::duplicateProgressChanged, &ScanStore::duplicateResultChanged,
@@ -323,7 +323,9 @@ void DuplicatesView::refreshBar() {
     if (!bar_->isVisibleTo(this)) {
         return;
     }
-    bar_->showSelection(store_.selectedDuplicatePaths().size(), store_.selectedDuplicateBytes(),
+    const std::size_t copies = store_.selectedDuplicatePaths().size();
+    bar_->showSelection(qtText(DuplicateFinderModel::selectedLine(copies, store_.selectedDuplicateBytes())),
+                        qtText(DuplicateFinderModel::moveButtonText(copies)), copies > 0,
                         qtText(DuplicateFinderModel::captionText(store_.deletionQueueMessage())));
 }
 

@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <sorvane/views/kit/MoveToTrashBar.h>
 #include <sorvane/views/kit/PlainTextLabel.h>
 
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 #include <sorvane/views/overview/SmartScanCategoryCard.h>
-#include <sorvane/views/overview/SmartScanCleanupBar.h>
 #include <sorvane/views/overview/SmartScanModel.h>
 #include <sorvane/views/overview/SmartScanSummaryCard.h>
 #include <sorvane/views/overview/SmartScanView.h>
@@ -64,14 +64,15 @@ SmartScanView::SmartScanView(ScanStore& store, QWidget* parent)
     header_->actions()->addWidget(startButton_);
     column_->addWidget(header_);
 
-    bar_ = new SmartScanCleanupBar;
+    bar_ = new MoveToTrashBar(QStringLiteral("smartScanCleanupBar"));
     column_->addWidget(bar_);
-    connect(bar_, &SmartScanCleanupBar::selectAllSafeRequested, this, [this] {
-        store_.setSelectedSmartItems(SmartScanModel::safeSelection(store_.smartScanResult()));
-    });
-    connect(bar_, &SmartScanCleanupBar::deselectAllRequested, this,
-            [this] { store_.setSelectedSmartItems({}); });
-    connect(bar_, &SmartScanCleanupBar::moveRequested, this, &SmartScanView::confirmMove);
+    connect(bar_->addButton(QStringLiteral("Select all safe"), QStringLiteral("selectAllSafe")),
+            &QPushButton::clicked, this, [this] {
+                store_.setSelectedSmartItems(SmartScanModel::safeSelection(store_.smartScanResult()));
+            });
+    connect(bar_->addButton(QStringLiteral("Deselect all"), QStringLiteral("deselectAll")),
+            &QPushButton::clicked, this, [this] { store_.setSelectedSmartItems({}); });
+    connect(bar_, &MoveToTrashBar::moveRequested, this, &SmartScanView::confirmMove);
 
     for (auto changed : {&ScanStore::smartScanResultChanged, &ScanStore::smartScanProgressChanged,
                          &ScanStore::smartScanErrorChanged}) {
@@ -138,7 +139,8 @@ void SmartScanView::refreshSelection() {
     for (auto& [key, card] : cards_) {
         card->showSelection(selected);
     }
-    bar_->showSelection(bytes, selected.empty(),
+    bar_->showSelection(qtText(SmartScanModel::selectedLine(bytes)),
+                        qtText(SmartScanModel::moveButtonText(bytes)), !selected.empty(),
                         qtText(SmartScanModel::caption(store_.deletionQueueMessage())));
 }
 

@@ -18,7 +18,7 @@ class QStackedLayout;
 
 namespace sorvane {
 
-class DuplicateCleanupBar;
+class MoveToTrashBar;
 class DuplicateSetDetail;
 class DuplicateSetListModel;
 class DuplicateSummaryCard;
@@ -87,7 +87,7 @@ private:
     QWidget* start_;
     QLabel* startTitle_;
     QLabel* startMessage_;
-    DuplicateCleanupBar* bar_;
+    MoveToTrashBar* bar_;
     QPointer<QMessageBox> confirmation_;
 };
 

@@ -18,7 +18,7 @@ namespace sorvane {
 
 class ScanStore;
 class SmartScanCategoryCard;
-class SmartScanCleanupBar;
+class MoveToTrashBar;
 class SmartScanSummaryCard;
 class WorkspaceButton;
 class WorkspaceHeader;
@@ -66,7 +66,7 @@ private:
     WorkspaceButton* cancelButton_;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
-    SmartScanCleanupBar* bar_;
+    MoveToTrashBar* bar_;
     SmartScanSummaryCard* summary_ = nullptr;
     std::map<std::string, SmartScanCategoryCard*> cards_;
     QPointer<QMessageBox> confirmation_;
