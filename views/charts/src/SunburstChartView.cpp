@@ -55,27 +55,36 @@ void SunburstChartView::layOut(QSizeF size) {
 void SunburstChartView::paintChart(QPainter& painter) const {
     // Sectors never overlap and lie on the chart's background, so each is filled in its colour composed
     // over that background: opaque fills cost the raster engine far less than blended ones. The
-    // outlines follow in a second pass, so every edge shows whole.
-    std::vector<QPainterPath> outlines;
-    outlines.reserve(segments_.size());
+    // outlines follow in a second pass, so every edge shows whole, each in the outline's colour composed
+    // over its own sector's: Qt's raster engine hands a translucent stroke's spans to its thread pool,
+    // which costs several times the drawing, while an opaque one it writes in place.
+    struct Sector {
+        QPainterPath outline;
+        QColor fill;
+    };
+    const QColor outlineColour = QColor::fromRgbF(0, 0, 0, 0.24F);
+    std::vector<Sector> sectors;
+    sectors.reserve(segments_.size());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (const SunburstSegment& segment : segments_) {
         if (segment.depth < 2) {
             continue; // the root: the centre label stands in its place
         }
-        outlines.push_back(SunburstDrawing::annularSectorPath(
-            geometry_.centre, geometry_.innerEdge(segment.depth), geometry_.outerEdge(segment.depth),
-            segment.startAngle, segment.endAngle));
-        painter.setBrush(ChartColours::over(
-            ChartColours::category(segment.node.category, SunburstDrawing::fillOpacity(segment.depth)),
-            ChartColours::background()));
-        painter.drawPath(outlines.back());
+        Sector& sector = sectors.emplace_back(
+            SunburstDrawing::annularSectorPath(geometry_.centre, geometry_.innerEdge(segment.depth),
+                                               geometry_.outerEdge(segment.depth), segment.startAngle,
+                                               segment.endAngle),
+            ChartColours::over(
+                ChartColours::category(segment.node.category, SunburstDrawing::fillOpacity(segment.depth)),
+                ChartColours::background()));
+        painter.setBrush(sector.fill);
+        painter.drawPath(sector.outline);
     }
-    painter.setPen(QPen{QColor::fromRgbF(0, 0, 0, 0.24F), 0.8});
     painter.setBrush(Qt::NoBrush);
-    for (const QPainterPath& outline : outlines) {
-        painter.drawPath(outline);
+    for (const Sector& sector : sectors) {
+        painter.setPen(QPen{ChartColours::over(outlineColour, sector.fill), 0.8});
+        painter.drawPath(sector.outline);
     }
     paintCentreLabel(painter);
 }

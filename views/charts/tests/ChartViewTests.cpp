@@ -16,7 +16,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <memory>
 
 namespace sorvane::charttests {
@@ -195,6 +197,41 @@ TEST_F(ChartViewTests, SunburstCentreSaysWhenTheRootIsStillLoading) {
     EXPECT_EQ(SunburstChartView::centreDetail(root), QStringLiteral("9 MB"));
     root.isComplete = false;
     EXPECT_EQ(SunburstChartView::centreDetail(root), QStringLiteral("9 MB loaded"));
+}
+
+// The first ring is filled in the categories' own colours, and an edge between two sectors shows as a
+// darker line on both its sides.
+TEST_F(ChartViewTests, SunburstSectorsShowTheirColoursAndTheirEdges) {
+    const std::string root = "/data";
+    auto chart = makeChart<SunburstChartView>(folder(root, "data",
+                                                     {file(root, "film", 3'000, FileCategory::video),
+                                                      file(root, "photo", 1'000, FileCategory::images)}),
+                                              {400, 300});
+    const SunburstGeometry& geometry = chart->geometry();
+    const double middle = (geometry.innerEdge(2) + geometry.outerEdge(2)) / 2;
+    const QImage image = chart->grab().toImage();
+    const auto at = [&](double angle) {
+        return image.pixelColor(
+            QPointF{200 + middle * std::cos(angle), 150 + middle * std::sin(angle)}.toPoint());
+    };
+    // The film turns clockwise from straight up to straight left, the photo on to straight up.
+    const QColor film = CategoryVisuals::color(FileCategory::video);
+    const QColor photo = CategoryVisuals::color(FileCategory::images);
+    EXPECT_EQ(at(0).rgb(), film.rgb());
+    EXPECT_EQ(at(1.25 * std::numbers::pi).rgb(), photo.rgb());
+    // An edge pixel on the photo's side of the top, and one on the film's side of the left.
+    const auto brightness = [](const QColor& colour) {
+        return colour.red() + colour.green() + colour.blue();
+    };
+    struct Edge {
+        QPoint pixel;
+        QColor sector;
+    };
+    for (const Edge& edge : {Edge{{199, static_cast<int>(150 - middle)}, photo},
+                             Edge{{static_cast<int>(200 - middle), 150}, film}}) {
+        const QColor shown = image.pixelColor(edge.pixel);
+        EXPECT_LT(brightness(shown), brightness(edge.sector) - 30) << shown.name().toStdString();
+    }
 }
 
 // Trees a scan can really produce, and some it should not, drawn and hovered without a crash, an
