@@ -19,10 +19,10 @@
 namespace sorvane {
 namespace {
 
-// The file name of the fixture's largest file, empty when the road was not told it.
-QString largestFileName() {
+// The fixture's largest file; empty when the road was not told it.
+QFileInfo largestFile() {
     const char* largest = std::getenv("SORVANE_WALKTHROUGH_LARGEST");
-    return largest != nullptr ? QFileInfo{QString::fromLocal8Bit(largest)}.fileName() : QString{};
+    return largest != nullptr ? QFileInfo{QString::fromLocal8Bit(largest)} : QFileInfo{};
 }
 
 bool visible(const QWidget* widget) {
@@ -51,7 +51,7 @@ void Walkthrough::analyzerShown() {
     if (store_.section() != AppSection::analyzer) {
         show(AppSection::analyzer);
     }
-    const QString largest = largestFileName();
+    const QString largest = largestFile().fileName();
     if (auto* list = require<QAbstractButton>("analyzerModeList")) {
         list->click();
         settle();
@@ -146,10 +146,7 @@ void Walkthrough::browseFolders() {
                     return;
                 }
                 // The largest file's folder, one level below the home folder.
-                const std::string folder =
-                    QFileInfo{QString::fromLocal8Bit(std::getenv("SORVANE_WALKTHROUGH_LARGEST"))}
-                        .path()
-                        .toStdString();
+                const std::string folder = largestFile().path().toStdString();
                 // The tree lists the focus itself, its children folded below it.
                 tree->expand(model->index(0, 0, {}));
                 settle();
