@@ -13,7 +13,9 @@ build="$(realpath "${1:-build/ci}")"
 shots="$(realpath -m "${2:-$build/walkthrough}")"
 
 if [ "${WALKTHROUGH_INSIDE:-}" != 1 ]; then
-    scratch="$(mktemp -d)"
+    # Not below /tmp: the cleanup rules rightly take everything under a "/tmp/" folder for temporary
+    # files, which would make the whole home folder one recommendation.
+    scratch="$(mktemp -d "$build/walkthrough-home.XXXXXX")"
     trap 'chmod -R u+rwX "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
     status=0
     WALKTHROUGH_INSIDE=1 WALKTHROUGH_SCRATCH="$scratch" scripts/with-fixture-home.sh "$scratch" \
@@ -89,13 +91,14 @@ shots_dir="$2"
 mkdir -p "$shots_dir"
 listing >"$logs/before.txt"
 
-# 1-5: first launch, Overview, two Home scans, Smart Scan, Trash and Downloads, a setting, quit.
-road first-launch onboarding,overview,scanHome,rescanHome,smartScan,trashAndDownloads,changeSetting,quit
+# 1-5: first launch, Overview, a Home scan in the Analyzer and its browser, a second scan compared,
+# the browser's cleanup, Old & Large, Junk, Duplicates, Smart Scan, Trash and Downloads, a setting, quit.
+road first-launch onboarding,overview,scanHome,analyzerShown,browseFolders,rescanHome,browserComparison,browserCleanup,oldLarge,junk,duplicates,smartScan,trashAndDownloads,changeSetting,quit
 
-# The Smart Scan moved exactly what was confirmed, into the Trash with its info file.
+# Every move moved exactly what was confirmed, into the Trash with its info file.
 listing >"$logs/after.txt"
 grep '^walkthrough: moved ' "$logs/first-launch.out" | sed 's/^walkthrough: moved //' >"$logs/moved.txt"
-[ -s "$logs/moved.txt" ] || fail "the Smart Scan moved nothing"
+[ -s "$logs/moved.txt" ] || fail "nothing was moved to the Trash"
 python3 - "$home" "$trash" "$logs/before.txt" "$logs/after.txt" "$logs/moved.txt" <<'EOF' || exit 1
 import os, sys, urllib.parse
 home, trash, before, after, moved = sys.argv[1:]

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,12 +33,6 @@ namespace sorvane {
 namespace {
 
 constexpr int roadTimeoutSeconds = 240;
-
-bool scanFinished(const ScanStore& store) {
-    // A result with unreadable folders gets a background rescan at once; it ends before the next scan.
-    return store.state().phase() == ScanStore::State::Phase::finished && store.result().has_value() &&
-           !store.scanTask() && !store.hasDirectoryLoadTask();
-}
 
 // The process's peak resident memory in KiB (VmHWM), 0 when unknown.
 long peakResidentKiB() {
@@ -68,7 +64,14 @@ const Walkthrough::NamedStage Walkthrough::stages[] = {
     {"onboarding", &Walkthrough::onboarding},
     {"overview", &Walkthrough::overview},
     {"scanHome", &Walkthrough::scanHome},
+    {"analyzerShown", &Walkthrough::analyzerShown},
+    {"browseFolders", &Walkthrough::browseFolders},
     {"rescanHome", &Walkthrough::rescanHome},
+    {"browserComparison", &Walkthrough::browserComparison},
+    {"browserCleanup", &Walkthrough::browserCleanup},
+    {"oldLarge", &Walkthrough::oldLarge},
+    {"junk", &Walkthrough::junk},
+    {"duplicates", &Walkthrough::duplicates},
     {"smartScan", &Walkthrough::smartScan},
     {"trashAndDownloads", &Walkthrough::trashAndDownloads},
     {"changeSetting", &Walkthrough::changeSetting},
@@ -82,6 +85,12 @@ const Walkthrough::NamedStage Walkthrough::stages[] = {
     {"holdScan", &Walkthrough::holdScan},
     {"timeHomeScan", &Walkthrough::timeHomeScan},
 };
+
+bool Walkthrough::scanFinished() const {
+    // A result with unreadable folders gets a background rescan at once; it ends before the next scan.
+    return store_.state().phase() == ScanStore::State::Phase::finished && store_.result().has_value() &&
+           !store_.scanTask() && !store_.hasDirectoryLoadTask();
+}
 
 Walkthrough::Walkthrough(MainWindow& window, ScanStore& store, QString shots, QStringList road)
     : QObject(&window)
@@ -187,6 +196,28 @@ void Walkthrough::waitUntil(std::initializer_list<StoreSignal> changed, std::fun
     });
 }
 
+void Walkthrough::pollUntil(std::function<bool()> done, std::function<void()> then, const QString& what,
+                            int seconds) {
+    if (done()) {
+        then();
+        return;
+    }
+    auto* timer = new QTimer(this);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{seconds};
+    connect(timer, &QTimer::timeout, this, [this, timer, done, then, what, seconds, deadline] {
+        if (failed_) {
+            timer->deleteLater();
+        } else if (done()) {
+            timer->deleteLater();
+            then();
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            timer->deleteLater();
+            fail(QStringLiteral("no %1 within %2 s").arg(what).arg(seconds));
+        }
+    });
+    timer->start(50);
+}
+
 void Walkthrough::screenshot(const QString& suffix) {
     if (shots_.isEmpty() || position_ < 0 || position_ >= road_.size()) {
         return;
@@ -196,9 +227,12 @@ void Walkthrough::screenshot(const QString& suffix) {
                              .arg(shots_)
                              .arg(position_ + 1, 2, 10, QLatin1Char('0'))
                              .arg(road_[position_], suffix);
+    // A sheet is a window of its own: the window's picture would not show it.
     QWidget* settings = window_.settingsWindow();
-    QWidget& shown =
-        settings != nullptr && settings->isVisible() ? *settings : static_cast<QWidget&>(window_);
+    QWidget* sheet = QApplication::activeModalWidget();
+    QWidget& shown = settings != nullptr && settings->isVisible() ? *settings
+                     : sheet != nullptr && sheet->isVisible()     ? *sheet
+                                                                  : static_cast<QWidget&>(window_);
     if (!shown.grab().save(name)) {
         std::fprintf(stderr, "walkthrough: could not write %s\n", qPrintable(name));
     }
@@ -228,16 +262,18 @@ QWidget* Walkthrough::shown() const {
     return window_.content() != nullptr ? window_.content()->screen() : nullptr;
 }
 
-template <typename T> T* Walkthrough::find(const char* objectName) const {
-    return window_.findChild<T*>(QLatin1String(objectName));
-}
-
-template <typename T> T* Walkthrough::require(const char* objectName) {
-    T* found = find<T>(objectName);
-    if (found == nullptr) {
-        fail(QStringLiteral("the window shows no %1").arg(QLatin1String(objectName)));
+void Walkthrough::clickAt(QWidget& target, QPoint point) {
+    const QPointF local{point};
+    const QPointF global{target.mapToGlobal(point)};
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event{type,
+                          local,
+                          global,
+                          Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier};
+        QApplication::sendEvent(&target, &event);
     }
-    return found;
 }
 
 void Walkthrough::report(const QString& line) const {
@@ -312,7 +348,7 @@ void Walkthrough::scanHome() {
     startHomeScan();
     waitUntil(
         {&ScanStore::scanTaskChanged, &ScanStore::directoryLoadTaskChanged},
-        [this] { return scanFinished(store_); },
+        [this] { return scanFinished(); },
         [this, savedBefore] {
             const ScanResult& result = *store_.result();
             const std::string home = realHomeDirectoryURL();
@@ -344,7 +380,7 @@ void Walkthrough::rescanHome() {
     startHomeScan();
     waitUntil(
         {&ScanStore::scanTaskChanged, &ScanStore::directoryLoadTaskChanged},
-        [this, previous] { return scanFinished(store_) && store_.result()->scanId != previous; },
+        [this, previous] { return scanFinished() && store_.result()->scanId != previous; },
         [this, previous] {
             const auto& comparison = store_.snapshotComparison();
             check(comparison.has_value() && comparison->previousScanId == previous &&
@@ -400,16 +436,7 @@ void Walkthrough::smartScan() {
                 return;
             }
             confirm->click();
-            report(QStringLiteral("moved %1").arg(qtText(chosen->path)));
-            waitUntil(
-                {&ScanStore::smartScanTaskChanged}, [this] { return smartScanDone(store_); },
-                [this, chosen] {
-                    std::error_code error;
-                    check(!std::filesystem::exists(std::filesystem::symlink_status(chosen->path, error)),
-                          QStringLiteral("%1 is still in place after the move").arg(qtText(chosen->path)));
-                    next();
-                },
-                QStringLiteral("Smart Scan after the move"));
+            awaitMoved({chosen->path});
         },
         QStringLiteral("finished Smart Scan"));
 }
@@ -570,7 +597,7 @@ void Walkthrough::timeHomeScan() {
     startHomeScan();
     waitUntil(
         {&ScanStore::scanTaskChanged, &ScanStore::directoryLoadTaskChanged},
-        [this] { return scanFinished(store_); },
+        [this] { return scanFinished(); },
         [this] {
             check(store_.section() == AppSection::analyzer && shown() != nullptr,
                   QStringLiteral("the finished scan is not shown in the Analyzer"));

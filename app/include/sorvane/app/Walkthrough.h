@@ -7,14 +7,18 @@
 // scripts/walkthrough.sh runs the roads under Xvfb on a generated home folder.
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <sorvane/store/AppSection.h>
 
+class QAbstractButton;
 class QCheckBox;
+class QDialog;
 
 namespace sorvane {
 
@@ -49,14 +53,33 @@ private:
     // `changed` signals; fails the stage after `seconds`.
     void waitUntil(std::initializer_list<StoreSignal> changed, std::function<bool()> done,
                    std::function<void()> then, const QString& what, int seconds = 60);
-    // Saves the window (or the open Settings window) as <step>-<stage><suffix>.png.
+    // Calls `then` once `done` holds, looking every 50 ms: for what the views finish on their own
+    // (a derivation on a worker, a rebuilt panel) rather than through a store signal.
+    void pollUntil(std::function<bool()> done, std::function<void()> then, const QString& what,
+                   int seconds = 60);
+    // Saves the window (or the open sheet, or the open Settings window) as <step>-<stage><suffix>.png.
     void screenshot(const QString& suffix = {});
     // Opens the section through its Go menu command.
     void show(AppSection section);
     void settle() const;
+    // The scan in the store has ended, its result shown and no background load left.
+    [[nodiscard]] bool scanFinished() const;
     [[nodiscard]] QWidget* shown() const;
-    template <typename T> [[nodiscard]] T* find(const char* objectName) const;
-    template <typename T> [[nodiscard]] T* require(const char* objectName);
+    // The named child of `within` (the window when null), or null.
+    template <typename T>
+    [[nodiscard]] T* find(const char* objectName, const QObject* within = nullptr) const {
+        return (within != nullptr ? within : &window_)->findChild<T*>(QLatin1String(objectName));
+    }
+    // As find, but a missing child fails the stage.
+    template <typename T> [[nodiscard]] T* require(const char* objectName, const QObject* within = nullptr) {
+        T* found = find<T>(objectName, within);
+        if (found == nullptr) {
+            fail(QStringLiteral("the window shows no %1").arg(QLatin1String(objectName)));
+        }
+        return found;
+    }
+    // A left click at `point` of `target`, as the mouse gives it: for rows that are painted, not widgets.
+    static void clickAt(QWidget& target, QPoint point);
     void report(const QString& line) const;
 
     // The stages, in the order of the roads.
@@ -76,12 +99,39 @@ private:
     void quitDuringDuplicates();
     void holdScan();
     void timeHomeScan();
+    // The Analyzer and its browse sheet (WalkthroughBrowser.cpp).
+    void analyzerShown();
+    void browseFolders();
+    void browserComparison();
+    void browserCleanup();
+    // The cleanup sections (WalkthroughCleanup.cpp).
+    void oldLarge();
+    void junk();
+    void duplicates();
 
     void startHomeScan();
     [[nodiscard]] QCheckBox* notificationsToggle();
     void closeSettings();
     void quitWhile(StoreSignal progressed, StoreSignal taskChanged, const std::function<bool()>& running,
                    const QString& what);
+    // The browse sheet, opened through the Analyzer's "Browse folders & cleanup" link when it is not
+    // open; null after a failure.
+    QDialog* browseSheet();
+    // Picks the browser's mode through its picker and calls `then` once its content is shown.
+    void showBrowserMode(const char* mode, std::function<void()> then);
+    // The steps of browseFolders once the tree has focused `folder`.
+    void focusedThroughTree(QDialog* sheet, const std::string& folder);
+    void filterNarrows(QDialog* sheet);
+    // Closes the browse sheet through its Done button and goes on.
+    void closeBrowseSheet();
+    // The deletion queue was filled and its review is open: presses `move` (and `confirm`, when the
+    // screen asks first), reports every queued path as moved, and calls next() once the move is done
+    // and each of them is gone from its place.
+    void moveQueued(QAbstractButton* move, const char* confirm);
+    // Reports `paths` as moved and calls next() once the move is over and every one is gone.
+    void awaitMoved(const std::vector<std::string>& paths);
+    // The steps of duplicates once the first set is shown.
+    void keepSecondCopy(QWidget& screen);
 
     MainWindow& window_;
     ScanStore& store_;
