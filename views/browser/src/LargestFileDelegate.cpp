@@ -28,10 +28,12 @@ void drawLine(QPainter& painter, const QRect& rect, const QString& text, TextSty
 
 } // namespace
 
-QSize LargestFileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize LargestFileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const int height = 2 * padding + lineHeight(TextStyle::body) + lineSpacing +
                        lineHeight(TextStyle::caption) + lineSpacing + lineHeight(TextStyle::caption2);
-    return {option.rect.width(), height};
+    // The list gives each row the viewport's width; a row asking for more (the width before a vertical
+    // scroll bar appeared) would be cut at the right and scroll sideways.
+    return {0, height};
 }
 
 void LargestFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

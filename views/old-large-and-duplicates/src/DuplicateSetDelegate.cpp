@@ -11,8 +11,10 @@
 
 namespace sorvane {
 
-QSize DuplicateSetDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), rowHeight};
+QSize DuplicateSetDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    // The list gives each row the viewport's width; a row asking for more (the width before a vertical
+    // scroll bar appeared) would be cut at the right and scroll sideways.
+    return {0, rowHeight};
 }
 
 void DuplicateSetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
