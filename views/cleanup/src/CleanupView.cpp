@@ -16,6 +16,7 @@
 #include <sorvane/views/cleanup/QueueRowDelegate.h>
 #include <sorvane/views/cleanup/RecommendationListModel.h>
 #include <sorvane/views/cleanup/RecommendationRowDelegate.h>
+#include <sorvane/views/kit/TrashConfirmation.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/PlatformActions.h>
 #include <sorvane/views/kit/QtText.h>
@@ -228,34 +229,10 @@ void CleanupView::confirmMove() {
     if (confirmation_ != nullptr) {
         return;
     }
-    auto* box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("moveConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setWindowTitle(QStringLiteral("Move queued items to Trash?"));
-    box->setTextFormat(Qt::PlainText);
-    box->setText(QStringLiteral("Move queued items to Trash?"));
-    box->setInformativeText(qtText(CleanupModel::trashConfirmationMessage(store_.deletionQueue())));
-    // The paths come from the disk: the informative text must never be read as markup.
-    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-        informative->setTextFormat(Qt::PlainText);
-    }
-    auto* move = box->addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
-    move->setObjectName(QStringLiteral("confirmMove"));
-    move->setAccessibleName(QStringLiteral("Move to Trash"));
-    auto* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("confirmCancel"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, move](QAbstractButton* clicked) {
-        if (clicked == move) {
-            store_.moveDeletionQueueToTrash();
-        }
-    });
-    confirmation_ = box;
-    connect(box, &QObject::destroyed, this, [this] { confirmation_ = nullptr; });
-    box->open();
+    confirmation_ = confirmMoveToTrash(this, QStringLiteral("Move queued items to Trash?"),
+                                       qtText(CleanupModel::trashConfirmationMessage(store_.deletionQueue())),
+                                       [this] { store_.moveDeletionQueueToTrash(); });
+    connect(confirmation_, &QObject::destroyed, this, [this] { confirmation_ = nullptr; });
 }
 
 } // namespace sorvane

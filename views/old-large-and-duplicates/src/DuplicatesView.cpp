@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/TrashConfirmation.h>
 #include <sorvane/views/kit/MoveToTrashBar.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/EmptyStateView.h>
@@ -338,29 +339,9 @@ void DuplicatesView::confirmMove() {
     if (confirmation_ != nullptr) {
         return;
     }
-    auto* box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("moveConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setWindowTitle(qtText(DuplicateFinderModel::confirmationTitle));
-    box->setText(qtText(DuplicateFinderModel::confirmationTitle));
-    box->setInformativeText(qtText(DuplicateFinderModel::confirmationMessage));
-    box->setTextFormat(Qt::PlainText);
-    auto* move = box->addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
-    move->setObjectName(QStringLiteral("confirmMove"));
-    move->setAccessibleName(QStringLiteral("Move to Trash"));
-    auto* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("confirmCancel"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, move](QAbstractButton* clicked) {
-        if (clicked == move) {
-            moveToTrash();
-        }
-    });
-    confirmation_ = box;
-    box->open();
+    confirmation_ =
+        confirmMoveToTrash(this, qtText(DuplicateFinderModel::confirmationTitle),
+                           qtText(DuplicateFinderModel::confirmationMessage), [this] { moveToTrash(); });
 }
 
 void DuplicatesView::moveToTrash() {

@@ -11,6 +11,7 @@
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/store/RealHomeDirectory.h>
+#include <sorvane/views/kit/DisclosureButton.h>
 #include <sorvane/views/kit/DateFormat.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/Hairline.h>
@@ -109,12 +110,7 @@ QWidget* OldFileGroupCard::makeHeader(bool expanded) {
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(rowSpacing);
 
-    auto* chevron = new QToolButton;
-    chevron->setObjectName(QStringLiteral("expandGroup"));
-    chevron->setAccessibleName(QStringLiteral("Expand ") + title);
-    chevron->setAutoRaise(true);
-    chevron->setIcon(SymbolIcons::icon(expanded ? "chevron.down" : "chevron.right"));
-    chevron->setIconSize(QSize{10, 10});
+    auto* chevron = disclosureButton("expandGroup", title, expanded);
     connect(chevron, &QToolButton::clicked, this, [this, path] { Q_EMIT expansionToggled(path); });
     row->addWidget(chevron);
 

@@ -2,6 +2,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include "MonospacedFont.h"
+#include <sorvane/views/kit/DisclosureButton.h>
 #include <sorvane/views/kit/PlainTextLabel.h>
 
 #include <QLabel>
@@ -124,12 +125,7 @@ QWidget* SmartScanCategoryCard::makeHeader(bool expanded) {
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(size);
 
-    auto* expand = new QToolButton;
-    expand->setObjectName(QStringLiteral("expandCategory"));
-    expand->setAccessibleName(QStringLiteral("Expand ") + label);
-    expand->setAutoRaise(true);
-    expand->setIcon(SymbolIcons::icon(expanded ? "chevron.down" : "chevron.right"));
-    expand->setIconSize(QSize{10, 10});
+    auto* expand = disclosureButton("expandCategory", label, expanded);
     connect(expand, &QToolButton::clicked, this, [this, key] { Q_EMIT expansionToggled(key); });
     row->addWidget(expand);
     return header;

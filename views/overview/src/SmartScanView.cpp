@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <sorvane/views/kit/TrashConfirmation.h>
 #include <sorvane/views/kit/MoveToTrashBar.h>
 #include <sorvane/views/kit/PlainTextLabel.h>
 
@@ -291,29 +292,9 @@ void SmartScanView::confirmMove() {
     }
     const std::uint64_t bytes =
         SmartScanModel::selectedBytes(store_.smartScanResult(), store_.selectedSmartItems());
-    auto* box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("moveConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setWindowTitle(QStringLiteral("Move selected items to Trash?"));
-    box->setText(QStringLiteral("Move selected items to Trash?"));
-    box->setInformativeText(qtText(SmartScanModel::confirmationMessage(bytes)));
-    box->setTextFormat(Qt::PlainText);
-    auto* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("confirmCancel"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    auto* move = box->addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
-    move->setObjectName(QStringLiteral("confirmMove"));
-    move->setAccessibleName(QStringLiteral("Move to Trash"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, move](QAbstractButton* clicked) {
-        if (clicked == move) {
-            store_.moveSelectedSmartItemsToTrash();
-        }
-    });
-    confirmation_ = box;
-    box->open();
+    confirmation_ = confirmMoveToTrash(this, QStringLiteral("Move selected items to Trash?"),
+                                       qtText(SmartScanModel::confirmationMessage(bytes)),
+                                       [this] { store_.moveSelectedSmartItemsToTrash(); });
 }
 
 } // namespace sorvane
