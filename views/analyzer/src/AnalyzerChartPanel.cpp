@@ -1,22 +1,17 @@
+#include "AnalyzerItemButton.h"
 #include "AnalyzerLabel.h"
 
-#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <sorvane/core/Format.h>
 #include <sorvane/views/analyzer/AnalyzerChartPanel.h>
-#include <sorvane/views/analyzer/AnalyzerColor.h>
 #include <sorvane/views/analyzer/AnalyzerMap.h>
 #include <sorvane/views/analyzer/AnalyzerRings.h>
 #include <sorvane/views/analyzer/AnalyzerScreenModel.h>
 #include <sorvane/views/kit/EmptyStateView.h>
-#include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/Typography.h>
-#include <sorvane/views/kit/UntrustedText.h>
 #include <sorvane/views/kit/WorkspaceCard.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
@@ -27,99 +22,9 @@ constexpr int chipMinimumWidth = 180;
 constexpr int chipMaximumWidth = 250;
 constexpr int chipSpacing = 6;
 
-// A clickable row or chip that paints an item: its colour mark, its title (elided in the middle) and its
-// size. The whole padded rectangle takes clicks.
-class ItemButton final : public QAbstractButton {
-public:
-    enum class Look { row, chip };
-
-    ItemButton(const AnalyzerItem& item, Look look, bool selected)
-        : title_(qtText(item.title))
-        , size_(qtText(formatByteCount(item.size)))
-        , color_(analyzerColor(item.kind))
-        , look_(look)
-        , selected_(selected) {
-        setObjectName(look == Look::row ? QStringLiteral("analyzerListRow") : QStringLiteral("analyzerChip"));
-        setAccessibleName(title_ + QStringLiteral(", ") + size_);
-        setToolTip(UntrustedText::toolTip(title_));
-        setCursor(Qt::PointingHandCursor);
-        setFont(look == Look::row ? workspaceFont(TextStyle::body) : workspaceFont(10, QFont::Medium));
-        setSizePolicy(look == Look::row ? QSizePolicy::Expanding : QSizePolicy::Preferred,
-                      QSizePolicy::Fixed);
-    }
-
-    [[nodiscard]] bool isSelected() const noexcept { return selected_; }
-
-    [[nodiscard]] QSize sizeHint() const override {
-        const QFontMetrics metrics{font()};
-        if (look_ == Look::row) {
-            return {200, metrics.height() + 24};
-        }
-        return {metrics.horizontalAdvance(title_) + metrics.horizontalAdvance(sizeText()) + 7 + 10 + 18,
-                metrics.height() + 12};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter{this};
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF bounds{rect()};
-        const QFontMetricsF metrics{font()};
-        if (look_ == Look::row) {
-            if (selected_) {
-                QColor tint = WorkspaceStyle::blue();
-                tint.setAlphaF(0.16F);
-                painter.fillRect(bounds, tint);
-            }
-            const QRectF content = bounds.adjusted(12, 12, -12, -12);
-            QPainterPath mark;
-            mark.addRoundedRect(QRectF{content.left(), content.center().y() - 6, 12, 12}, 3, 3);
-            painter.fillPath(mark, color_);
-            QFont bold = font();
-            bold.setBold(true);
-            const double sizeWidth = QFontMetricsF{bold}.horizontalAdvance(size_);
-            painter.setFont(bold);
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(content, Qt::AlignRight | Qt::AlignVCenter, size_);
-            painter.setFont(font());
-            const QRectF titleRect{content.left() + 12 + 8, content.top(),
-                                   content.width() - 20 - sizeWidth - 12, content.height()};
-            painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(title_, Qt::ElideMiddle, titleRect.width()));
-            return;
-        }
-        QPainterPath capsule;
-        capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
-        painter.fillPath(capsule, QColor::fromRgbF(1, 1, 1, 0.045F));
-        const QRectF content = bounds.adjusted(9, 6, -9, -6);
-        QPainterPath dot;
-        dot.addEllipse(QRectF{content.left(), content.center().y() - 3.5, 7, 7});
-        painter.fillPath(dot, color_);
-        const QString size = sizeText();
-        const double sizeWidth = metrics.horizontalAdvance(size);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(content, Qt::AlignRight | Qt::AlignVCenter, size);
-        const QRectF titleRect{content.left() + 12, content.top(), content.width() - 12 - sizeWidth - 5,
-                               content.height()};
-        painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(title_, Qt::ElideMiddle, titleRect.width()));
-    }
-
-private:
-    [[nodiscard]] QString sizeText() const { return QStringLiteral("\u00B7 ") + size_; }
-
-    QString title_;
-    QString size_;
-    QColor color_;
-    Look look_;
-    bool selected_;
-};
-
 } // namespace
 
-AnalyzerChartPanel::AnalyzerChartPanel(const std::vector<AnalyzerItem>& items, std::uint64_t total,
-                                       AnalyzerMode mode, const std::optional<std::string>& selectedID,
-                                       QWidget* parent)
+AnalyzerChartPanel::AnalyzerChartPanel(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("analyzerChartPanel"));
     auto* column = new QVBoxLayout(this);
@@ -138,51 +43,30 @@ AnalyzerChartPanel::AnalyzerChartPanel(const std::vector<AnalyzerItem>& items, s
     header->addWidget(browse);
     column->addLayout(header);
 
-    if (items.empty()) {
-        auto* empty = new EmptyStateView("magnifyingglass", QStringLiteral("No matching files"), {});
-        empty->setObjectName(QStringLiteral("chartEmpty"));
-        column->addWidget(empty, 1);
-        return;
-    }
+    empty_ = new EmptyStateView("magnifyingglass", QStringLiteral("No matching files"), {});
+    empty_->setObjectName(QStringLiteral("chartEmpty"));
+    column->addWidget(empty_, 1);
     const auto select = [this](const QString& id) { Q_EMIT itemSelected(id); };
-    switch (mode) {
-    case AnalyzerMode::map: {
-        auto* map = new AnalyzerMap;
-        map->setContent(AnalyzerScreenModel::mapTree(items, total), items,
-                        AnalyzerScreenModel::mapSelection(items, selectedID));
-        connect(map, &AnalyzerMap::itemSelected, this, select);
-        column->addWidget(map, 1);
-        break;
-    }
-    case AnalyzerMode::rings: {
-        auto* rings = new AnalyzerRings;
-        rings->setContent(items, total, selectedID);
-        connect(rings, &AnalyzerRings::itemSelected, this, select);
-        column->addWidget(rings, 1);
-        break;
-    }
-    case AnalyzerMode::list:
-        column->addWidget(list(items, selectedID), 1);
-        break;
-    }
-    const auto chipItems = AnalyzerScreenModel::chips(items);
-    if (!chipItems.empty()) {
-        auto* grid = new QWidget;
-        grid->setObjectName(QStringLiteral("analyzerChips"));
-        chipGrid_ = new QGridLayout(grid);
-        chipGrid_->setContentsMargins(0, 0, 0, 0);
-        chipGrid_->setVerticalSpacing(chipSpacing);
-        chipGrid_->setHorizontalSpacing(chipSpacing);
-        for (const AnalyzerItem& item : chipItems) {
-            chips_.push_back(chip(item));
-        }
-        arrangeChips();
-        column->addWidget(grid);
-    }
+    map_ = new AnalyzerMap;
+    connect(map_, &AnalyzerMap::itemSelected, this, select);
+    column->addWidget(map_, 1);
+    rings_ = new AnalyzerRings;
+    connect(rings_, &AnalyzerRings::itemSelected, this, select);
+    column->addWidget(rings_, 1);
+    list_ = makeList();
+    column->addWidget(list_, 1);
+
+    chipArea_ = new QWidget;
+    chipArea_->setObjectName(QStringLiteral("analyzerChips"));
+    chipGrid_ = new QGridLayout(chipArea_);
+    chipGrid_->setContentsMargins(0, 0, 0, 0);
+    chipGrid_->setVerticalSpacing(chipSpacing);
+    chipGrid_->setHorizontalSpacing(chipSpacing);
+    column->addWidget(chipArea_);
+    setContent({}, 0, AnalyzerMode::map, std::nullopt);
 }
 
-QWidget* AnalyzerChartPanel::list(const std::vector<AnalyzerItem>& items,
-                                  const std::optional<std::string>& selectedID) {
+QScrollArea* AnalyzerChartPanel::makeList() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("analyzerList"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -190,50 +74,106 @@ QWidget* AnalyzerChartPanel::list(const std::vector<AnalyzerItem>& items,
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rows = new QWidget;
-    auto* stack = new QVBoxLayout(rows);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    for (const AnalyzerItem& item : items) {
-        auto* row = new ItemButton(item, ItemButton::Look::row, selectedID == item.id);
-        const QString id = qtText(item.id);
-        connect(row, &QAbstractButton::clicked, this, [this, id] { Q_EMIT itemSelected(id); });
-        stack->addWidget(row);
-        auto* divider = new QWidget;
-        divider->setFixedHeight(1);
-        WorkspaceStyle::fillBackground(*divider, WorkspaceStyle::border());
-        stack->addWidget(divider);
-    }
-    stack->addStretch(1);
+    listStack_ = new QVBoxLayout(rows);
+    listStack_->setContentsMargins(0, 0, 0, 0);
+    listStack_->setSpacing(0);
+    listStack_->addStretch(1);
     setTransparentWidget(*scroll, rows);
     return scroll;
 }
 
-QWidget* AnalyzerChartPanel::chip(const AnalyzerItem& item) {
-    auto* button = new ItemButton(item, ItemButton::Look::chip, false);
-    button->setMaximumWidth(chipMaximumWidth);
-    const QString id = qtText(item.id);
-    connect(button, &QAbstractButton::clicked, this, [this, id] { Q_EMIT itemSelected(id); });
+AnalyzerItemButton* AnalyzerChartPanel::reportingChoice(AnalyzerItemButton* button) {
+    connect(button, &QAbstractButton::clicked, this, [this, button] { Q_EMIT itemSelected(button->id()); });
     return button;
 }
 
-void AnalyzerChartPanel::arrangeChips() {
-    if (chipGrid_ == nullptr) {
+void AnalyzerChartPanel::setContent(const std::vector<AnalyzerItem>& items, std::uint64_t total,
+                                    AnalyzerMode mode, const std::optional<std::string>& selectedID) {
+    const bool shown = !items.empty();
+    empty_->setVisible(!shown);
+    map_->setVisible(shown && mode == AnalyzerMode::map);
+    rings_->setVisible(shown && mode == AnalyzerMode::rings);
+    list_->setVisible(shown && mode == AnalyzerMode::list);
+    const auto chipItems = shown ? AnalyzerScreenModel::chips(items) : std::vector<AnalyzerItem>{};
+    chipArea_->setVisible(!chipItems.empty());
+    if (!shown) {
         return;
     }
+    switch (mode) {
+    case AnalyzerMode::map:
+        map_->setContent(AnalyzerScreenModel::mapTree(items, total), items,
+                         AnalyzerScreenModel::mapSelection(items, selectedID));
+        break;
+    case AnalyzerMode::rings:
+        rings_->setContent(items, total, selectedID);
+        break;
+    case AnalyzerMode::list:
+        setListItems(items, selectedID);
+        break;
+    }
+    setChipItems(chipItems);
+}
+
+void AnalyzerChartPanel::setListItems(const std::vector<AnalyzerItem>& items,
+                                      const std::optional<std::string>& selectedID) {
+    while (rows_.size() < items.size()) {
+        auto* button = reportingChoice(new AnalyzerItemButton(AnalyzerItemButton::Look::row));
+        auto* divider = new QWidget;
+        divider->setFixedHeight(1);
+        WorkspaceStyle::fillBackground(*divider, WorkspaceStyle::border());
+        // Before the closing stretch.
+        const int end = listStack_->count() - 1;
+        listStack_->insertWidget(end, button);
+        listStack_->insertWidget(end + 1, divider);
+        rows_.push_back({button, divider});
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const bool used = i < items.size();
+        if (used) {
+            rows_[i].button->setItem(items[i], selectedID == items[i].id);
+        }
+        rows_[i].button->setVisible(used);
+        rows_[i].divider->setVisible(used);
+    }
+}
+
+void AnalyzerChartPanel::setChipItems(const std::vector<AnalyzerItem>& chips) {
+    while (chips_.size() < chips.size()) {
+        auto* chip = reportingChoice(new AnalyzerItemButton(AnalyzerItemButton::Look::chip));
+        chip->setMaximumWidth(chipMaximumWidth);
+        chips_.push_back(chip);
+    }
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        chips_[i]->setItem(chips[i], false);
+    }
+    shownChips_ = chips.size();
+    arrangeChips();
+}
+
+void AnalyzerChartPanel::arrangeChips() {
     const int available = std::max(width() - 32, chipMinimumWidth);
     const int columns = std::max(1, (available + chipSpacing) / (chipMinimumWidth + chipSpacing));
-    if (columns == chipColumns_) {
+    if (columns == chipColumns_ && shownChips_ == arrangedChips_) {
         return;
     }
     chipColumns_ = columns;
+    arrangedChips_ = shownChips_;
     for (QWidget* chip : chips_) {
         chipGrid_->removeWidget(chip);
     }
     for (std::size_t i = 0; i < chips_.size(); ++i) {
-        const int index = static_cast<int>(i);
-        chipGrid_->addWidget(chips_[i], index / columns, index % columns, Qt::AlignLeft);
+        const bool used = i < shownChips_;
+        if (used) {
+            const int index = static_cast<int>(i);
+            chipGrid_->addWidget(chips_[i], index / columns, index % columns, Qt::AlignLeft);
+        }
+        chips_[i]->setVisible(used);
     }
-    chipGrid_->setColumnStretch(columns, 1);
+    // A narrower arrangement takes the stretch off the column it used to have.
+    const int stretched = std::max(chipGrid_->columnCount(), columns + 1);
+    for (int column = 0; column < stretched; ++column) {
+        chipGrid_->setColumnStretch(column, column == columns ? 1 : 0);
+    }
 }
 
 void AnalyzerChartPanel::resizeEvent(QResizeEvent* event) {

@@ -84,25 +84,40 @@ AnalyzerInspector::AnalyzerInspector(QWidget* parent)
     frame->addWidget(card);
     column_ = static_cast<QVBoxLayout*>(card->layout());
     column_->setSpacing(0);
-    setContent(std::nullopt, 0, {});
+    content_ = new QWidget;
+    column_->addWidget(content_);
+    showHint();
 }
 
 void AnalyzerInspector::setContent(std::optional<AnalyzerItem> item, std::uint64_t total,
                                    std::string rootPath) {
+    const bool same = item == item_ && rootPath == rootPath_ && content_ != nullptr;
+    total_ = total;
+    if (same) {
+        showShare();
+        return;
+    }
     item_ = std::move(item);
     rootPath_ = std::move(rootPath);
-    if (content_ != nullptr) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    // A button of the old panel may still be handling its click.
+    content_->hide();
+    content_->deleteLater();
     content_ = new QWidget;
+    share_ = nullptr;
     column_->addWidget(content_);
     if (item_) {
-        showItem(*item_, total);
+        showItem(*item_);
     } else {
         showHint();
     }
     content_->show();
+}
+
+void AnalyzerInspector::showShare() {
+    if (share_ != nullptr) {
+        share_->setText(QString::number(AnalyzerScreenModel::roundedShare(item_->size, total_)) +
+                        QStringLiteral("% of scan"));
+    }
 }
 
 void AnalyzerInspector::showHint() {
@@ -115,7 +130,7 @@ void AnalyzerInspector::showHint() {
     stack->addStretch(1);
 }
 
-void AnalyzerInspector::showItem(const AnalyzerItem& item, std::uint64_t total) {
+void AnalyzerInspector::showItem(const AnalyzerItem& item) {
     auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(18);
@@ -141,10 +156,9 @@ void AnalyzerInspector::showItem(const AnalyzerItem& item, std::uint64_t total) 
     sizeRow->addWidget(
         plainTextLabel(qtText(formatByteCount(item.size)), workspaceFont(30, QFont::Bold), "inspectorSize"),
         0, Qt::AlignBaseline);
-    sizeRow->addWidget(plainTextLabel(QString::number(AnalyzerScreenModel::roundedShare(item.size, total)) +
-                                          QStringLiteral("% of scan"),
-                                      workspaceFont(11), "inspectorShare", WorkspaceStyle::muted()),
-                       0, Qt::AlignBaseline);
+    share_ = plainTextLabel({}, workspaceFont(11), "inspectorShare", WorkspaceStyle::muted());
+    showShare();
+    sizeRow->addWidget(share_, 0, Qt::AlignBaseline);
     sizeRow->addStretch(1);
     stack->addLayout(sizeRow);
 

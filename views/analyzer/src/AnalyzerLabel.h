@@ -10,13 +10,18 @@
 
 namespace sorvane {
 
-// A link-style button: accent text without chrome. `text` may come from the disk: it is shown as it
-// is, with no mnemonic.
+// `text` may come from the disk: it is shown as it is, with no mnemonic.
+inline void setAnalyzerLinkText(QPushButton& link, const QString& text) {
+    link.setText(UntrustedText::actionText(text));
+    link.setAccessibleName(text);
+}
+
+// A link-style button: accent text without chrome.
 [[nodiscard]] inline QPushButton* analyzerLink(const QString& text, const QFont& font,
                                                const char* objectName) {
-    auto* link = new QPushButton(UntrustedText::actionText(text));
+    auto* link = new QPushButton;
+    setAnalyzerLinkText(*link, text);
     link->setObjectName(QLatin1String(objectName));
-    link->setAccessibleName(text);
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setFont(font);

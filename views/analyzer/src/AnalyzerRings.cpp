@@ -39,6 +39,8 @@ void AnalyzerRings::setContent(std::vector<AnalyzerItem> items, std::uint64_t to
     items_ = std::move(items);
     total_ = total;
     selectedID_ = std::move(selectedID);
+    // New content starts without a pointed-at value, as the rings did when they were made per drawing.
+    angle_.reset();
     update();
 }
 

@@ -21,8 +21,7 @@ const QColor restColor = QColor::fromRgbF(0.22F, 0.22F, 0.24F);
 
 } // namespace
 
-AnalyzerSummaryCard::AnalyzerSummaryCard(const QString& title, std::uint64_t total,
-                                         const AnalyzerScreenModel::Summary& figures, QWidget* parent)
+AnalyzerSummaryCard::AnalyzerSummaryCard(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("analyzerSummary"));
     auto* frame = new QVBoxLayout(this);
@@ -38,55 +37,92 @@ AnalyzerSummaryCard::AnalyzerSummaryCard(const QString& title, std::uint64_t tot
     auto* sizes = new QVBoxLayout(sizeColumn);
     sizes->setContentsMargins(0, 0, 0, 0);
     sizes->setSpacing(5);
-    sizes->addWidget(plainTextLabel(title, workspaceFont(12), "summaryTitle", WorkspaceStyle::muted()));
-    sizes->addWidget(
-        plainTextLabel(qtText(formatByteCount(total)), workspaceFont(36, QFont::Bold), "summarySize"));
-    if (figures.diskShare) {
-        sizes->addWidget(plainTextLabel(QString::number(*figures.diskShare) + QStringLiteral("% of the disk"),
-                                        workspaceFont(12), "summaryDiskShare", WorkspaceStyle::muted()));
-    }
+    title_ = plainTextLabel({}, workspaceFont(12), "summaryTitle", WorkspaceStyle::muted());
+    sizes->addWidget(title_);
+    size_ = plainTextLabel({}, workspaceFont(36, QFont::Bold), "summarySize");
+    sizes->addWidget(size_);
+    diskShare_ = plainTextLabel({}, workspaceFont(12), "summaryDiskShare", WorkspaceStyle::muted());
+    sizes->addWidget(diskShare_);
     row->addWidget(sizeColumn, 0, Qt::AlignVCenter);
 
     auto* breakdown = new QVBoxLayout;
     breakdown->setSpacing(10);
-    StorageSegments::Values values;
-    auto* legends = new QHBoxLayout;
-    for (const AnalyzerItem& item : figures.highlights) {
-        values.emplace_back(static_cast<double>(item.size), analyzerColor(item.kind));
-        legends->addWidget(new WorkspaceLegend(qtText(item.title), qtText(formatByteCount(item.size)),
-                                               analyzerColor(item.kind)));
-    }
-    values.emplace_back(static_cast<double>(figures.rest), restColor);
-    legends->addWidget(new WorkspaceLegend(QStringLiteral("Everything else"),
-                                           qtText(formatByteCount(figures.rest)), restColor));
-    legends->addStretch(1);
-    auto* bar = new StorageSegments(std::move(values), 14);
-    bar->setObjectName(QStringLiteral("summarySegments"));
-    breakdown->addWidget(bar);
-    breakdown->addLayout(legends);
+    bar_ = new StorageSegments({}, 14);
+    bar_->setObjectName(QStringLiteral("summarySegments"));
+    breakdown->addWidget(bar_);
+    legendRow_ = new QHBoxLayout;
+    restLegend_ = new WorkspaceLegend(QStringLiteral("Everything else"), {}, restColor);
+    legendRow_->addWidget(restLegend_);
+    legendRow_->addStretch(1);
+    breakdown->addLayout(legendRow_);
     row->addLayout(breakdown, 1);
 
-    if (figures.largest) {
-        auto* box = new RoundedFill(WorkspaceStyle::inset(), 11);
-        box->setObjectName(QStringLiteral("summaryLargest"));
-        box->setFixedWidth(230);
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(14, 14, 14, 14);
-        column->setSpacing(8);
-        auto* sentence = plainTextLabel(qtText(figures.largest->title) + QStringLiteral(" accounts for ") +
-                                            QString::number(figures.largestShare) +
-                                            QStringLiteral("% of this scan. Start by inspecting it."),
-                                        workspaceFont(12), "summaryLargestText");
-        sentence->setWordWrap(true);
-        column->addWidget(sentence);
-        const QString linkText =
-            QStringLiteral("Inspect ") + qtText(figures.largest->title) + QStringLiteral(" \u2192");
-        auto* link = analyzerLink(linkText, workspaceFont(12), "summaryInspect");
-        const QString id = qtText(figures.largest->id);
-        connect(link, &QPushButton::clicked, this, [this, id] { Q_EMIT inspectRequested(id); });
-        column->addWidget(link);
-        row->addWidget(box, 0, Qt::AlignVCenter);
+    largestBox_ = new RoundedFill(WorkspaceStyle::inset(), 11);
+    largestBox_->setObjectName(QStringLiteral("summaryLargest"));
+    largestBox_->setFixedWidth(230);
+    auto* column = new QVBoxLayout(largestBox_);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(8);
+    largestText_ = plainTextLabel({}, workspaceFont(12), "summaryLargestText");
+    largestText_->setWordWrap(true);
+    column->addWidget(largestText_);
+    inspectLink_ = analyzerLink({}, workspaceFont(12), "summaryInspect");
+    connect(inspectLink_, &QPushButton::clicked, this, [this] { Q_EMIT inspectRequested(largestID_); });
+    column->addWidget(inspectLink_);
+    row->addWidget(largestBox_, 0, Qt::AlignVCenter);
+}
+
+void AnalyzerSummaryCard::setContent(const QString& title, std::uint64_t total,
+                                     const AnalyzerScreenModel::Summary& figures) {
+    title_->setText(title);
+    size_->setText(qtText(formatByteCount(total)));
+    diskShare_->setVisible(figures.diskShare.has_value());
+    if (figures.diskShare) {
+        diskShare_->setText(QString::number(*figures.diskShare) + QStringLiteral("% of the disk"));
     }
+
+    StorageSegments::Values values;
+    for (const AnalyzerItem& item : figures.highlights) {
+        values.emplace_back(static_cast<double>(item.size), analyzerColor(item.kind));
+    }
+    values.emplace_back(static_cast<double>(figures.rest), restColor);
+    bar_->setValues(std::move(values));
+    setLegends(figures);
+
+    largestBox_->setVisible(figures.largest.has_value());
+    if (figures.largest) {
+        const QString name = qtText(figures.largest->title);
+        largestText_->setText(name + QStringLiteral(" accounts for ") +
+                              QString::number(figures.largestShare) +
+                              QStringLiteral("% of this scan. Start by inspecting it."));
+        setAnalyzerLinkText(*inspectLink_, QStringLiteral("Inspect ") + name + QStringLiteral(" \u2192"));
+        largestID_ = qtText(figures.largest->id);
+    }
+}
+
+void AnalyzerSummaryCard::setLegends(const AnalyzerScreenModel::Summary& figures) {
+    std::vector<std::pair<std::string, AnalyzerItem::Kind>> keys;
+    for (const AnalyzerItem& item : figures.highlights) {
+        keys.emplace_back(item.title, item.kind);
+    }
+    if (keys != highlightKeys_) {
+        // Legends take no clicks, so the old ones can go at once.
+        for (WorkspaceLegend* legend : highlightLegends_) {
+            delete legend;
+        }
+        highlightLegends_.clear();
+        for (const AnalyzerItem& item : figures.highlights) {
+            auto* legend = new WorkspaceLegend(qtText(item.title), {}, analyzerColor(item.kind));
+            legendRow_->insertWidget(static_cast<int>(highlightLegends_.size()), legend);
+            legend->show(); // a layout would show it only on the next turn of the event loop
+            highlightLegends_.push_back(legend);
+        }
+        highlightKeys_ = std::move(keys);
+    }
+    for (std::size_t i = 0; i < highlightLegends_.size(); ++i) {
+        highlightLegends_[i]->setValue(qtText(formatByteCount(figures.highlights[i].size)));
+    }
+    restLegend_->setValue(qtText(formatByteCount(figures.rest)));
 }
 
 } // namespace sorvane

@@ -47,14 +47,6 @@ QToolButton* symbolButton(std::string_view symbol, const QString& help, const ch
     return button;
 }
 
-// Retires a widget that may still be inside its own event handler: hidden now, deleted later.
-void retire(QWidget* widget) {
-    if (widget != nullptr) {
-        widget->hide();
-        widget->deleteLater();
-    }
-}
-
 } // namespace
 
 AnalyzerView::AnalyzerView(ScanStore& store, WidgetFactory makeBrowser, QWidget* parent)
@@ -72,6 +64,7 @@ AnalyzerView::AnalyzerView(ScanStore& store, WidgetFactory makeBrowser, QWidget*
     buildResultHeader();
     buildBanner();
     buildProgress();
+    buildBodies();
 
     evaluation_.setSingleShot(true);
     evaluation_.setInterval(0);
@@ -115,7 +108,7 @@ void AnalyzerView::evaluate() {
     updateHeader();
     updateBanner();
     updateProgress();
-    rebuildBody();
+    updateBody();
 }
 
 void AnalyzerView::buildEmptyHeader() {
@@ -382,69 +375,81 @@ void AnalyzerView::updateProgress() {
     pauseButton_->setAccessibleName(pause);
 }
 
-void AnalyzerView::rebuildBody() {
-    retire(body_);
-    body_ = store_.result() ? resultBody() : emptyBody();
-    column_->addWidget(body_, 1);
-    body_->show();
-}
-
-QWidget* AnalyzerView::emptyBody() {
-    const auto& state = store_.state();
-    if (state.phase() == Phase::scanning) {
-        auto* spacer = new QWidget;
-        spacer->setObjectName(QStringLiteral("analyzerScanning"));
-        return spacer;
-    }
-    if (state.phase() == Phase::failed) {
-        auto* failed = new EmptyStateView("exclamationmark.triangle", QStringLiteral("Scan failed"),
-                                          qtText(state.message()));
-        failed->setObjectName(QStringLiteral("analyzerFailed"));
-        return failed;
-    }
-    auto* idle =
+void AnalyzerView::buildBodies() {
+    scanningBody_ = new QWidget;
+    scanningBody_->setObjectName(QStringLiteral("analyzerScanning"));
+    failedBody_ = new EmptyStateView("exclamationmark.triangle", QStringLiteral("Scan failed"), {});
+    failedBody_->setObjectName(QStringLiteral("analyzerFailed"));
+    idleBody_ =
         new EmptyStateView("chart.pie", QStringLiteral("Choose a folder to analyze"),
                            QStringLiteral("Scan Home or choose another folder to explore its storage."));
-    idle->setObjectName(QStringLiteral("analyzerIdle"));
-    return idle;
+    idleBody_->setObjectName(QStringLiteral("analyzerIdle"));
+
+    resultBody_ = new QWidget;
+    resultBody_->setObjectName(QStringLiteral("analyzerContent"));
+    auto* column = new QVBoxLayout(resultBody_);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(16);
+    summary_ = new AnalyzerSummaryCard;
+    connect(summary_, &AnalyzerSummaryCard::inspectRequested, this, &AnalyzerView::select);
+    column->addWidget(summary_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    chart_ = new AnalyzerChartPanel;
+    connect(chart_, &AnalyzerChartPanel::itemSelected, this, &AnalyzerView::select);
+    connect(chart_, &AnalyzerChartPanel::browseRequested, this, &AnalyzerView::showBrowser);
+    row->addWidget(chart_, 1);
+    inspector_ = new AnalyzerInspector;
+    inspector_->setFixedWidth(340);
+    connect(inspector_, &AnalyzerInspector::browseFoldersRequested, this, &AnalyzerView::showBrowser);
+    row->addWidget(inspector_);
+    column->addLayout(row, 1);
+
+    for (QWidget* body : bodies()) {
+        body->hide();
+        column_->addWidget(body, 1);
+    }
 }
 
-QWidget* AnalyzerView::resultBody() {
+std::array<QWidget*, 4> AnalyzerView::bodies() const {
+    return {scanningBody_, failedBody_, idleBody_, resultBody_};
+}
+
+void AnalyzerView::updateBody() {
+    const auto& state = store_.state();
+    QWidget* shown = resultBody_;
+    if (!store_.result()) {
+        shown = state.phase() == Phase::scanning ? scanningBody_
+                : state.phase() == Phase::failed ? failedBody_
+                                                 : idleBody_;
+    }
+    if (shown == failedBody_) {
+        failedBody_->setDescription(qtText(state.message()));
+    }
+    if (shown == resultBody_) {
+        updateResultBody();
+    }
+    for (QWidget* body : bodies()) {
+        body->setVisible(body == shown);
+    }
+}
+
+void AnalyzerView::updateResultBody() {
     const ScanResult& result = *store_.result();
     const FilteredScanResult filtered = ScanSearchIndex::filter(result, store_.filter(), Date::clock::now());
     const std::uint64_t total = filtered.isFiltered ? filtered.totalSize : result.totalSize;
     const std::vector<AnalyzerItem> items = AnalyzerItem::items(filtered.largestFiles, total);
 
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("analyzerContent"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(16);
-
     const std::string home = realHomeDirectoryURL();
     const QString title = store_.filter().isActive() ? QStringLiteral("Filtered results")
                           : AnalyzerScreenModel::isHomeTarget(result, home) ? QStringLiteral("Home folder")
                                                                             : qtText(result.root.name);
-    auto* summary = new AnalyzerSummaryCard(
-        title, total, AnalyzerScreenModel::summary(result, total, items, store_.mountedVolumes()));
-    connect(summary, &AnalyzerSummaryCard::inspectRequested, this, &AnalyzerView::select);
-    column->addWidget(summary);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(16);
-    auto* chart = new AnalyzerChartPanel(items, total, mode_, selectedID_);
-    connect(chart, &AnalyzerChartPanel::itemSelected, this, &AnalyzerView::select);
-    connect(chart, &AnalyzerChartPanel::browseRequested, this, &AnalyzerView::showBrowser);
-    row->addWidget(chart, 1);
-    auto* inspector = new AnalyzerInspector;
-    inspector->setFixedWidth(340);
+    summary_->setContent(title, total,
+                         AnalyzerScreenModel::summary(result, total, items, store_.mountedVolumes()));
+    chart_->setContent(items, total, mode_, selectedID_);
     const AnalyzerItem* selected = AnalyzerScreenModel::selectedItem(items, selectedID_);
-    inspector->setContent(selected != nullptr ? std::optional{*selected} : std::nullopt, total,
-                          result.targetPath);
-    connect(inspector, &AnalyzerInspector::browseFoldersRequested, this, &AnalyzerView::showBrowser);
-    row->addWidget(inspector);
-    column->addLayout(row, 1);
-    return body;
+    inspector_->setContent(selected != nullptr ? std::optional{*selected} : std::nullopt, total,
+                           result.targetPath);
 }
 
 void AnalyzerView::select(const QString& id) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <StoreTestSupport.h>
 #include <sorvane/views/analyzer/AnalyzerChartPanel.h>
@@ -251,6 +252,27 @@ TEST_F(AnalyzerViewTests, ChoiceStaysThroughSnapshotsOfTheScanAndClearsOnAnother
     settle();
     EXPECT_EQ(view->selectedID(), std::nullopt);
     EXPECT_EQ(view->mode(), AnalyzerMode::list);
+}
+
+TEST_F(AnalyzerViewTests, ANewSnapshotIsDrawnIntoTheWidgetsAlreadyShown) {
+    ScanResult result = sample();
+    access().setResult(result);
+    settle();
+    const QPointer<AnalyzerMap> map = shown<AnalyzerMap>("analyzerMap");
+    const QPointer<QWidget> summary = shown<QWidget>("analyzerSummary");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->tiles().size(), 4U);
+
+    result.root = dir(target, {file(target + "/a", 200 * GB)});
+    result.totalSize = 200 * GB;
+    result.largestFiles.push_back(largestFile(target + "/Videos/other.mov", 5 * GB));
+    access().setResult(result);
+    settle();
+    EXPECT_EQ(shown<AnalyzerMap>("analyzerMap"), map.data());
+    EXPECT_EQ(shown<QWidget>("analyzerSummary"), summary.data());
+    EXPECT_EQ(map->tiles().size(), 5U);
+    EXPECT_EQ(text("summarySize"), QStringLiteral("200 GB"));
+    EXPECT_EQ(text("inspectorShare"), QStringLiteral("20% of scan"));
 }
 
 TEST_F(AnalyzerViewTests, TheTargetMenuScansAndRescanRepeatsTheTarget) {

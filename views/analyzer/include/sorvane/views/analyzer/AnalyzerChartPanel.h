@@ -1,7 +1,8 @@
 #pragma once
 // The Analyzer's "Largest items" panel: its header with the browse link, then the items as a map,
 // rings or a list, and chips for a few further items. Every choice is reported; the selection and the
-// mode live in the screen, which builds the panel anew when they change.
+// mode live in the screen, which hands the panel each new content. The panel's widgets are made once
+// and kept, so a click is never handled by a widget that a redraw has replaced.
 
 #include <QWidget>
 #include <cstdint>
@@ -12,15 +13,24 @@
 #include <vector>
 
 class QGridLayout;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace sorvane {
+
+class AnalyzerItemButton;
+class AnalyzerMap;
+class AnalyzerRings;
+class EmptyStateView;
 
 class AnalyzerChartPanel final : public QWidget {
     Q_OBJECT
 
 public:
-    AnalyzerChartPanel(const std::vector<AnalyzerItem>& items, std::uint64_t total, AnalyzerMode mode,
-                       const std::optional<std::string>& selectedID, QWidget* parent = nullptr);
+    explicit AnalyzerChartPanel(QWidget* parent = nullptr);
+
+    void setContent(const std::vector<AnalyzerItem>& items, std::uint64_t total, AnalyzerMode mode,
+                    const std::optional<std::string>& selectedID);
 
 Q_SIGNALS:
     void itemSelected(const QString& id);
@@ -31,15 +41,31 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    [[nodiscard]] QWidget* list(const std::vector<AnalyzerItem>& items,
-                                const std::optional<std::string>& selectedID);
-    [[nodiscard]] QWidget* chip(const AnalyzerItem& item);
+    struct ListRow {
+        AnalyzerItemButton* button;
+        QWidget* divider;
+    };
+
+    [[nodiscard]] QScrollArea* makeList();
+    // Reports the button's item when it is clicked, whichever item it shows by then.
+    AnalyzerItemButton* reportingChoice(AnalyzerItemButton* button);
+    void setListItems(const std::vector<AnalyzerItem>& items, const std::optional<std::string>& selectedID);
+    void setChipItems(const std::vector<AnalyzerItem>& chips);
     // Adaptive columns of 180 to 250 points.
     void arrangeChips();
 
+    EmptyStateView* empty_ = nullptr;
+    AnalyzerMap* map_ = nullptr;
+    AnalyzerRings* rings_ = nullptr;
+    QScrollArea* list_ = nullptr;
+    QVBoxLayout* listStack_ = nullptr;
+    std::vector<ListRow> rows_; // one per item shown; those past the items are hidden
+    QWidget* chipArea_ = nullptr;
     QGridLayout* chipGrid_ = nullptr;
-    std::vector<QWidget*> chips_;
+    std::vector<AnalyzerItemButton*> chips_; // the first `shownChips_` are in use, the rest hidden
+    std::size_t shownChips_ = 0;
     int chipColumns_ = 0;
+    std::size_t arrangedChips_ = 0;
 };
 
 } // namespace sorvane

@@ -9,6 +9,7 @@
 #include <sorvane/views/analyzer/AnalyzerItem.h>
 #include <string>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace sorvane {
@@ -20,7 +21,8 @@ public:
     explicit AnalyzerInspector(QWidget* parent = nullptr);
 
     // Shows `item` (none: the hint to select one) against `total`; `rootPath` is revealed for an item
-    // without files. Docker Desktop is looked for once here, for a Docker item only.
+    // without files. The panel is made again only for another item or root; a new total only changes
+    // the share. Docker Desktop is looked for once per making, for a Docker item only.
     void setContent(std::optional<AnalyzerItem> item, std::uint64_t total, std::string rootPath);
 
 Q_SIGNALS:
@@ -28,14 +30,17 @@ Q_SIGNALS:
 
 private:
     void showHint();
-    void showItem(const AnalyzerItem& item, std::uint64_t total);
+    void showItem(const AnalyzerItem& item);
     [[nodiscard]] QWidget* guidance(const AnalyzerItem& item) const;
     [[nodiscard]] QWidget* fileList(const AnalyzerItem& item) const;
     [[nodiscard]] QWidget* buttons(const AnalyzerItem& item);
+    void showShare();
 
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
+    QLabel* share_ = nullptr;
     std::optional<AnalyzerItem> item_;
+    std::uint64_t total_ = 0;
     std::string rootPath_;
 };
 

@@ -18,6 +18,7 @@ class AnalyzerRings final : public QWidget {
 public:
     explicit AnalyzerRings(QWidget* parent = nullptr);
 
+    // Also forgets the user's last point, so that the same point chooses again.
     void setContent(std::vector<AnalyzerItem> items, std::uint64_t total,
                     std::optional<std::string> selectedID);
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 #include <sorvane/views/analyzer/AnalyzerMode.h>
@@ -27,7 +28,11 @@ class QVBoxLayout;
 
 namespace sorvane {
 
+class AnalyzerChartPanel;
+class AnalyzerInspector;
+class AnalyzerSummaryCard;
 class ElidedLabel;
+class EmptyStateView;
 class ScanStore;
 class WorkspaceButton;
 class WorkspaceHeader;
@@ -62,9 +67,10 @@ private:
     void updateHeader();
     void updateBanner();
     void updateProgress();
-    void rebuildBody();
-    [[nodiscard]] QWidget* emptyBody();
-    [[nodiscard]] QWidget* resultBody();
+    void buildBodies();
+    void updateBody();
+    [[nodiscard]] std::array<QWidget*, 4> bodies() const;
+    void updateResultBody();
     void fillTargetMenu();
     void select(const QString& id);
     void setMode(AnalyzerMode mode);
@@ -103,7 +109,14 @@ private:
     QLabel* progressCounts_ = nullptr;
     ElidedLabel* progressPath_ = nullptr;
     WorkspaceButton* pauseButton_ = nullptr;
-    QWidget* body_ = nullptr;
+    // One of these fills the space under the header; all are made once and updated in place.
+    QWidget* scanningBody_ = nullptr;
+    EmptyStateView* failedBody_ = nullptr;
+    EmptyStateView* idleBody_ = nullptr;
+    QWidget* resultBody_ = nullptr;
+    AnalyzerSummaryCard* summary_ = nullptr;
+    AnalyzerChartPanel* chart_ = nullptr;
+    AnalyzerInspector* inspector_ = nullptr;
     QWidget* filterPopover_ = nullptr;
     QPointer<QDialog> skippedSheet_;
     QPointer<QDialog> browseSheet_;
