@@ -639,7 +639,6 @@ private:
         if (const error_code error = array.begin().get(frame.child)) {
             failSyntax(Where::node, error);
         }
-        frame.children.clear();
         frame.inChildren = true;
         return true;
     }
