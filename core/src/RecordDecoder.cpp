@@ -172,7 +172,20 @@ error_code get(od::value& value, std::uint32_t& out) {
     return simdjson::SUCCESS;
 }
 
+// Text without escapes (nearly every name and path) is copied straight from the input, so the parser's
+// string buffer never holds a second copy of the tree's paths. The input's UTF-8 and control characters
+// were checked when it was indexed.
 error_code get(od::value& value, std::string& out) {
+    const std::string_view token = value.raw_json_token(); // from its first byte up to the next token
+    const std::size_t close = token.find('"', 1); // without escapes, the first quote inside closes it
+    if (token.starts_with('"') && close != std::string_view::npos &&
+        token.substr(1, close - 1).find('\\') == std::string_view::npos) {
+        if (const error_code error = value.get_raw_json_string().error()) {
+            return error;
+        }
+        out.assign(token.substr(1, close - 1));
+        return simdjson::SUCCESS;
+    }
     std::string_view text;
     const error_code error = value.get_string().get(text);
     if (!error) {

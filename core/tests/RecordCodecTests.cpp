@@ -364,6 +364,8 @@ std::vector<FailureCase> failureCases() {
         {"integer written with a fraction", withRoot(minimalNode.with("size", "10.0")), "\"size\""},
         {"integer written with an exponent", withRoot(minimalNode.with("mtimeMs", "1e3")), "\"mtimeMs\""},
         {"required key null", withChild(minimalNode.with("name", "null")), "\"name\""},
+        {"control character in a name", withChild(minimalNode.with("name", "\"a\x01\"")), "malformed"},
+        {"ill-formed UTF-8 in a path", withChild(minimalNode.with("path", "\"/x/\xC3\"")), "malformed"},
         {"string as number", withRoot(minimalNode.with("allocated", R"("1")")), "\"allocated\""},
         {"number as boolean", withRoot(minimalNode.with("isComplete", "1")), "\"isComplete\""},
         {"children not a list", withRoot(minimalNode.with("children", "{}")), "\"children\""},
