@@ -30,9 +30,6 @@ constexpr std::size_t retainedParserCapacity = 4 * 1024 * 1024;
 // simdjson's development checks hold it to this; beyond it decoding fails with a message.
 constexpr std::size_t maxNesting = std::size_t{1} << 18;
 
-// The shortest node the format allows is larger than this, which bounds what "childCount" may reserve.
-constexpr std::size_t minimumNodeBytes = 64;
-
 // The objects of the format, as messages name them.
 enum class Where { record, progress, result, node, entry, timings };
 
@@ -175,7 +172,20 @@ error_code get(od::value& value, std::uint32_t& out) {
     return simdjson::SUCCESS;
 }
 
+// Text without escapes (nearly every name and path) is copied straight from the input, so the parser's
+// string buffer never holds a second copy of the tree's paths. The input's UTF-8 and control characters
+// were checked when it was indexed.
 error_code get(od::value& value, std::string& out) {
+    const std::string_view token = value.raw_json_token(); // from its first byte up to the next token
+    const std::size_t close = token.find('"', 1); // without escapes, the first quote inside closes it
+    if (token.starts_with('"') && close != std::string_view::npos &&
+        token.substr(1, close - 1).find('\\') == std::string_view::npos) {
+        if (const error_code error = value.get_raw_json_string().error()) {
+            return error;
+        }
+        out.assign(token.substr(1, close - 1));
+        return simdjson::SUCCESS;
+    }
     std::string_view text;
     const error_code error = value.get_string().get(text);
     if (!error) {
@@ -555,9 +565,10 @@ ScanProgress decodeProgress(od::object object) {
 
 // One node being decoded: its fields so far and, while inside its "children", the list being built.
 struct NodeFrame {
-    TreeNode* node;
+    TreeNode* node = nullptr;
     od::object_iterator field;
     od::array_iterator child;
+    // Scratch for the list being built, kept with its capacity for the next folder at this depth.
     std::vector<TreeNode> children;
     std::optional<std::uint64_t> birthtimeMs;
     std::optional<std::uint64_t> atimeMs;
@@ -566,17 +577,15 @@ struct NodeFrame {
     bool inChildren = false;
 };
 
-// Decodes a whole tree into `root` without recursion. `maxNodes` bounds what a node's "childCount"
-// may reserve, so a false count cannot make a small input allocate a huge list.
+// Decodes a whole tree into `root` without recursion. Each list of children is built in its depth's
+// scratch vector and then moved into one of exactly its size: "childCount" counts every entry of the
+// folder, most of them gathered into one node, so reserving by it would waste most of the tree's memory.
 class TreeDecoder {
 public:
-    explicit TreeDecoder(std::size_t maxNodes)
-        : maxNodes_(maxNodes) {}
-
     void decode(od::value value, TreeNode& root) {
         open(value, root, Field{Where::result, keys::name(keys::Result::root)});
-        while (!stack_.empty()) {
-            NodeFrame& frame = stack_.back();
+        while (depth_ > 0) {
+            NodeFrame& frame = frames_[depth_ - 1];
             if (frame.inChildren) {
                 if (hasMore(frame.child)) {
                     od::value item;
@@ -588,15 +597,18 @@ public:
                     continue;
                 }
                 frame.inChildren = false;
-                frame.node->children = TreeNodeList{std::move(frame.children)};
+                frame.node->children =
+                    TreeNodeList{std::vector<TreeNode>(std::make_move_iterator(frame.children.begin()),
+                                                       std::make_move_iterator(frame.children.end()))};
+                frame.children.clear();
                 ++frame.field;
                 continue;
             }
             if (!hasMore(frame.field)) {
                 finish(frame);
-                stack_.pop_back();
-                if (!stack_.empty()) {
-                    ++stack_.back().child;
+                --depth_;
+                if (depth_ > 0) {
+                    ++frames_[depth_ - 1].child;
                 }
                 continue;
             }
@@ -622,7 +634,7 @@ private:
     void open(od::value& value, TreeNode& node, const Field& field) {
         requireNestingRoom(value, Where::node);
         od::object object = openObject(value, field);
-        NodeFrame& frame = stack_.emplace_back();
+        NodeFrame& frame = pushFrame();
         frame.node = &node;
         if (const error_code error = object.begin().get(frame.field)) {
             failSyntax(Where::node, error);
@@ -639,10 +651,6 @@ private:
         od::array array = openArray(value, Field{Where::node, keys::name(keys::Node::children)});
         if (const error_code error = array.begin().get(frame.child)) {
             failSyntax(Where::node, error);
-        }
-        frame.children.clear();
-        if (const auto count = frame.node->childCount; count && *count > 0) {
-            frame.children.reserve(std::min(static_cast<std::uint64_t>(*count), std::uint64_t{maxNodes_}));
         }
         frame.inChildren = true;
         return true;
@@ -717,11 +725,26 @@ private:
         node.atimeMs = frame.atimeMs.value_or(node.mtimeMs);
     }
 
-    std::vector<NodeFrame> stack_;
-    std::size_t maxNodes_;
+    // A fresh frame one level down; a frame used before at that depth keeps its scratch list's capacity.
+    // The nodes being decoded live in their parents' scratch lists, which only the parent appends to,
+    // so their addresses hold while their subtrees are decoded.
+    NodeFrame& pushFrame() {
+        if (depth_ == frames_.size()) {
+            ++depth_;
+            return frames_.emplace_back();
+        }
+        NodeFrame& frame = frames_[depth_++];
+        std::vector<TreeNode> scratch = std::move(frame.children);
+        frame = NodeFrame{};
+        frame.children = std::move(scratch);
+        return frame;
+    }
+
+    std::vector<NodeFrame> frames_; // [0, depth_) are open, the rest are kept for their scratch lists
+    std::size_t depth_ = 0;
 };
 
-ScanResult decodeResult(od::object object, std::size_t inputSize) {
+ScanResult decodeResult(od::object object) {
     using keys::Result;
     ScanResult result;
     const std::uint32_t seen = forEachField<Result>(object, Where::result, [&](Result key, od::value& value) {
@@ -749,7 +772,7 @@ ScanResult decodeResult(od::object object, std::size_t inputSize) {
         }
         case Result::root:
             result.root = TreeNode{};
-            TreeDecoder{inputSize / minimumNodeBytes}.decode(value, result.root);
+            TreeDecoder{}.decode(value, result.root);
             break;
         case Result::scanId:
             read(value, field, result.scanId);
@@ -804,7 +827,7 @@ ScanResult decodeResult(od::object object, std::size_t inputSize) {
     return result;
 }
 
-ScannerRecord decodeRecord(od::object object, std::size_t inputSize) {
+ScannerRecord decodeRecord(od::object object) {
     using keys::Record;
     ScannerRecord record;
     const std::uint32_t seen = forEachField<Record>(object, Where::record, [&](Record key, od::value& value) {
@@ -821,7 +844,7 @@ ScannerRecord decodeRecord(od::object object, std::size_t inputSize) {
             if (isNull(value)) {
                 record.result.reset();
             } else {
-                record.result = decodeResult(openObject(value, field), inputSize);
+                record.result = decodeResult(openObject(value, field));
             }
             break;
         case Record::type:
@@ -863,7 +886,7 @@ template <class Decode> auto decodeDocument(std::string_view json, Where where, 
         }
         failSyntax(where, error);
     }
-    auto decoded = decode(object, json.size());
+    auto decoded = decode(object);
     const char* location = nullptr;
     if (document.current_location().get(location) != simdjson::OUT_OF_BOUNDS) {
         throw Error("The JSON text of " + std::string{describe(where)} + " goes on after its object.");

@@ -287,6 +287,43 @@ TEST(RecordCodec, AbsentAndEmptyListsSurviveARoundTrip) {
                 HasSubstr(R"("skippedCloudPaths":[])"));
 }
 
+// Folders at one depth are decoded one after another: each gets its own children and its own defaults,
+// whatever the folder before it at that depth held.
+TEST(RecordCodec, FoldersAtOneDepthAreDecodedApart) {
+    const auto named = [](const std::string& name) {
+        return minimalNode.with("name", '"' + name + '"').with("path", "\"/x/" + name + '"');
+    };
+    const auto folder = [&named](const std::string& name, const std::vector<std::string>& children) {
+        std::string list = "[";
+        for (const std::string& child : children) {
+            list += (list.size() > 1 ? "," : "") + named(child).str();
+        }
+        return named(name).with("type", R"("dir")").with("childCount", "90").with("children", list + "]");
+    };
+    const JsonObject first = folder("first", {"a", "b", "c"}).with("birthtimeMs", "5").with("atimeMs", "6");
+    const TreeNode root =
+        decodeNode(folder("root", {})
+                       .with("children", "[" + first.str() + "," + folder("second", {"d"}).str() + "," +
+                                             folder("empty", {}).str() + "," + named("file").str() + "]")
+                       .str());
+
+    std::vector<std::vector<std::string>> childNames;
+    for (const TreeNode& child : root.childSpan()) {
+        std::vector<std::string>& names = childNames.emplace_back();
+        for (const TreeNode& grandchild : child.childSpan()) {
+            names.push_back(grandchild.name);
+        }
+    }
+    const std::vector<std::vector<std::string>> expected{{"a", "b", "c"}, {"d"}, {}, {}};
+    EXPECT_EQ(childNames, expected);
+    ASSERT_EQ(root.childSpan().size(), 4U);
+    EXPECT_EQ(root.childSpan()[0].birthtimeMs, 5U);
+    EXPECT_EQ(root.childSpan()[1].birthtimeMs, root.childSpan()[1].mtimeMs);
+    EXPECT_EQ(root.childSpan()[1].atimeMs, root.childSpan()[1].mtimeMs);
+    EXPECT_TRUE(root.childSpan()[2].children);
+    EXPECT_FALSE(root.childSpan()[3].children);
+}
+
 struct FailureCase {
     const char* what;
     std::string json;
@@ -327,6 +364,8 @@ std::vector<FailureCase> failureCases() {
         {"integer written with a fraction", withRoot(minimalNode.with("size", "10.0")), "\"size\""},
         {"integer written with an exponent", withRoot(minimalNode.with("mtimeMs", "1e3")), "\"mtimeMs\""},
         {"required key null", withChild(minimalNode.with("name", "null")), "\"name\""},
+        {"control character in a name", withChild(minimalNode.with("name", "\"a\x01\"")), "malformed"},
+        {"ill-formed UTF-8 in a path", withChild(minimalNode.with("path", "\"/x/\xC3\"")), "malformed"},
         {"string as number", withRoot(minimalNode.with("allocated", R"("1")")), "\"allocated\""},
         {"number as boolean", withRoot(minimalNode.with("isComplete", "1")), "\"isComplete\""},
         {"children not a list", withRoot(minimalNode.with("children", "{}")), "\"children\""},
@@ -337,6 +376,12 @@ std::vector<FailureCase> failureCases() {
              "[" + minimalNode.with("children", "[" + minimalNode.without("mtimeMs").str() + "]").str() +
                  "]")),
          "\"mtimeMs\""},
+        {"missing size in a later folder at a depth seen before",
+         withRoot(minimalNode.with(
+             "children",
+             "[" + minimalNode.with("children", "[" + minimalNode.str() + "]").str() + "," +
+                 minimalNode.with("children", "[" + minimalNode.without("size").str() + "]").str() + "]")),
+         "\"size\""},
         {"result without root", record(resultWith("{}").without("root")), "\"root\""},
         {"result without largestFiles", record(resultWith(minimalNode.str()).without("largestFiles")),
          "\"largestFiles\""},
