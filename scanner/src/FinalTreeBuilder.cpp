@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <string>
@@ -278,14 +279,17 @@ ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp) {
     const ScanSettings& settings = walk.settings();
     const std::string targetPath = paths::escapedPath(settings.targetPath);
     FolderRecord& root = walk.root();
+    // The list only reads the records' names and parents, which the tree's build leaves alone, so it
+    // is made beside the tree rather than after it.
+    std::future<std::vector<FileEntry>> largest =
+        std::async(std::launch::async, [&walk, &targetPath] { return largestFiles(walk, targetPath); });
     TreeNode tree;
     if (root.entry->fate == FolderFate::depthLimit) {
         tree = nodes::unenteredNode(*root.entry, targetPath);
     } else {
         tree = FinalTree{root, settings.nodeBudget, settings.threadCount}.build(targetPath);
     }
-    std::vector<FileEntry> largest = largestFiles(walk, targetPath);
-    return assembleResult(walk, std::move(tree), std::move(largest), stamp);
+    return assembleResult(walk, std::move(tree), largest.get(), stamp);
 }
 
 } // namespace sorvane::scanner
