@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,8 +18,9 @@
 namespace sorvane::scanner {
 namespace {
 
-// Which folders are listed, then their nodes (the walk summed the folders' sizes): every pass is a loop over
-// the folders in breadth-first order (or its reverse), never a recursion, so trees of any depth are safe.
+// Which folders are listed, then their nodes (the walk summed the folders' sizes and counted the
+// folders of every subtree): loops over the folders in breadth-first order (or its reverse), never
+// a recursion, so trees of any depth are safe.
 class FinalTree {
 public:
     FinalTree(FolderRecord& root, std::uint64_t nodeBudget, std::size_t threadCount)
@@ -25,72 +29,63 @@ public:
         , threadCount_(std::max<std::size_t>(1, threadCount)) {}
 
     [[nodiscard]] TreeNode build(const std::string& escapedTargetPath) {
-        collectFolders();
         threshold_ = std::max<std::uint64_t>(1, root_.totalSize / std::max<std::uint64_t>(1, nodeBudget_));
-        SubtreeParts parts = splitIntoSubtrees(order_);
-        chooseListed(parts);
-        keepListed(parts);
-        return makeNodes(escapedTargetPath, parts);
+        splitIntoSubtrees();
+        root_.listed = true;
+        topPaths_.front() = escapedTargetPath;
+        for (FolderRecord* folder : top_) {
+            if (folder->listed) {
+                chooseListedBelow(*folder);
+                if (folder->parent != nullptr) {
+                    topPaths_[folder->listedIndex] =
+                        nodes::childPath(topPaths_[folder->parent->listedIndex], *folder->entry);
+                }
+            }
+        }
+        runShared([this](FolderRecord* subtreeRoot) { buildSubtree(*subtreeRoot); });
+        for (auto it = top_.rbegin(); it != top_.rend(); ++it) {
+            if ((*it)->listed) {
+                topNodes_[(*it)->listedIndex] = buildNode(**it, topPaths_, topNodes_);
+            }
+        }
+        return std::move(*topNodes_.front());
     }
 
 private:
-    // Folders split into subtrees small enough to share out among the threads, each in breadth-first
-    // order, and the folders above them.
-    struct SubtreeParts {
-        std::vector<std::vector<FolderRecord*>> subtrees;
-        std::vector<FolderRecord*> top;
-    };
-
     // Folders that hold unwalked parts stay visible whatever their size, so they can be loaded later.
     [[nodiscard]] bool qualifies(const ChildEntry& child) const noexcept {
         return child.size() >= threshold_ || !child.complete();
     }
 
-    // Every folder, breadth-first, each one's `listedIndex` its place here until the listed are known.
-    void collectFolders() {
-        order_.push_back(&root_);
-        // Through the subfolder lists, which are small, rather than every entry record.
-        for (std::size_t at = 0; at < order_.size(); ++at) {
-            const FolderRecord& folder = *order_[at];
-            order_.insert(order_.end(), folder.subfolders, folder.subfolders + folder.subfolderCount);
-        }
-        for (std::size_t index = 0; index < order_.size(); ++index) {
-            order_[index]->listedIndex = index;
-        }
-    }
-
-    // The parts of all folders serve for the listed ones: a subtree holds every folder below its
-    // root, so what is left of it is a subtree still, in breadth-first order.
-    static void keepListed(SubtreeParts& parts) {
-        const auto unlisted = [](const FolderRecord* folder) { return !folder->listed; };
-        std::erase_if(parts.top, unlisted);
-        for (auto& subtree : parts.subtrees) {
-            std::erase_if(subtree, unlisted);
-        }
-        std::erase_if(parts.subtrees, [](const auto& subtree) { return subtree.empty(); });
-        std::ranges::sort(parts.subtrees, std::greater{}, &std::vector<FolderRecord*>::size);
-    }
-
-    // Whether each folder is listed depends only on its parent's choice, so below the top levels the
-    // subtrees are decided apart, on the worker count of threads: this is a pass over every entry.
-    void chooseListed(const SubtreeParts& parts) {
-        root_.listed = true;
-        for (FolderRecord* folder : parts.top) {
-            chooseListedBelow(*folder);
-        }
-        runShared(order_.size(), parts.subtrees, [this](const std::vector<FolderRecord*>& subtree) {
-            for (FolderRecord* folder : subtree) {
-                chooseListedBelow(*folder);
+    // The folders with more than a share of the tree below them form the top, breadth-first; their
+    // subfolders with at most that share are the roots of subtrees, which the threads share out.
+    // Each top folder's `listedIndex` is its place in `top_`, each subtree root's the slot after the
+    // top's that its node is left in for its parent.
+    void splitIntoSubtrees() {
+        const std::size_t largestPart =
+            std::max<std::size_t>(1, root_.foldersInSubtree / (threadCount_ * 4));
+        top_.push_back(&root_);
+        for (std::size_t at = 0; at < top_.size(); ++at) {
+            const FolderRecord& folder = *top_[at];
+            for (FolderRecord* child : std::span{folder.subfolders, folder.subfolderCount}) {
+                (child->foldersInSubtree > largestPart ? top_ : subtreeRoots_).push_back(child);
             }
-        });
+        }
+        for (std::size_t index = 0; index < top_.size(); ++index) {
+            top_[index]->listedIndex = index;
+        }
+        for (std::size_t index = 0; index < subtreeRoots_.size(); ++index) {
+            subtreeRoots_[index]->listedIndex = top_.size() + index;
+        }
+        topPaths_.resize(top_.size());
+        topNodes_.resize(top_.size() + subtreeRoots_.size());
+        // Largest first, so no thread is left with a big one at the end.
+        std::ranges::stable_sort(subtreeRoots_, std::greater{}, &FolderRecord::foldersInSubtree);
     }
 
     // One pass over the entries: qualifying subfolders are listed at once; the only small entry,
     // when there is just one, is listed as itself (a node standing for one entry would say less).
     void chooseListedBelow(FolderRecord& folder) const {
-        if (!folder.listed) {
-            return;
-        }
         // Folded entries are small, and a folder with any keeps one small entry besides.
         std::uint32_t small = folder.folded.count;
         FolderRecord* smallFolder = nullptr;
@@ -110,82 +105,47 @@ private:
         }
     }
 
-    [[nodiscard]] TreeNode makeNodes(const std::string& escapedTargetPath, const SubtreeParts& parts) {
-        // Paths top-down, nodes bottom-up; a listed folder's node waits in `built_` for its parent.
-        for (FolderRecord* folder : order_) {
-            if (folder->listed) {
-                folder->listedIndex = listed_.size();
-                listed_.push_back(folder);
+    // A subtree whose root's parent is done with: which of its folders are listed and their paths
+    // top-down, then their nodes bottom-up, all on one thread and in storage of its own. Its root's
+    // node goes to the root's slot among the top's.
+    void buildSubtree(FolderRecord& subtreeRoot) {
+        if (!subtreeRoot.listed) {
+            return;
+        }
+        std::vector<FolderRecord*> listed{&subtreeRoot}; // breadth-first
+        std::vector<std::string> paths{nodes::childPath(topPaths_[subtreeRoot.parent->listedIndex],
+                                                        *subtreeRoot.entry)};
+        for (std::size_t at = 0; at < listed.size(); ++at) {
+            FolderRecord& folder = *listed[at];
+            chooseListedBelow(folder);
+            for (FolderRecord* child : std::span{folder.subfolders, folder.subfolderCount}) {
+                if (child->listed) {
+                    child->listedIndex = listed.size();
+                    listed.push_back(child);
+                    paths.push_back(nodes::childPath(paths[at], *child->entry));
+                }
             }
         }
-        folderPaths_.resize(listed_.size());
-        folderPaths_.front() = escapedTargetPath;
-        built_.resize(listed_.size());
-        findPaths(parts.top);
-        // Each subtree touches only its own folders' slots of `built_` and `folderPaths_`, and reads
-        // its root's parent's path, found before.
-        runShared(listed_.size(), parts.subtrees, [this](const std::vector<FolderRecord*>& subtree) {
-            findPaths(subtree);
-            for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-                buildNode(**it);
-            }
-        });
-        for (auto it = parts.top.rbegin(); it != parts.top.rend(); ++it) {
-            buildNode(**it);
+        std::vector<std::unique_ptr<TreeNode>> built(listed.size());
+        for (std::size_t at = listed.size(); at-- > 1;) {
+            built[at] = buildNode(*listed[at], paths, built);
         }
-        return std::move(*built_.front());
+        topNodes_[subtreeRoot.listedIndex] = buildNode(subtreeRoot, paths, built, 0);
     }
 
-    // `folders` in breadth-first order, each parent's path already found (the root's is given).
-    void findPaths(const std::vector<FolderRecord*>& folders) {
-        for (FolderRecord* folder : folders) {
-            if (folder->parent != nullptr) {
-                folderPaths_[folder->listedIndex] =
-                    nodes::childPath(folderPaths_[folder->parent->listedIndex], *folder->entry);
-            }
-        }
-    }
-
-    // `folders` breadth-first, each one's `listedIndex` its place there.
-    [[nodiscard]] SubtreeParts splitIntoSubtrees(const std::vector<FolderRecord*>& folders) const {
-        std::vector<std::size_t> below(folders.size(), 1); // folders in each one's subtree
-        for (std::size_t index = folders.size(); index-- > 1;) {
-            below[folders[index]->parent->listedIndex] += below[index];
-        }
-        const std::size_t largestPart = std::max<std::size_t>(1, folders.size() / (threadCount_ * 4));
-        constexpr std::size_t topPart = std::numeric_limits<std::size_t>::max();
-        std::vector<std::size_t> part(folders.size(), topPart);
-        SubtreeParts parts;
-        parts.top.push_back(folders.front());
-        for (std::size_t index = 1; index < folders.size(); ++index) {
-            FolderRecord* folder = folders[index];
-            std::size_t& mine = part[index];
-            mine = part[folder->parent->listedIndex];
-            if (mine == topPart && below[index] <= largestPart) {
-                mine = parts.subtrees.size();
-                parts.subtrees.emplace_back();
-            }
-            (mine == topPart ? parts.top : parts.subtrees[mine]).push_back(folder);
-        }
-        // Largest first, so no thread is left with a big one at the end.
-        std::ranges::sort(parts.subtrees, std::greater{}, &std::vector<FolderRecord*>::size);
-        return parts;
-    }
-
-    // `work` for every subtree, taken largest first by whichever thread is free; `folders` is how many
-    // the subtrees were split from.
-    template <class Work>
-    void runShared(std::size_t folders, const std::vector<std::vector<FolderRecord*>>& subtrees,
-                   const Work& work) const {
+    // `work` for every subtree root, taken largest first by whichever thread is free.
+    template <class Work> void runShared(const Work& work) const {
         std::atomic<std::size_t> next{0};
         const auto doSome = [&] {
-            for (std::size_t at = next.fetch_add(1); at < subtrees.size(); at = next.fetch_add(1)) {
-                work(subtrees[at]);
+            for (std::size_t at = next.fetch_add(1); at < subtreeRoots_.size(); at = next.fetch_add(1)) {
+                work(subtreeRoots_[at]);
             }
         };
         // Starting threads costs more than a small tree takes on one.
         constexpr std::size_t smallestShared = 2048; // folders
-        const std::size_t threads = folders < smallestShared ? 1 : std::min(threadCount_, subtrees.size());
+        const std::size_t threads = root_.foldersInSubtree < smallestShared
+                                        ? 1
+                                        : std::min(threadCount_, subtreeRoots_.size());
         std::vector<std::jthread> helpers;
         for (std::size_t index = 1; index < threads; ++index) {
             helpers.emplace_back(doSome);
@@ -193,19 +153,23 @@ private:
         doSome();
     }
 
-    void buildNode(FolderRecord& folder) {
-        std::string& path = folderPaths_[folder.listedIndex];
+    // `paths` and `built` are indexed by `listedIndex`, except that the folder's own path is at
+    // `pathIndex` when given; each child's node is freed from `built` as it is taken over.
+    [[nodiscard]] std::unique_ptr<TreeNode> buildNode(FolderRecord& folder, std::vector<std::string>& paths,
+                                                      std::vector<std::unique_ptr<TreeNode>>& built,
+                                                      std::optional<std::size_t> pathIndex = std::nullopt) {
+        std::string& path = paths[pathIndex.value_or(folder.listedIndex)];
         nodes::FolderSummary summary{folder.totalSize, folder.totalAllocated, folder.subtreeComplete, false,
                                      std::nullopt,     std::nullopt};
         if (!folder.unreadable) {
             summary.childCount = folder.childCount();
-            summary.children = TreeNodeList{childrenOf(folder, path)};
+            summary.children = TreeNodeList{childrenOf(folder, path, built)};
         }
-        built_[folder.listedIndex] =
-            std::make_unique<TreeNode>(nodes::folderNode(*folder.entry, std::move(path), std::move(summary)));
+        return std::make_unique<TreeNode>(nodes::folderNode(*folder.entry, std::move(path), std::move(summary)));
     }
 
-    [[nodiscard]] std::vector<TreeNode> childrenOf(const FolderRecord& folder, const std::string& path) {
+    [[nodiscard]] std::vector<TreeNode> childrenOf(const FolderRecord& folder, const std::string& path,
+                                                   std::vector<std::unique_ptr<TreeNode>>& built) {
         std::vector<TreeNode> children;
         children.reserve(folder.childCount() - folder.gatheredCount + (folder.gatheredCount != 0 ? 1 : 0));
         nodes::Gathered gathered;
@@ -217,8 +181,9 @@ private:
                 continue;
             }
             if (child.folder != nullptr) {
-                children.push_back(std::move(*built_[child.folder->listedIndex]));
-                built_[child.folder->listedIndex].reset();
+                std::unique_ptr<TreeNode>& slot = built[child.folder->listedIndex];
+                children.push_back(std::move(*slot));
+                slot.reset();
             } else {
                 children.push_back(nodes::unenteredNode(entry, nodes::childPath(path, entry)));
             }
@@ -231,11 +196,12 @@ private:
     std::uint64_t nodeBudget_;
     std::size_t threadCount_;
     std::uint64_t threshold_ = 1;
-    std::vector<FolderRecord*> order_;
-    std::vector<FolderRecord*> listed_; // breadth-first
-    std::vector<std::string> folderPaths_;
-    // Each node is freed as its parent takes it over, so the tree is never held twice over.
-    std::vector<std::unique_ptr<TreeNode>> built_;
+    std::vector<FolderRecord*> top_;          // breadth-first
+    std::vector<FolderRecord*> subtreeRoots_; // largest first
+    std::vector<std::string> topPaths_;
+    // The top's nodes, then the subtree roots'; each is freed as its parent takes it over, so the
+    // tree is never held twice over.
+    std::vector<std::unique_ptr<TreeNode>> topNodes_;
 };
 
 std::vector<FileEntry> largestFiles(const ParallelWalk& walk, const std::string& escapedTargetPath) {
@@ -278,14 +244,17 @@ ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp) {
     const ScanSettings& settings = walk.settings();
     const std::string targetPath = paths::escapedPath(settings.targetPath);
     FolderRecord& root = walk.root();
+    // The list only reads the records' names and parents, which the tree's build leaves alone, so it
+    // is made beside the tree rather than after it.
+    std::future<std::vector<FileEntry>> largest =
+        std::async(std::launch::async, [&walk, &targetPath] { return largestFiles(walk, targetPath); });
     TreeNode tree;
     if (root.entry->fate == FolderFate::depthLimit) {
         tree = nodes::unenteredNode(*root.entry, targetPath);
     } else {
         tree = FinalTree{root, settings.nodeBudget, settings.threadCount}.build(targetPath);
     }
-    std::vector<FileEntry> largest = largestFiles(walk, targetPath);
-    return assembleResult(walk, std::move(tree), std::move(largest), stamp);
+    return assembleResult(walk, std::move(tree), largest.get(), stamp);
 }
 
 } // namespace sorvane::scanner

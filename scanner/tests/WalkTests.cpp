@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <random>
 #include <semaphore>
 #include <string>
 #include <thread>
@@ -310,6 +312,61 @@ TEST(Walk, FilesFoldedAsTheyAreReadGiveTheSameGatheredNodesAndSingleSmallEntries
     ASSERT_NE(child(*one, "only"), nullptr);
     EXPECT_EQ(child(*one, "only")->size, 7U);
     EXPECT_EQ(child(*one, "only")->isAggregate, std::nullopt);
+}
+
+// Folders nested like source code, several thousand of them so the result's build is shared out:
+// some with one small entry (listed as itself), some with many (gathered), a few large files deep down.
+void addNestedFolders(FakeFileSystem& files) {
+    std::mt19937 random{7};
+    std::vector<std::string> folders{""};
+    for (int index = 0; index < 3000; ++index) {
+        const std::string& parent = folders[random() % folders.size() / (index % 3 == 0 ? 1 : 2)];
+        folders.push_back((parent.empty() ? "" : parent + "/") + "d" + std::to_string(index));
+        files.folder(folders.back());
+    }
+    for (std::size_t index = 1; index < folders.size(); ++index) {
+        const std::uint32_t count = random() % 4;
+        for (std::uint32_t file = 0; file < count; ++file) {
+            const std::uint64_t size = random() % 50 == 0 ? 1'000'000 + random() % 1'000'000 : random() % 5000;
+            files.file(folders[index] + "/f" + std::to_string(file), size);
+        }
+    }
+}
+
+// Every folder's size is its children's, and every listed entry sits at its folder's path and name.
+void expectNested(const TreeNode& root) {
+    walkTree(root, [](const TreeNode& node, std::size_t) {
+        if (!node.children) {
+            return true;
+        }
+        std::uint64_t size = 0;
+        for (const TreeNode& item : node.childSpan()) {
+            size += item.size;
+            EXPECT_EQ(item.path, item.isAggregate ? node.path : node.path + "/" + item.name);
+        }
+        EXPECT_EQ(size, node.size) << node.path;
+        return true;
+    });
+}
+
+TEST(Walk, TheResultTreeIsTheSameOnAnyThreadCountAndEveryNodeSitsUnderItsFolder) {
+    for (const std::uint64_t nodeBudget : {40U, 3000U, 1'000'000U}) {
+        std::optional<TreeNode> first;
+        for (const std::size_t threads : {1U, 3U, 16U}) {
+            FakeFileSystem files;
+            addNestedFolders(files);
+            ScanSettings settings = settingsFor(threads);
+            settings.nodeBudget = nodeBudget;
+            const ScanResult result = walkToEnd(files, settings);
+            EXPECT_EQ(result.totalDirs, 3001U);
+            expectNested(result.root);
+            if (first) {
+                EXPECT_TRUE(result.root == *first) << nodeBudget << " nodes, " << threads << " threads";
+            } else {
+                first = result.root;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -199,6 +200,7 @@ struct FolderRecord {
     // files with several names to their owners once it has ended.
     std::uint64_t totalSize = 0;
     std::uint64_t totalAllocated = 0;
+    std::uint32_t foldersInSubtree = 1; // this one included, so the result's build can share it out
     bool subtreeComplete = true;
 
     // Filled in after the walk has ended, by the result builder alone.
@@ -219,6 +221,10 @@ struct FolderRecord {
         std::uint64_t size = folded.size;
         std::uint64_t allocatedBytes = entry->allocated + folded.allocated;
         bool isComplete = !listingFailed;
+        std::uint32_t folders = 1;
+        for (FolderRecord* subfolder : std::span{subfolders, subfolderCount}) {
+            folders += subfolder->foldersInSubtree;
+        }
         for (const ChildEntry child : entries()) {
             size += child.size();
             allocatedBytes += child.allocated();
@@ -226,6 +232,7 @@ struct FolderRecord {
         }
         totalSize = size;
         totalAllocated = allocatedBytes;
+        foldersInSubtree = folders;
         subtreeComplete = isComplete;
     }
 };
