@@ -279,8 +279,10 @@ void DuplicatesView::scheduleBarRefresh() {
 void DuplicatesView::refreshHeader() {
     const auto& result = store_.duplicateResult();
     const bool running = store_.duplicateProgress().has_value();
-    header_->setSubtitle(
-        qtText(DuplicateFinderModel::subtitle(running ? std::nullopt : result, realHomeDirectoryURL())));
+    const std::string home = realHomeDirectoryURL();
+    // Two calls, not one over a conditional: that would copy the whole result.
+    header_->setSubtitle(qtText(running ? DuplicateFinderModel::subtitle(std::nullopt, home)
+                                        : DuplicateFinderModel::subtitle(result, home)));
     cancelButton_->setVisible(running);
     chooseButton_->setEnabled(!running);
 }
