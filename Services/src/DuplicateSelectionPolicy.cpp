@@ -39,9 +39,45 @@ bool pathComesFirst(const DuplicateFile& a, const DuplicateFile& b) {
     return text::canonicalCompare(a.path, b.path) < 0;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The pattern's meaning for an ASCII name, without the regular-expression engine (a policy tests
+// every file of a result): the text before the last dot, which must have something after it, ends in
+// a separator and digits, digits in parentheses, or " copy" in any case. ASCII needs no Unicode
+// digits or case folding, and `[^.]+$` takes a final line break too, so the last dot is the one.
+bool asciiCopySuffix(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) {
+        return false;
+    }
+    const std::string_view stem = name.substr(0, dot);
+    constexpr std::string_view copyWord = " copy";
+    if (stem.size() >= copyWord.size() &&
+        std::ranges::equal(stem.substr(stem.size() - copyWord.size()), copyWord,
+                           [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; })) {
+        return true;
+    }
+    const bool parenthesised = stem.ends_with(')');
+    const std::size_t digitsEnd = stem.size() - (parenthesised ? 1 : 0);
+    std::size_t digitsStart = digitsEnd;
+    while (digitsStart > 0 && isDigit(stem[digitsStart - 1])) {
+        --digitsStart;
+    }
+    if (digitsStart == digitsEnd || digitsStart == 0) {
+        return false;
+    }
+    const char before = stem[digitsStart - 1];
+    return parenthesised ? before == '(' : before == '-' || before == ' ' || before == '_';
+}
+
 } // namespace
 
 bool hasCopySuffix(std::string_view name) {
+    if (text::isAscii(name)) {
+        return asciiCopySuffix(name);
+    }
     const icu::UnicodeString input =
         icu::UnicodeString::fromUTF8(icu::StringPiece{name.data(), static_cast<int32_t>(name.size())});
     UErrorCode status = U_ZERO_ERROR;

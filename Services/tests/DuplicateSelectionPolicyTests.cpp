@@ -26,13 +26,40 @@ TEST(DuplicateSelectionPolicy, RawValuesAreTitlesInPickerOrder) {
 
 TEST(DuplicateSelectionPolicy, CopySuffixPattern) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"report.pdf", false},      {"report (1).pdf", true},
-        {"report-2.pdf", true},     {"report_2.pdf", true},
-        {"report 2.pdf", true},     {"report copy.pdf", true},
-        {"report COPY.pdf", true},  {"IMG_0042.jpg", true},
-        {"Holiday.jpg", false},     {"report copy", false},
-        {"backup 2.tar.gz", false}, {"report2.pdf", false},
-        {"report ().pdf", false},   {"r\u00e9sum\u00e9 (3).pdf", true},
+        {"report.pdf", false},
+        {"report (1).pdf", true},
+        {"report-2.pdf", true},
+        {"report_2.pdf", true},
+        {"report 2.pdf", true},
+        {"report copy.pdf", true},
+        {"report COPY.pdf", true},
+        {"IMG_0042.jpg", true},
+        {"Holiday.jpg", false},
+        {"report copy", false},
+        {"backup 2.tar.gz", false},
+        {"report2.pdf", false},
+        {"report ().pdf", false},
+        {"r\u00e9sum\u00e9 (3).pdf", true},
+        // Where the suffix must sit: right before the last dot, with something after that dot.
+        {"report(12).pdf", true},
+        {"_1.pdf", true},
+        {"1.pdf", false},
+        {"report copy.", false},
+        {"report 1.", false},
+        {"report copy.pdf.", false},
+        {"report (1.pdf", false},
+        {"report 1).pdf", false},
+        {"report x1.pdf", false},
+        {"reportcopy.pdf", false},
+        {"report Copy.PDF", true},
+        {"a_1_2.tar", true},
+        {"report copy.pdf\n", true},
+        {"report copy.\n", true},
+        {"report 2.pdf.orig", false},
+        // Digits and letters beyond ASCII.
+        {"report \u0662.pdf", true},
+        {"r\u00e9sum\u00e9 copy.pdf", true},
+        {"r\u00e9sum\u00e9.pdf", false},
     };
     for (const auto& [name, matches] : cases) {
         EXPECT_EQ(hasCopySuffix(name), matches) << name;
