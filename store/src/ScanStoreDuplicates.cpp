@@ -51,6 +51,16 @@ void retally(ByteTally& tally, const DuplicateGroup& group,
     }
 }
 
+// Whether the file at `keeperIndex` is the group's keeper and no other file is.
+bool keepsOnly(const DuplicateGroup& group, std::size_t keeperIndex) {
+    for (std::size_t index = 0; index < group.files.size(); ++index) {
+        if (group.files[index].isKeeper != (index == keeperIndex)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Makes the file at `keeperIndex` the group's only keeper. A group with a copy selected ends with
 // every other copy selected; a skipped group stays without selection.
 void rechooseKeeper(DuplicateGroup& group, std::size_t keeperIndex,
@@ -205,6 +215,12 @@ void ScanStore::toggleDuplicate(const DuplicateFile& file) {
         });
         group = found == groups.end() ? nullptr : &*found;
     }
+    // A tick by hand may leave its group partly selected.
+    if (group != nullptr) {
+        settledDuplicateGroups_[static_cast<std::size_t>(group - duplicateResult_->groups.data())] = 0;
+    } else {
+        std::ranges::fill(settledDuplicateGroups_, 0);
+    }
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
            [&](std::unordered_set<std::string>& paths) {
                if (group != nullptr) {
@@ -247,6 +263,7 @@ void ScanStore::toggleDuplicateGroup(const std::string& groupID) {
                    }
                }
                retally(selectedDuplicateBytes_, *group, selection);
+               settledDuplicateGroups_[static_cast<std::size_t>(group - groups.begin())] = 1;
            });
 }
 
@@ -258,9 +275,13 @@ void ScanStore::applyDuplicatePolicy(DuplicateSelectionPolicy policy) {
     // selection would cost the GUI thread more than the edit.
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
            [&](std::unordered_set<std::string>& selection) {
-               for (auto& group : duplicateResult_->groups) {
-                   if (const auto kept = keeperIndex(policy, group.files)) {
-                       rechooseKeeper(group, *kept, selection, selectedDuplicateBytes_);
+               auto& groups = duplicateResult_->groups;
+               for (std::size_t index = 0; index < groups.size(); ++index) {
+                   const auto kept = keeperIndex(policy, groups[index].files);
+                   // Most groups keep their keeper under another policy; a settled one is then done.
+                   if (kept && (settledDuplicateGroups_[index] == 0 || !keepsOnly(groups[index], *kept))) {
+                       rechooseKeeper(groups[index], *kept, selection, selectedDuplicateBytes_);
+                       settledDuplicateGroups_[index] = 1;
                    }
                }
            });
@@ -286,6 +307,8 @@ void ScanStore::chooseDuplicateKeeper(const std::string& path, const std::string
            [&](std::unordered_set<std::string>& selection) {
                rechooseKeeper(*group, static_cast<std::size_t>(kept - group->files.begin()), selection,
                               selectedDuplicateBytes_);
+               settledDuplicateGroups_[static_cast<std::size_t>(group - duplicateResult_->groups.begin())] =
+                   1;
            });
     Q_EMIT duplicateResultChanged();
 }
@@ -351,6 +374,7 @@ void ScanStore::setDuplicateScanTask(std::optional<TaskHandle> task) {
 }
 void ScanStore::setDuplicateResult(std::optional<DuplicateScanResult> result) {
     std::swap(duplicateResult_, result);
+    settledDuplicateGroups_.assign(duplicateResult_ ? duplicateResult_->groups.size() : 0, 0);
     recountSelectedDuplicateBytes();
     Q_EMIT duplicateResultChanged();
 }
@@ -365,6 +389,7 @@ void ScanStore::setDuplicateRoots(std::vector<std::string> roots) {
 }
 void ScanStore::setSelectedDuplicatePaths(std::unordered_set<std::string> paths) {
     const bool changed = exchangeObserved(selectedDuplicatePaths_, paths, ChangeGate::valueEquality);
+    std::ranges::fill(settledDuplicateGroups_, 0);
     recountSelectedDuplicateBytes();
     if (changed) {
         Q_EMIT selectedDuplicatePathsChanged();

@@ -605,6 +605,10 @@ private:
     std::vector<std::string> duplicateRoots_;
     std::unordered_set<std::string> selectedDuplicatePaths_;
     ByteTally selectedDuplicateBytes_;
+    // Per group of the duplicate result, in its order: whether the group's selection is what its
+    // keeper choice leaves (all other copies, or none), so that choosing the same keeper again has
+    // nothing to do. A tick by hand or a new selection unsettles it.
+    std::vector<char> settledDuplicateGroups_;
     DuplicateSelectionPolicy duplicateSelectionPolicy_ = DuplicateSelectionPolicy::bestName;
 
     // The clock's one-second tick; it refreshes only while its task is the current one.
