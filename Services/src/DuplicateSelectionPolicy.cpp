@@ -29,16 +29,6 @@ const icu::RegexPattern& copySuffix() {
     return *pattern;
 }
 
-// Shorter path first, then the smaller one; the tie-break of every policy.
-bool pathComesFirst(const DuplicateFile& a, const DuplicateFile& b) {
-    const auto lengthA = text::characterCount(a.path);
-    const auto lengthB = text::characterCount(b.path);
-    if (lengthA != lengthB) {
-        return lengthA < lengthB;
-    }
-    return text::canonicalCompare(a.path, b.path) < 0;
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -95,18 +85,24 @@ std::optional<std::size_t> keeperIndex(DuplicateSelectionPolicy policy,
     if (files.empty()) {
         return std::nullopt;
     }
-    std::vector<char> suffixed(files.size(), 0);
-    if (policy == DuplicateSelectionPolicy::bestName) {
-        std::ranges::transform(files, suffixed.begin(),
-                               [](const auto& file) -> char { return hasCopySuffix(file.name()); });
+    // What the order reads of each file, worked out once per file rather than once per comparison.
+    struct Traits {
+        bool suffixed = false;
+        std::size_t length = 0; // in characters
+    };
+    std::vector<Traits> traits(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        traits[index].suffixed =
+            policy == DuplicateSelectionPolicy::bestName && hasCopySuffix(files[index].name());
+        traits[index].length = text::characterCount(files[index].path);
     }
     const auto comesFirst = [&](std::size_t a, std::size_t b) {
         const DuplicateFile& fileA = files[a];
         const DuplicateFile& fileB = files[b];
         switch (policy) {
         case DuplicateSelectionPolicy::bestName:
-            if (suffixed[a] != suffixed[b]) {
-                return !suffixed[a];
+            if (traits[a].suffixed != traits[b].suffixed) {
+                return !traits[a].suffixed;
             }
             break;
         case DuplicateSelectionPolicy::oldest:
@@ -122,7 +118,11 @@ std::optional<std::size_t> keeperIndex(DuplicateSelectionPolicy policy,
         case DuplicateSelectionPolicy::shortestPath:
             break;
         }
-        return pathComesFirst(fileA, fileB);
+        // The tie-break of every policy: the shorter path, then the smaller one.
+        if (traits[a].length != traits[b].length) {
+            return traits[a].length < traits[b].length;
+        }
+        return text::canonicalCompare(fileA.path, fileB.path) < 0;
     };
     // The first of the minimal elements is what a stable sort would put first.
     std::size_t best = 0;
