@@ -5,6 +5,7 @@
 #include "TrashMoves.h"
 
 #include <algorithm>
+#include <span>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Paths.h>
@@ -373,6 +374,13 @@ void ScanStore::setDuplicateScanTask(std::optional<TaskHandle> task) {
     assign(duplicateScanTask_, std::move(task), &ScanStore::duplicateScanTaskChanged);
 }
 void ScanStore::setDuplicateResult(std::optional<DuplicateScanResult> result) {
+    const auto setsOf = [](const std::optional<DuplicateScanResult>& value) {
+        return value ? std::span<const DuplicateGroup>{value->groups} : std::span<const DuplicateGroup>{};
+    };
+    if (!std::ranges::equal(setsOf(duplicateResult_), setsOf(result), {}, &DuplicateGroup::id,
+                            &DuplicateGroup::id)) {
+        ++duplicateSetsVersion_;
+    }
     std::swap(duplicateResult_, result);
     settledDuplicateGroups_.assign(duplicateResult_ ? duplicateResult_->groups.size() : 0, 0);
     recountSelectedDuplicateBytes();

@@ -234,6 +234,9 @@ public:
     [[nodiscard]] const std::optional<DuplicateScanResult>& duplicateResult() const noexcept {
         return duplicateResult_;
     }
+    // Changes whenever the result's list of sets does (a new scan, a set gone after a move), never
+    // for a keeper edit in place, so a list of the sets can tell a redraw from a new list at once.
+    [[nodiscard]] std::uint64_t duplicateSetsVersion() const noexcept { return duplicateSetsVersion_; }
     [[nodiscard]] const std::optional<DuplicateScanProgress>& duplicateProgress() const noexcept {
         return duplicateProgress_;
     }
@@ -609,6 +612,7 @@ private:
     // keeper choice leaves (all other copies, or none), so that choosing the same keeper again has
     // nothing to do. A tick by hand or a new selection unsettles it.
     std::vector<char> settledDuplicateGroups_;
+    std::uint64_t duplicateSetsVersion_ = 0;
     DuplicateSelectionPolicy duplicateSelectionPolicy_ = DuplicateSelectionPolicy::bestName;
 
     // The clock's one-second tick; it refreshes only while its task is the current one.

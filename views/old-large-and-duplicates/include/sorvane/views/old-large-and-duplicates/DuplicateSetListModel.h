@@ -4,6 +4,7 @@
 // until it scrolls into view.
 
 #include <QAbstractListModel>
+#include <cstdint>
 #include <optional>
 #include <sorvane/services/DuplicateGroup.h>
 
@@ -34,8 +35,9 @@ public:
 private:
     const ScanStore& store_;
     std::optional<int> highlightedRow_;
-    // The sets' ids as last shown, to tell a keeper change from a new list of sets.
-    std::vector<std::string> shownIDs_;
+    // The store's list of sets as last shown, to tell a keeper change from a new list of sets.
+    std::uint64_t shownVersion_;
+    int shownRows_;
 };
 
 } // namespace sorvane
