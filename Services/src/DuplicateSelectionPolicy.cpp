@@ -94,7 +94,11 @@ std::optional<std::size_t> keeperIndex(DuplicateSelectionPolicy policy,
     for (std::size_t index = 0; index < files.size(); ++index) {
         traits[index].suffixed =
             policy == DuplicateSelectionPolicy::bestName && hasCopySuffix(files[index].name());
-        traits[index].length = text::characterCount(files[index].path);
+        const std::string& path = files[index].path;
+        // In ASCII every byte is a character but for CR LF; paths are nearly always ASCII.
+        traits[index].length = path.find('\r') == std::string::npos && text::isAscii(path)
+                                   ? path.size()
+                                   : text::characterCount(path);
     }
     const auto comesFirst = [&](std::size_t a, std::size_t b) {
         const DuplicateFile& fileA = files[a];

@@ -98,6 +98,9 @@ TEST(DuplicateSelectionPolicy, KeeperUnderEachPolicy) {
         {DuplicateSelectionPolicy::shortestPath, {file("/a/bb/x.txt"), file("/a/b/x.txt")}, "/a/b/x.txt"},
         {DuplicateSelectionPolicy::shortestPath, {file("/a/y.txt"), file("/a/x.txt")}, "/a/x.txt"},
         {DuplicateSelectionPolicy::shortestPath, {file("/a/\u00e9.txt"), file("/a/f.txt")}, "/a/f.txt"},
+        // Lengths count characters, not bytes: CR LF is one, and so is a two-byte letter.
+        {DuplicateSelectionPolicy::shortestPath, {file("/abc"), file("/a\r\nb")}, "/a\r\nb"},
+        {DuplicateSelectionPolicy::shortestPath, {file("/abcd"), file("/\u00e9\u00e9")}, "/\u00e9\u00e9"},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const auto chosen = keeperIndex(cases[index].policy, cases[index].files);

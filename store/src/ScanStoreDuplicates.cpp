@@ -63,13 +63,15 @@ bool keepsOnly(const DuplicateGroup& group, std::size_t keeperIndex) {
 }
 
 // Makes the file at `keeperIndex` the group's only keeper. A group with a copy selected ends with
-// every other copy selected; a skipped group stays without selection.
+// every other copy selected; a skipped group stays without selection. `wasted` is the result's total
+// (modulo 2^64, as the result sums it).
 void rechooseKeeper(DuplicateGroup& group, std::size_t keeperIndex,
-                    std::unordered_set<std::string>& selection, ByteTally& tally) {
+                    std::unordered_set<std::string>& selection, ByteTally& tally, std::uint64_t& wasted) {
     const bool included = std::any_of(group.files.begin(), group.files.end(), [&](const DuplicateFile& file) {
         return selection.contains(file.path);
     });
     untally(tally, group, selection);
+    wasted -= group.wastedBytes();
     for (std::size_t index = 0; index < group.files.size(); ++index) {
         auto& file = group.files[index];
         file.isKeeper = index == keeperIndex;
@@ -80,6 +82,7 @@ void rechooseKeeper(DuplicateGroup& group, std::size_t keeperIndex,
         }
     }
     retally(tally, group, selection);
+    wasted += group.wastedBytes();
 }
 
 // One group with the copies chosen from it.
@@ -179,7 +182,7 @@ void ScanStore::finishDuplicateScan(const TaskHandle& job, std::optional<Duplica
         setSelectedDuplicatePaths(std::move(copies));
         applyDuplicatePolicy(duplicateSelectionPolicy_);
         // After the policy: which copy is kept decides what a file with other names frees.
-        const std::uint64_t wasted = duplicateResult_->totalWasted();
+        const std::uint64_t wasted = duplicateWastedBytes_;
         setDuplicateProgress(std::nullopt);
         notify("Duplicate Scan Complete",
                found ? formatByteCount(wasted) + " can be reclaimed." : "No duplicates found.");
@@ -281,7 +284,8 @@ void ScanStore::applyDuplicatePolicy(DuplicateSelectionPolicy policy) {
                    const auto kept = keeperIndex(policy, groups[index].files);
                    // Most groups keep their keeper under another policy; a settled one is then done.
                    if (kept && (settledDuplicateGroups_[index] == 0 || !keepsOnly(groups[index], *kept))) {
-                       rechooseKeeper(groups[index], *kept, selection, selectedDuplicateBytes_);
+                       rechooseKeeper(groups[index], *kept, selection, selectedDuplicateBytes_,
+                                      duplicateWastedBytes_);
                        settledDuplicateGroups_[index] = 1;
                    }
                }
@@ -307,7 +311,7 @@ void ScanStore::chooseDuplicateKeeper(const std::string& path, const std::string
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
            [&](std::unordered_set<std::string>& selection) {
                rechooseKeeper(*group, static_cast<std::size_t>(kept - group->files.begin()), selection,
-                              selectedDuplicateBytes_);
+                              selectedDuplicateBytes_, duplicateWastedBytes_);
                settledDuplicateGroups_[static_cast<std::size_t>(group - duplicateResult_->groups.begin())] =
                    1;
            });
@@ -383,6 +387,7 @@ void ScanStore::setDuplicateResult(std::optional<DuplicateScanResult> result) {
     }
     std::swap(duplicateResult_, result);
     settledDuplicateGroups_.assign(duplicateResult_ ? duplicateResult_->groups.size() : 0, 0);
+    duplicateWastedBytes_ = duplicateResult_ ? duplicateResult_->totalWasted() : 0;
     recountSelectedDuplicateBytes();
     Q_EMIT duplicateResultChanged();
 }

@@ -133,7 +133,7 @@ DuplicateSummaryCard::DuplicateSummaryCard(ScanStore& store, QWidget* parent)
 
 void DuplicateSummaryCard::refresh() {
     const auto& result = store_.duplicateResult();
-    const std::uint64_t extra = result ? result->totalWasted() : 0;
+    const std::uint64_t extra = result ? store_.duplicateWastedBytes() : 0;
     extraBytes_->setText(qtText(formatByteCount(extra)));
     extraCopies_->setText(result ? qtText(DuplicateFinderModel::extraCopiesLine(*result)) : QString{});
     const auto junk = DuplicateFinderModel::junkCardBytes(store_.quickCategories(), extra);

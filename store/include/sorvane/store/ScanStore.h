@@ -252,6 +252,8 @@ public:
     [[nodiscard]] std::uint64_t selectedDuplicateBytes() const noexcept {
         return selectedDuplicateBytes_.saturated();
     }
+    // The result's `totalWasted()`, kept up to date by the keeper edits for the same reason.
+    [[nodiscard]] std::uint64_t duplicateWastedBytes() const noexcept { return duplicateWastedBytes_; }
     [[nodiscard]] DuplicateSelectionPolicy duplicateSelectionPolicy() const noexcept {
         return duplicateSelectionPolicy_;
     }
@@ -608,6 +610,7 @@ private:
     std::vector<std::string> duplicateRoots_;
     std::unordered_set<std::string> selectedDuplicatePaths_;
     ByteTally selectedDuplicateBytes_;
+    std::uint64_t duplicateWastedBytes_ = 0;
     // Per group of the duplicate result, in its order: whether the group's selection is what its
     // keeper choice leaves (all other copies, or none), so that choosing the same keeper again has
     // nothing to do. A tick by hand or a new selection unsettles it.
