@@ -22,6 +22,13 @@ int DuplicateSetListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows_;
 }
 
+QModelIndex DuplicateSetListModel::index(int row, int column, const QModelIndex& parent) const {
+    // The list asks for every row's index when it lays out; the base class asks rowCount and
+    // columnCount for each.
+    const bool exists = row >= 0 && row < shownRows_ && column == 0 && !parent.isValid();
+    return exists ? createIndex(row, column) : QModelIndex{};
+}
+
 const DuplicateGroup* DuplicateSetListModel::group(int row) const {
     const auto& result = store_.duplicateResult();
     if (!result || row < 0 || static_cast<std::size_t>(row) >= result->groups.size()) {

@@ -20,6 +20,7 @@ public:
     explicit DuplicateSetListModel(const ScanStore& store, QObject* parent = nullptr);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     // The display role is the set's name; rows are drawn by `DuplicateSetDelegate` from `group`.
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] const DuplicateGroup* group(int row) const;
