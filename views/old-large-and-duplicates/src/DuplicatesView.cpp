@@ -178,7 +178,6 @@ QWidget* DuplicatesView::makeSets() {
     setList_ = new QListView;
     setList_->setObjectName(QStringLiteral("duplicateSetList"));
     setList_->setAccessibleName(QStringLiteral("Duplicate sets"));
-    setList_->setModel(setModel_);
     setList_->setItemDelegate(new DuplicateSetDelegate(setList_));
     setList_->setUniformItemSizes(true);
     setList_->setSpacing(0);
@@ -188,6 +187,8 @@ QWidget* DuplicatesView::makeSets() {
     setList_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setList_->viewport()->setAutoFillBackground(false);
     setList_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // Last: several of the settings above lay out every row of a model already set.
+    setList_->setModel(setModel_);
     connect(setList_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (const DuplicateGroup* group = setModel_->group(index.row())) {
             chooseGroup(group->id);
