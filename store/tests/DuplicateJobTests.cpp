@@ -49,6 +49,17 @@ protected:
         }
         return {};
     }
+    [[nodiscard]] std::string path(const char* relative) const { return (items / relative).string(); }
+    [[nodiscard]] DuplicateFile fileAt(const std::string& wanted) const {
+        for (const auto& group : store->duplicateResult()->groups) {
+            for (const auto& file : group.files) {
+                if (file.path == wanted) {
+                    return file;
+                }
+            }
+        }
+        throw std::logic_error("no such file " + wanted);
+    }
     [[nodiscard]] std::unordered_set<std::string> nonKeepers() const {
         std::unordered_set<std::string> paths;
         for (const auto& group : store->duplicateResult()->groups) {
@@ -324,17 +335,6 @@ TEST_F(DuplicateJobTests, TheSelectedAndWastedBytesStayEqualToARecountOverEveryS
     writeFile(items / "links" / "copy.bin", std::string(700, 'c'));
     writeFile(items / "links" / "sub" / "orig.bin", std::string(700, 'c'));
     fs::create_hard_link(items / "links" / "sub" / "orig.bin", items / "links" / "sub" / "link.bin");
-    const auto path = [&](const char* relative) { return (items / relative).string(); };
-    const auto fileAt = [&](const std::string& wanted) {
-        for (const auto& group : store->duplicateResult()->groups) {
-            for (const auto& file : group.files) {
-                if (file.path == wanted) {
-                    return file;
-                }
-            }
-        }
-        throw std::logic_error("no such file " + wanted);
-    };
     const auto recount = [&] {
         std::uint64_t total = 0;
         for (const auto& group : store->duplicateResult()->groups) {
@@ -411,17 +411,6 @@ TEST_F(DuplicateJobTests, TheSelectedAndWastedBytesStayEqualToARecountOverEveryS
 // After a keeper choice, by hand or by policy, a group with any copy selected has exactly its other
 // copies selected and a group with none stays without: also when the keeper stays where it was.
 TEST_F(DuplicateJobTests, AKeeperChoiceLeavesEachGroupWhollySelectedOrSkipped) {
-    const auto path = [&](const char* relative) { return (items / relative).string(); };
-    const auto fileAt = [&](const std::string& wanted) {
-        for (const auto& group : store->duplicateResult()->groups) {
-            for (const auto& file : group.files) {
-                if (file.path == wanted) {
-                    return file;
-                }
-            }
-        }
-        throw std::logic_error("no such file " + wanted);
-    };
     using Edit = std::function<void()>;
     const Edit untickReportCopy = [&] { store->toggleDuplicate(fileAt(path("report (1).pdf"))); };
     const Edit untickNestedCopy = [&] { store->toggleDuplicate(fileAt(path("deeper/nested/copy.pdf"))); };
