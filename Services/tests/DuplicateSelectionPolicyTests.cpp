@@ -26,13 +26,40 @@ TEST(DuplicateSelectionPolicy, RawValuesAreTitlesInPickerOrder) {
 
 TEST(DuplicateSelectionPolicy, CopySuffixPattern) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"report.pdf", false},      {"report (1).pdf", true},
-        {"report-2.pdf", true},     {"report_2.pdf", true},
-        {"report 2.pdf", true},     {"report copy.pdf", true},
-        {"report COPY.pdf", true},  {"IMG_0042.jpg", true},
-        {"Holiday.jpg", false},     {"report copy", false},
-        {"backup 2.tar.gz", false}, {"report2.pdf", false},
-        {"report ().pdf", false},   {"r\u00e9sum\u00e9 (3).pdf", true},
+        {"report.pdf", false},
+        {"report (1).pdf", true},
+        {"report-2.pdf", true},
+        {"report_2.pdf", true},
+        {"report 2.pdf", true},
+        {"report copy.pdf", true},
+        {"report COPY.pdf", true},
+        {"IMG_0042.jpg", true},
+        {"Holiday.jpg", false},
+        {"report copy", false},
+        {"backup 2.tar.gz", false},
+        {"report2.pdf", false},
+        {"report ().pdf", false},
+        {"r\u00e9sum\u00e9 (3).pdf", true},
+        // Where the suffix must sit: right before the last dot, with something after that dot.
+        {"report(12).pdf", true},
+        {"_1.pdf", true},
+        {"1.pdf", false},
+        {"report copy.", false},
+        {"report 1.", false},
+        {"report copy.pdf.", false},
+        {"report (1.pdf", false},
+        {"report 1).pdf", false},
+        {"report x1.pdf", false},
+        {"reportcopy.pdf", false},
+        {"report Copy.PDF", true},
+        {"a_1_2.tar", true},
+        {"report copy.pdf\n", true},
+        {"report copy.\n", true},
+        {"report 2.pdf.orig", false},
+        // Digits and letters beyond ASCII.
+        {"report \u0662.pdf", true},
+        {"r\u00e9sum\u00e9 copy.pdf", true},
+        {"r\u00e9sum\u00e9.pdf", false},
     };
     for (const auto& [name, matches] : cases) {
         EXPECT_EQ(hasCopySuffix(name), matches) << name;
@@ -71,6 +98,9 @@ TEST(DuplicateSelectionPolicy, KeeperUnderEachPolicy) {
         {DuplicateSelectionPolicy::shortestPath, {file("/a/bb/x.txt"), file("/a/b/x.txt")}, "/a/b/x.txt"},
         {DuplicateSelectionPolicy::shortestPath, {file("/a/y.txt"), file("/a/x.txt")}, "/a/x.txt"},
         {DuplicateSelectionPolicy::shortestPath, {file("/a/\u00e9.txt"), file("/a/f.txt")}, "/a/f.txt"},
+        // Lengths count characters, not bytes: CR LF is one, and so is a two-byte letter.
+        {DuplicateSelectionPolicy::shortestPath, {file("/abc"), file("/a\r\nb")}, "/a\r\nb"},
+        {DuplicateSelectionPolicy::shortestPath, {file("/abcd"), file("/\u00e9\u00e9")}, "/\u00e9\u00e9"},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const auto chosen = keeperIndex(cases[index].policy, cases[index].files);

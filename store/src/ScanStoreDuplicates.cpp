@@ -5,6 +5,7 @@
 #include "TrashMoves.h"
 
 #include <algorithm>
+#include <span>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Paths.h>
@@ -51,14 +52,26 @@ void retally(ByteTally& tally, const DuplicateGroup& group,
     }
 }
 
+// Whether the file at `keeperIndex` is the group's keeper and no other file is.
+bool keepsOnly(const DuplicateGroup& group, std::size_t keeperIndex) {
+    for (std::size_t index = 0; index < group.files.size(); ++index) {
+        if (group.files[index].isKeeper != (index == keeperIndex)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Makes the file at `keeperIndex` the group's only keeper. A group with a copy selected ends with
-// every other copy selected; a skipped group stays without selection.
+// every other copy selected; a skipped group stays without selection. `wasted` is the result's total
+// (modulo 2^64, as the result sums it).
 void rechooseKeeper(DuplicateGroup& group, std::size_t keeperIndex,
-                    std::unordered_set<std::string>& selection, ByteTally& tally) {
+                    std::unordered_set<std::string>& selection, ByteTally& tally, std::uint64_t& wasted) {
     const bool included = std::any_of(group.files.begin(), group.files.end(), [&](const DuplicateFile& file) {
         return selection.contains(file.path);
     });
     untally(tally, group, selection);
+    wasted -= group.wastedBytes();
     for (std::size_t index = 0; index < group.files.size(); ++index) {
         auto& file = group.files[index];
         file.isKeeper = index == keeperIndex;
@@ -69,6 +82,7 @@ void rechooseKeeper(DuplicateGroup& group, std::size_t keeperIndex,
         }
     }
     retally(tally, group, selection);
+    wasted += group.wastedBytes();
 }
 
 // One group with the copies chosen from it.
@@ -168,7 +182,7 @@ void ScanStore::finishDuplicateScan(const TaskHandle& job, std::optional<Duplica
         setSelectedDuplicatePaths(std::move(copies));
         applyDuplicatePolicy(duplicateSelectionPolicy_);
         // After the policy: which copy is kept decides what a file with other names frees.
-        const std::uint64_t wasted = duplicateResult_->totalWasted();
+        const std::uint64_t wasted = duplicateWastedBytes_;
         setDuplicateProgress(std::nullopt);
         notify("Duplicate Scan Complete",
                found ? formatByteCount(wasted) + " can be reclaimed." : "No duplicates found.");
@@ -204,6 +218,12 @@ void ScanStore::toggleDuplicate(const DuplicateFile& file) {
                                        [&](const auto& member) { return member.path == file.path; });
         });
         group = found == groups.end() ? nullptr : &*found;
+    }
+    // A tick by hand may leave its group partly selected.
+    if (group != nullptr) {
+        settledDuplicateGroups_[static_cast<std::size_t>(group - duplicateResult_->groups.data())] = 0;
+    } else {
+        std::ranges::fill(settledDuplicateGroups_, 0);
     }
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
            [&](std::unordered_set<std::string>& paths) {
@@ -247,6 +267,7 @@ void ScanStore::toggleDuplicateGroup(const std::string& groupID) {
                    }
                }
                retally(selectedDuplicateBytes_, *group, selection);
+               settledDuplicateGroups_[static_cast<std::size_t>(group - groups.begin())] = 1;
            });
 }
 
@@ -258,9 +279,14 @@ void ScanStore::applyDuplicatePolicy(DuplicateSelectionPolicy policy) {
     // selection would cost the GUI thread more than the edit.
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
            [&](std::unordered_set<std::string>& selection) {
-               for (auto& group : duplicateResult_->groups) {
-                   if (const auto kept = keeperIndex(policy, group.files)) {
-                       rechooseKeeper(group, *kept, selection, selectedDuplicateBytes_);
+               auto& groups = duplicateResult_->groups;
+               for (std::size_t index = 0; index < groups.size(); ++index) {
+                   const auto kept = keeperIndex(policy, groups[index].files);
+                   // Most groups keep their keeper under another policy; a settled one is then done.
+                   if (kept && (settledDuplicateGroups_[index] == 0 || !keepsOnly(groups[index], *kept))) {
+                       rechooseKeeper(groups[index], *kept, selection, selectedDuplicateBytes_,
+                                      duplicateWastedBytes_);
+                       settledDuplicateGroups_[index] = 1;
                    }
                }
            });
@@ -285,7 +311,9 @@ void ScanStore::chooseDuplicateKeeper(const std::string& path, const std::string
     modify(selectedDuplicatePaths_, &ScanStore::selectedDuplicatePathsChanged,
            [&](std::unordered_set<std::string>& selection) {
                rechooseKeeper(*group, static_cast<std::size_t>(kept - group->files.begin()), selection,
-                              selectedDuplicateBytes_);
+                              selectedDuplicateBytes_, duplicateWastedBytes_);
+               settledDuplicateGroups_[static_cast<std::size_t>(group - duplicateResult_->groups.begin())] =
+                   1;
            });
     Q_EMIT duplicateResultChanged();
 }
@@ -350,7 +378,16 @@ void ScanStore::setDuplicateScanTask(std::optional<TaskHandle> task) {
     assign(duplicateScanTask_, std::move(task), &ScanStore::duplicateScanTaskChanged);
 }
 void ScanStore::setDuplicateResult(std::optional<DuplicateScanResult> result) {
+    const auto setsOf = [](const std::optional<DuplicateScanResult>& value) {
+        return value ? std::span<const DuplicateGroup>{value->groups} : std::span<const DuplicateGroup>{};
+    };
+    if (!std::ranges::equal(setsOf(duplicateResult_), setsOf(result), {}, &DuplicateGroup::id,
+                            &DuplicateGroup::id)) {
+        ++duplicateSetsVersion_;
+    }
     std::swap(duplicateResult_, result);
+    settledDuplicateGroups_.assign(duplicateResult_ ? duplicateResult_->groups.size() : 0, 0);
+    duplicateWastedBytes_ = duplicateResult_ ? duplicateResult_->totalWasted() : 0;
     recountSelectedDuplicateBytes();
     Q_EMIT duplicateResultChanged();
 }
@@ -365,6 +402,7 @@ void ScanStore::setDuplicateRoots(std::vector<std::string> roots) {
 }
 void ScanStore::setSelectedDuplicatePaths(std::unordered_set<std::string> paths) {
     const bool changed = exchangeObserved(selectedDuplicatePaths_, paths, ChangeGate::valueEquality);
+    std::ranges::fill(settledDuplicateGroups_, 0);
     recountSelectedDuplicateBytes();
     if (changed) {
         Q_EMIT selectedDuplicatePathsChanged();

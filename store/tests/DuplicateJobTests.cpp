@@ -49,6 +49,17 @@ protected:
         }
         return {};
     }
+    [[nodiscard]] std::string path(const char* relative) const { return (items / relative).string(); }
+    [[nodiscard]] DuplicateFile fileAt(const std::string& wanted) const {
+        for (const auto& group : store->duplicateResult()->groups) {
+            for (const auto& file : group.files) {
+                if (file.path == wanted) {
+                    return file;
+                }
+            }
+        }
+        throw std::logic_error("no such file " + wanted);
+    }
     [[nodiscard]] std::unordered_set<std::string> nonKeepers() const {
         std::unordered_set<std::string> paths;
         for (const auto& group : store->duplicateResult()->groups) {
@@ -319,22 +330,11 @@ TEST_F(DuplicateJobTests, APresetOrAChosenFolderBecomesTheRoots) {
     EXPECT_EQ(store->duplicateRoots(), std::vector<std::string>{(items / "deeper").string()});
 }
 
-TEST_F(DuplicateJobTests, TheSelectedBytesStayEqualToARecountOverEverySequenceOfEdits) {
+TEST_F(DuplicateJobTests, TheSelectedAndWastedBytesStayEqualToARecountOverEverySequenceOfEdits) {
     // Beside the two sets: a copy of a file with two names, which frees nothing unless it is kept.
     writeFile(items / "links" / "copy.bin", std::string(700, 'c'));
     writeFile(items / "links" / "sub" / "orig.bin", std::string(700, 'c'));
     fs::create_hard_link(items / "links" / "sub" / "orig.bin", items / "links" / "sub" / "link.bin");
-    const auto path = [&](const char* relative) { return (items / relative).string(); };
-    const auto fileAt = [&](const std::string& wanted) {
-        for (const auto& group : store->duplicateResult()->groups) {
-            for (const auto& file : group.files) {
-                if (file.path == wanted) {
-                    return file;
-                }
-            }
-        }
-        throw std::logic_error("no such file " + wanted);
-    };
     const auto recount = [&] {
         std::uint64_t total = 0;
         for (const auto& group : store->duplicateResult()->groups) {
@@ -398,9 +398,71 @@ TEST_F(DuplicateJobTests, TheSelectedBytesStayEqualToARecountOverEverySequenceOf
         scanToEnd();
         ASSERT_EQ(store->duplicateResult()->groups.size(), 3U);
         EXPECT_EQ(store->selectedDuplicateBytes(), recount());
+        EXPECT_EQ(store->duplicateWastedBytes(), store->duplicateResult()->totalWasted());
         for (std::size_t step = 0; step < c.edits.size(); ++step) {
             c.edits[step]();
             ASSERT_EQ(store->selectedDuplicateBytes(), recount()) << "after edit " << step;
+            ASSERT_EQ(store->duplicateWastedBytes(), store->duplicateResult()->totalWasted())
+                << "after edit " << step;
+        }
+    }
+}
+
+// After a keeper choice, by hand or by policy, a group with any copy selected has exactly its other
+// copies selected and a group with none stays without: also when the keeper stays where it was.
+TEST_F(DuplicateJobTests, AKeeperChoiceLeavesEachGroupWhollySelectedOrSkipped) {
+    using Edit = std::function<void()>;
+    const Edit untickReportCopy = [&] { store->toggleDuplicate(fileAt(path("report (1).pdf"))); };
+    const Edit untickNestedCopy = [&] { store->toggleDuplicate(fileAt(path("deeper/nested/copy.pdf"))); };
+    const Edit tickAStranger = [&] {
+        DuplicateFile stranger;
+        stranger.path = path("report (1).pdf");
+        stranger.size = 1; // of no group's size, so it is not found by its group
+        store->toggleDuplicate(stranger);
+    };
+    const Edit skipReports = [&] { store->toggleDuplicateGroup(groupOfSize(3000).id); };
+    const Edit keepReportByHand = [&] {
+        store->chooseDuplicateKeeper(path("report.pdf"), groupOfSize(3000).id);
+    };
+    const Edit keepNestedCopy = [&] {
+        store->chooseDuplicateKeeper(path("deeper/nested/copy.pdf"), groupOfSize(3000).id);
+    };
+    // Both policies keep report.pdf, the keeper after the scan.
+    const Edit byShortestPath = [&] { store->applyDuplicatePolicy(DuplicateSelectionPolicy::shortestPath); };
+    const Edit byBestName = [&] { store->applyDuplicatePolicy(DuplicateSelectionPolicy::bestName); };
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits; // the last is the keeper choice checked
+    };
+    const std::vector<Case> cases{
+        {"a copy unticked, the same keeper by policy", {untickReportCopy, byShortestPath}},
+        {"a copy unticked after a policy, then the policy again",
+         {byShortestPath, untickReportCopy, byBestName}},
+        {"a copy unticked, the same keeper by hand", {byBestName, untickNestedCopy, keepReportByHand}},
+        {"a copy unticked as a stranger", {byShortestPath, tickAStranger, byBestName}},
+        {"both copies unticked, then a policy",
+         {byShortestPath, untickReportCopy, untickNestedCopy, byBestName}},
+        {"a skipped set, then a policy", {byShortestPath, skipReports, byBestName}},
+        {"a skipped set with another keeper", {skipReports, keepNestedCopy}},
+        {"another keeper, then back by policy", {keepNestedCopy, untickReportCopy, byBestName}},
+    };
+    makeStore();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(items / "report.pdf", std::string(3000, 'a'));
+        scanToEnd();
+        for (std::size_t step = 0; step + 1 < c.edits.size(); ++step) {
+            c.edits[step]();
+        }
+        const auto before = store->selectedDuplicatePaths();
+        c.edits.back()();
+        for (const auto& group : store->duplicateResult()->groups) {
+            const bool included = std::ranges::any_of(
+                group.files, [&](const DuplicateFile& file) { return before.contains(file.path); });
+            for (const auto& file : group.files) {
+                EXPECT_EQ(store->selectedDuplicatePaths().contains(file.path), included && !file.isKeeper)
+                    << file.path;
+            }
         }
     }
 }

@@ -6,28 +6,8 @@
 namespace sorvane {
 namespace {
 
-std::vector<std::string> groupIDs(const std::optional<DuplicateScanResult>& result) {
-    std::vector<std::string> ids;
-    if (result) {
-        ids.reserve(result->groups.size());
-        for (const auto& group : result->groups) {
-            ids.push_back(group.id);
-        }
-    }
-    return ids;
-}
-
-bool sameIDs(const std::optional<DuplicateScanResult>& result, const std::vector<std::string>& ids) {
-    const std::size_t count = result ? result->groups.size() : 0;
-    if (count != ids.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (result->groups[i].id != ids[i]) {
-            return false;
-        }
-    }
-    return true;
+int setCount(const std::optional<DuplicateScanResult>& result) {
+    return result ? static_cast<int>(result->groups.size()) : 0;
 }
 
 } // namespace
@@ -35,10 +15,18 @@ bool sameIDs(const std::optional<DuplicateScanResult>& result, const std::vector
 DuplicateSetListModel::DuplicateSetListModel(const ScanStore& store, QObject* parent)
     : QAbstractListModel(parent)
     , store_(store)
-    , shownIDs_(groupIDs(store.duplicateResult())) {}
+    , shownVersion_(store.duplicateSetsVersion())
+    , shownRows_(setCount(store.duplicateResult())) {}
 
 int DuplicateSetListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(shownIDs_.size());
+    return parent.isValid() ? 0 : shownRows_;
+}
+
+QModelIndex DuplicateSetListModel::index(int row, int column, const QModelIndex& parent) const {
+    // The list asks for every row's index when it lays out; the base class asks rowCount and
+    // columnCount for each.
+    const bool exists = row >= 0 && row < shownRows_ && column == 0 && !parent.isValid();
+    return exists ? createIndex(row, column) : QModelIndex{};
 }
 
 const DuplicateGroup* DuplicateSetListModel::group(int row) const {
@@ -63,20 +51,18 @@ QVariant DuplicateSetListModel::data(const QModelIndex& index, int role) const {
 }
 
 void DuplicateSetListModel::resultChanged() {
-    const auto& result = store_.duplicateResult();
-    if (sameIDs(result, shownIDs_)) {
-        if (!shownIDs_.empty()) {
-            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
-        }
+    if (store_.duplicateSetsVersion() == shownVersion_) {
+        selectionChanged();
         return;
     }
     beginResetModel();
-    shownIDs_ = groupIDs(result);
+    shownVersion_ = store_.duplicateSetsVersion();
+    shownRows_ = setCount(store_.duplicateResult());
     endResetModel();
 }
 
 void DuplicateSetListModel::selectionChanged() {
-    if (!shownIDs_.empty()) {
+    if (shownRows_ > 0) {
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
     }
 }

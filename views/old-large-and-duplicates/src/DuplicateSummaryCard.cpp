@@ -122,26 +122,32 @@ DuplicateSummaryCard::DuplicateSummaryCard(ScanStore& store, QWidget* parent)
 
     // The policy is applied on every change after the card is built, never for the value it finds.
     connect(&store_, &ScanStore::duplicateSelectionPolicyChanged, this, [this] {
+        // The figures follow the result, which the screen refreshes the card for.
         store_.applyDuplicatePolicy(store_.duplicateSelectionPolicy());
-        refresh();
+        refreshPolicy();
     });
     connect(&store_, &ScanStore::quickCategoriesChanged, this, &DuplicateSummaryCard::refresh);
-    refresh();
+    // The figures come with the screen's first refresh: summing a large result twice costs time.
+    refreshPolicy();
 }
 
 void DuplicateSummaryCard::refresh() {
     const auto& result = store_.duplicateResult();
-    const std::uint64_t extra = result ? result->totalWasted() : 0;
+    const std::uint64_t extra = result ? store_.duplicateWastedBytes() : 0;
     extraBytes_->setText(qtText(formatByteCount(extra)));
     extraCopies_->setText(result ? qtText(DuplicateFinderModel::extraCopiesLine(*result)) : QString{});
-    const auto current = store_.duplicateSelectionPolicy();
-    segments_.at(current)->setChecked(true);
-    explanation_->setText(qtText(DuplicateFinderModel::policyExplanation(current)));
     const auto junk = DuplicateFinderModel::junkCardBytes(store_.quickCategories(), extra);
     junkCard_->setVisible(junk.has_value());
     if (junk) {
         junkText_->setText(qtText(DuplicateFinderModel::junkCardText(*junk)));
     }
+    refreshPolicy();
+}
+
+void DuplicateSummaryCard::refreshPolicy() {
+    const auto current = store_.duplicateSelectionPolicy();
+    segments_.at(current)->setChecked(true);
+    explanation_->setText(qtText(DuplicateFinderModel::policyExplanation(current)));
 }
 
 void DuplicateSummaryCard::paintEvent(QPaintEvent*) {

@@ -178,7 +178,6 @@ QWidget* DuplicatesView::makeSets() {
     setList_ = new QListView;
     setList_->setObjectName(QStringLiteral("duplicateSetList"));
     setList_->setAccessibleName(QStringLiteral("Duplicate sets"));
-    setList_->setModel(setModel_);
     setList_->setItemDelegate(new DuplicateSetDelegate(setList_));
     setList_->setUniformItemSizes(true);
     setList_->setSpacing(0);
@@ -188,6 +187,8 @@ QWidget* DuplicatesView::makeSets() {
     setList_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setList_->viewport()->setAutoFillBackground(false);
     setList_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // Last: several of the settings above lay out every row of a model already set.
+    setList_->setModel(setModel_);
     connect(setList_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (const DuplicateGroup* group = setModel_->group(index.row())) {
             chooseGroup(group->id);
@@ -279,8 +280,10 @@ void DuplicatesView::scheduleBarRefresh() {
 void DuplicatesView::refreshHeader() {
     const auto& result = store_.duplicateResult();
     const bool running = store_.duplicateProgress().has_value();
-    header_->setSubtitle(
-        qtText(DuplicateFinderModel::subtitle(running ? std::nullopt : result, realHomeDirectoryURL())));
+    const std::string home = realHomeDirectoryURL();
+    // Two calls, not one over a conditional: that would copy the whole result.
+    header_->setSubtitle(qtText(running ? DuplicateFinderModel::subtitle(std::nullopt, home)
+                                        : DuplicateFinderModel::subtitle(result, home)));
     cancelButton_->setVisible(running);
     chooseButton_->setEnabled(!running);
 }

@@ -15,6 +15,7 @@
 #include <StoreTestSupport.h>
 #include <TrashHome.h>
 #include <filesystem>
+#include <functional>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
@@ -324,6 +325,61 @@ TEST_F(DuplicatesViewTests, ConfirmedMoveTrashesExactlyTheChosenCopies) {
     ASSERT_TRUE(shown("noDuplicates"));
     EXPECT_EQ(child<EmptyStateView>("noDuplicates")->description(),
               QStringLiteral("No byte-for-byte duplicates were found in this location."));
+}
+
+// Edits of the sets' keepers, and moves that leave every set, redraw the list where it is; only a
+// changed list of sets starts it over.
+TEST_F(DuplicatesViewTests, TheSetListStartsOverOnlyWhenItsSetsChange) {
+    writeSets();
+    search();
+    auto* list = child<QListView>("duplicateSetList");
+    int resets = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    const auto moveAndWait = [&](std::size_t setsLeft) {
+        const std::size_t trashed = TrashHome::instance().trashedCount();
+        confirmMove();
+        ASSERT_TRUE(spinUntil([&] { return TrashHome::instance().trashedCount() == trashed + 1; }));
+        ASSERT_TRUE(spinUntil([&] {
+            return store->duplicateResult() && store->duplicateResult()->groups.size() == setsLeft &&
+                   store->selectedDuplicatePaths().empty();
+        }));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        bool startsOver;
+    };
+    const std::vector<Case> cases{
+        {"a keeper by hand", [&] { click(named<QAbstractButton>("keepCopy", "Keep IMG_1.JPG")); }, false},
+        {"a policy",
+         [&] { click(named<QToolButton>("keeperPolicySegment", QStringLiteral("Shortest path"))); }, false},
+        {"a move of one photo copy of three",
+         [&] {
+             clickRow(1);
+             click(child<QAbstractButton>("toggleSet"));
+             clickRow(2);
+             click(child<QAbstractButton>("toggleSet"));
+             clickRow(0);
+             click(view->findChild<QCheckBox*>(QStringLiteral("trashCheckbox")));
+             moveAndWait(3);
+         },
+         false},
+        {"a move of the report's copy",
+         [&] {
+             clickRow(1);
+             click(child<QAbstractButton>("toggleSet"));
+             moveAndWait(2);
+         },
+         true},
+        {"a new search", [&] { search(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = resets;
+        c.action();
+        EXPECT_EQ(resets != before, c.startsOver);
+        EXPECT_EQ(list->model()->rowCount(), static_cast<int>(store->duplicateResult()->groups.size()));
+    }
 }
 
 TEST_F(DuplicatesViewTests, CopiesWithOtherNamesSayWhyTheyFreeNothing) {

@@ -234,6 +234,9 @@ public:
     [[nodiscard]] const std::optional<DuplicateScanResult>& duplicateResult() const noexcept {
         return duplicateResult_;
     }
+    // Changes whenever the result's list of sets does (a new scan, a set gone after a move), never
+    // for a keeper edit in place, so a list of the sets can tell a redraw from a new list at once.
+    [[nodiscard]] std::uint64_t duplicateSetsVersion() const noexcept { return duplicateSetsVersion_; }
     [[nodiscard]] const std::optional<DuplicateScanProgress>& duplicateProgress() const noexcept {
         return duplicateProgress_;
     }
@@ -249,6 +252,8 @@ public:
     [[nodiscard]] std::uint64_t selectedDuplicateBytes() const noexcept {
         return selectedDuplicateBytes_.saturated();
     }
+    // The result's `totalWasted()`, kept up to date by the keeper edits for the same reason.
+    [[nodiscard]] std::uint64_t duplicateWastedBytes() const noexcept { return duplicateWastedBytes_; }
     [[nodiscard]] DuplicateSelectionPolicy duplicateSelectionPolicy() const noexcept {
         return duplicateSelectionPolicy_;
     }
@@ -605,6 +610,12 @@ private:
     std::vector<std::string> duplicateRoots_;
     std::unordered_set<std::string> selectedDuplicatePaths_;
     ByteTally selectedDuplicateBytes_;
+    std::uint64_t duplicateWastedBytes_ = 0;
+    // Per group of the duplicate result, in its order: whether the group's selection is what its
+    // keeper choice leaves (all other copies, or none), so that choosing the same keeper again has
+    // nothing to do. A tick by hand or a new selection unsettles it.
+    std::vector<char> settledDuplicateGroups_;
+    std::uint64_t duplicateSetsVersion_ = 0;
     DuplicateSelectionPolicy duplicateSelectionPolicy_ = DuplicateSelectionPolicy::bestName;
 
     // The clock's one-second tick; it refreshes only while its task is the current one.

@@ -4,6 +4,7 @@
 // until it scrolls into view.
 
 #include <QAbstractListModel>
+#include <cstdint>
 #include <optional>
 #include <sorvane/services/DuplicateGroup.h>
 
@@ -19,6 +20,7 @@ public:
     explicit DuplicateSetListModel(const ScanStore& store, QObject* parent = nullptr);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     // The display role is the set's name; rows are drawn by `DuplicateSetDelegate` from `group`.
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] const DuplicateGroup* group(int row) const;
@@ -34,8 +36,9 @@ public:
 private:
     const ScanStore& store_;
     std::optional<int> highlightedRow_;
-    // The sets' ids as last shown, to tell a keeper change from a new list of sets.
-    std::vector<std::string> shownIDs_;
+    // The store's list of sets as last shown, to tell a keeper change from a new list of sets.
+    std::uint64_t shownVersion_;
+    int shownRows_;
 };
 
 } // namespace sorvane

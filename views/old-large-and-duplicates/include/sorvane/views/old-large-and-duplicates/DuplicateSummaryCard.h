@@ -27,6 +27,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void refreshPolicy();
+
     ScanStore& store_;
     QLabel* extraBytes_;
     QLabel* extraCopies_;
