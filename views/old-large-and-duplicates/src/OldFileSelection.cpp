@@ -2,18 +2,18 @@
 
 #include <sorvane/core/Paths.h>
 
+#include "GroupIndex.h"
+#include "LargerFirst.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
-#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -190,11 +190,12 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
                                                              : a + b;
 }
 
-// One old file: its position in the scan's list, and the group it falls into.
+// One old file: its position in the scan's list, and the group it falls into. Positions fit 32 bits:
+// a list of 2^32 entries would not fit in memory.
 struct OldFile {
-    std::uint64_t size;
-    std::size_t index;
-    std::size_t group = 0;
+    std::uint64_t size = 0;
+    std::uint32_t index = 0;
+    std::uint32_t group = 0;
 };
 
 // The old files in the scan's order, as small records: sorting these instead of the entries, and
@@ -209,58 +210,57 @@ std::vector<OldFile> oldFiles(const ScanResult& result, int minimumAgeDays, Date
     for (std::size_t i = 0; i < result.largestFiles.size(); ++i) {
         const FileEntry& entry = result.largestFiles[i];
         if (entry.mtimeMs != 0 && static_cast<double>(entry.mtimeMs) <= newestMs) {
-            old.push_back(OldFile{entry.size, i});
+            old.push_back(OldFile{entry.size, static_cast<std::uint32_t>(i)});
         }
     }
     return old;
 }
 
-// Larger first; equal sizes in the scan's order.
-void sortLargerFirst(std::vector<OldFile>& old) {
-    std::sort(old.begin(), old.end(), [](const OldFile& a, const OldFile& b) {
-        return a.size != b.size ? a.size > b.size : a.index < b.index;
-    });
-}
+constexpr auto sizeOfFile = [](const OldFile& file) { return file.size; };
 
-// One group while the files are partitioned. Its key views a file's path or one of `builtKeys`.
+// One group while the files are partitioned.
 struct Tally {
-    std::string_view key;
     std::uint64_t total = 0;
-    std::size_t count = 0;
+    std::uint32_t group = 0; // its number in the index
+    std::uint32_t count = 0;
 };
 
-// The groups of the old files, in order of appearance; sets each file's `group`. Keys built for
-// application or project grouping are kept in `builtKeys`, whose elements never move.
+// Walks the files in the scan's order, so their paths are read one after the other in memory; sets
+// each file's `group` and tallies each group, by number.
 std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result, OldFileGrouping grouping,
-                             const Root& root, std::deque<std::string>& builtKeys) {
+                             const Root& root, GroupIndex& index) {
     std::vector<Tally> tallies;
-    std::unordered_map<std::string_view, std::size_t> groupOfKey;
-    if (grouping == OldFileGrouping::byFile) {
-        groupOfKey.reserve(old.size()); // a group per file: spares rehashing a large table over and over
-    }
     Pieces pieces;
-    std::string key;
+    std::string builtKey;
     for (OldFile& file : old) {
         const std::string& path = result.largestFiles[file.index].path;
-        std::string_view view = path;
+        GroupIndex::Found found{};
         if (grouping == OldFileGrouping::byProject) {
-            projectKey(path, root, pieces, key);
-            view = key;
+            projectKey(path, root, pieces, builtKey);
+            found = index.groupOf(builtKey, GroupIndex::KeyText::transient);
+        } else {
+            found = index.groupOf(path, GroupIndex::KeyText::lasting);
         }
-        auto found = groupOfKey.find(view);
-        if (found == groupOfKey.end()) {
-            if (grouping == OldFileGrouping::byProject) {
-                view = builtKeys.emplace_back(key);
-            }
-            found = groupOfKey.emplace(view, tallies.size()).first;
-            tallies.push_back(Tally{view});
+        if (found.isNew) {
+            tallies.push_back(Tally{.group = found.group});
         }
-        file.group = found->second;
+        file.group = found.group;
         Tally& tally = tallies[file.group];
         tally.total = saturatingAdd(tally.total, file.size);
         ++tally.count;
     }
     return tallies;
+}
+
+// Puts the tallies in the groups' final order: larger totals first, equal totals by key.
+void orderTallies(std::vector<Tally>& tallies, const std::vector<std::string_view>& keys) {
+    sortLargerFirst(tallies, [](const Tally& tally) { return tally.total; });
+    for (auto run = tallies.begin(); run != tallies.end();) {
+        const auto runEnd =
+            std::find_if(run, tallies.end(), [&](const Tally& tally) { return tally.total != run->total; });
+        std::sort(run, runEnd, [&](const Tally& a, const Tally& b) { return keys[a.group] < keys[b.group]; });
+        run = runEnd;
+    }
 }
 
 } // namespace
@@ -270,7 +270,7 @@ OldFileList files(const std::optional<ScanResult>& result, int minimumAgeDays, D
         return {};
     }
     std::vector<OldFile> old = oldFiles(*result, minimumAgeDays, now);
-    sortLargerFirst(old);
+    sortLargerFirst(old, sizeOfFile);
     OldFileList files;
     files.reserve(old.size());
     for (const OldFile& file : old) {
@@ -290,27 +290,28 @@ std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int mi
     const Root root{result->targetPath, pieces.size()};
     // Partitioned first, so that the groups are built in their final order with their file lists
     // allocated once.
-    std::deque<std::string> builtKeys;
-    const std::vector<Tally> tallies = partition(old, *result, grouping, root, builtKeys);
-
-    std::vector<std::size_t> order(tallies.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return tallies[a].total != tallies[b].total ? tallies[a].total > tallies[b].total
-                                                    : tallies[a].key < tallies[b].key;
-    });
-    std::vector<std::size_t> position(tallies.size());
+    GroupIndex index{grouping == OldFileGrouping::byFile ? old.size() : 0};
+    std::vector<Tally> tallies = partition(old, *result, grouping, root, index);
+    const std::vector<std::string_view>& keys = index.keys();
+    orderTallies(tallies, keys);
+    std::vector<std::uint32_t> position(tallies.size());
     std::vector<OldFileGroup> groups;
     groups.reserve(tallies.size());
-    for (const std::size_t index : order) {
-        const Tally& tally = tallies[index];
-        position[index] = groups.size();
-        groups.push_back(
-            OldFileGroup{std::string{tally.key}, titleOf(tally.key), {}, isKept(tally.key, root, pieces)});
+    // The keys are read from all over the scan's list: fetching a few ahead keeps that from waiting
+    // on memory once per group.
+    constexpr std::size_t fetchAhead = 8;
+    for (std::size_t i = 0; i < tallies.size(); ++i) {
+        if (i + fetchAhead < tallies.size()) {
+            __builtin_prefetch(keys[tallies[i + fetchAhead].group].data());
+        }
+        const Tally& tally = tallies[i];
+        const std::string_view key = keys[tally.group];
+        position[tally.group] = static_cast<std::uint32_t>(i);
+        groups.push_back(OldFileGroup{std::string{key}, titleOf(key), {}, isKept(key, root, pieces)});
         groups.back().files.reserve(tally.count);
     }
     // Filled in size order, so each group's files are larger first and stably too.
-    sortLargerFirst(old);
+    sortLargerFirst(old, sizeOfFile);
     for (const OldFile& file : old) {
         groups[position[file.group]].files.emplace_back(result->largestFiles[file.index]);
     }
