@@ -70,13 +70,13 @@ using Pieces = std::vector<std::string_view>;
 // The non-empty components of `path`, into `out` (reused between calls to spare allocations).
 void split(std::string_view path, Pieces& out) {
     out.clear();
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const std::string_view piece = path.substr(0, slash);
-        if (!piece.empty()) {
-            out.push_back(piece);
+    const auto end = path.end();
+    for (auto piece = path.begin(); piece != end;) {
+        const auto slash = std::find(piece, end, '/');
+        if (slash != piece) {
+            out.emplace_back(piece, slash);
         }
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        piece = slash == end ? end : slash + 1;
     }
 }
 
@@ -86,12 +86,8 @@ std::size_t placeLength(const Place& place) {
 }
 
 bool startsWith(std::span<const std::string_view> pieces, const Place& place) {
-    const std::size_t length = placeLength(place);
-    if (pieces.size() < length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        if (place[i] != anyName && place[i] != pieces[i]) {
+    for (std::size_t i = 0; i < place.size() && !place[i].empty(); ++i) {
+        if (i == pieces.size() || (place[i] != anyName && place[i] != pieces[i])) {
             return false;
         }
     }
@@ -150,7 +146,7 @@ void projectKey(std::string_view path, const Root& root, Pieces& pieces, std::st
             }
         }
         for (const Place& folder : libraryFolders) {
-            if (rest.size() > placeLength(folder) && startsWith(rest, folder)) {
+            if (startsWith(rest, folder) && rest.size() > placeLength(folder)) {
                 join(root.path, rest.first(placeLength(folder) + 1), key);
                 return;
             }
@@ -297,10 +293,13 @@ std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int mi
     std::vector<std::uint32_t> position(tallies.size());
     std::vector<OldFileGroup> groups;
     groups.reserve(tallies.size());
-    // The keys are read from all over the scan's list: fetching a few ahead keeps that from waiting
-    // on memory once per group.
+    // The keys, and their texts, are read from all over memory: fetching them a few groups ahead (a
+    // key before its text) keeps that from waiting on memory once per group.
     constexpr std::size_t fetchAhead = 8;
     for (std::size_t i = 0; i < tallies.size(); ++i) {
+        if (i + 2 * fetchAhead < tallies.size()) {
+            __builtin_prefetch(&keys[tallies[i + 2 * fetchAhead].group]);
+        }
         if (i + fetchAhead < tallies.size()) {
             __builtin_prefetch(keys[tallies[i + fetchAhead].group].data());
         }
