@@ -19,8 +19,13 @@ GroupIndex::GroupIndex(std::size_t expectedGroups)
     keys_.reserve(expectedGroups);
 }
 
-GroupIndex::Found GroupIndex::groupOf(std::string_view key, KeyText text) {
+std::uint32_t GroupIndex::hashAndFetch(std::string_view key) const {
     const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    return hash;
+}
+
+GroupIndex::Found GroupIndex::groupOf(std::string_view key, std::uint32_t hash, KeyText text) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = slots_[i];

@@ -27,8 +27,12 @@ public:
         bool isNew;
     };
 
+    // A key's hash, and a request for its slot to be fetched from memory: looking a batch of keys up
+    // after hashing them all waits on memory once per batch rather than once per key.
+    [[nodiscard]] std::uint32_t hashAndFetch(std::string_view key) const;
+
     // The number of `key`'s group; a key not seen before is given the next number.
-    [[nodiscard]] Found groupOf(std::string_view key, KeyText text);
+    [[nodiscard]] Found groupOf(std::string_view key, std::uint32_t hash, KeyText text);
 
     // Each group's key, by number.
     [[nodiscard]] const std::vector<std::string_view>& keys() const noexcept { return keys_; }

@@ -222,28 +222,39 @@ struct Tally {
 };
 
 // Walks the files in the scan's order, so their paths are read one after the other in memory; sets
-// each file's `group` and tallies each group, by number.
+// each file's `group` and tallies each group, by number. Keys are hashed a batch at a time, so that
+// their slots in the index are fetched together.
 std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result, OldFileGrouping grouping,
                              const Root& root, GroupIndex& index) {
+    constexpr std::size_t batch = 16;
+    const auto text =
+        grouping == OldFileGrouping::byFile ? GroupIndex::KeyText::lasting : GroupIndex::KeyText::transient;
     std::vector<Tally> tallies;
     Pieces pieces;
-    std::string builtKey;
-    for (OldFile& file : old) {
-        const std::string& path = result.largestFiles[file.index].path;
-        GroupIndex::Found found{};
-        if (grouping == OldFileGrouping::byProject) {
-            projectKey(path, root, pieces, builtKey);
-            found = index.groupOf(builtKey, GroupIndex::KeyText::transient);
-        } else {
-            found = index.groupOf(path, GroupIndex::KeyText::lasting);
+    std::array<std::string, batch> builtKeys;
+    std::array<std::string_view, batch> keys;
+    std::array<std::uint32_t, batch> hashes{};
+    for (std::size_t start = 0; start < old.size(); start += batch) {
+        const std::span files = std::span{old}.subspan(start, std::min(batch, old.size() - start));
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string& path = result.largestFiles[files[i].index].path;
+            keys[i] = path;
+            if (grouping == OldFileGrouping::byProject) {
+                projectKey(path, root, pieces, builtKeys[i]);
+                keys[i] = builtKeys[i];
+            }
+            hashes[i] = index.hashAndFetch(keys[i]);
         }
-        if (found.isNew) {
-            tallies.push_back(Tally{.group = found.group});
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const GroupIndex::Found found = index.groupOf(keys[i], hashes[i], text);
+            if (found.isNew) {
+                tallies.push_back(Tally{.group = found.group});
+            }
+            files[i].group = found.group;
+            Tally& tally = tallies[found.group];
+            tally.total = saturatingAdd(tally.total, files[i].size);
+            ++tally.count;
         }
-        file.group = found.group;
-        Tally& tally = tallies[file.group];
-        tally.total = saturatingAdd(tally.total, file.size);
-        ++tally.count;
     }
     return tallies;
 }
