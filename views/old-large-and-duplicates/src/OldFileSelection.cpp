@@ -14,7 +14,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace sorvane::OldFileSelection {
@@ -159,22 +158,36 @@ void projectKey(std::string_view path, const Root& root, Pieces& pieces, std::st
     key.assign(paths::deletingLastComponent(path));
 }
 
+// Whether one name of a key makes the key kept: a name ending like an application, holding a photo
+// library's or catalogue's extension, or naming a Linux bundle. On names, the key's ".app/" anywhere
+// or ".app" at its end is a name that ends in ".app".
+bool isKeptName(std::string_view name) {
+    const auto contains = [&](std::string_view part) { return name.find(part) != std::string_view::npos; };
+    return name.ends_with(".app") || contains(".photoslibrary") || contains(".lrdata") ||
+           contains(".lrcat") || isLinuxBundlePiece(name);
+}
+
+// Every name that keeps holds a dot, so only the names around a key's dots need a look.
+static_assert(std::ranges::all_of(bundleSuffixes, [](std::string_view s) { return s.find('.') != s.npos; }));
+static_assert(std::ranges::all_of(linuxBundlePieces, [](const PieceTest& test) {
+    return test.text.find('.') != test.text.npos;
+}));
+
 bool isKept(std::string_view key, const Root& root, Pieces& pieces) {
-    const auto contains = [&](std::string_view part) { return key.find(part) != std::string_view::npos; };
-    if (contains(".app/") || key.ends_with(".app") || contains(".photoslibrary") || contains(".lrdata") ||
-        contains(".lrcat")) {
-        return true;
+    for (std::size_t dot = key.find('.'); dot != std::string_view::npos;) {
+        const std::size_t start = key.rfind('/', dot) + 1; // 0 without a "/" before
+        const std::size_t end = std::min(key.find('/', dot), key.size());
+        if (isKeptName(key.substr(start, end - start))) {
+            return true;
+        }
+        dot = key.find('.', end);
     }
-    split(key, pieces);
-    if (std::any_of(pieces.begin(), pieces.end(), isLinuxBundlePiece)) {
-        return true;
-    }
-    if (!isBelowRoot(key, root.path) || pieces.size() <= root.pieceCount) {
+    if (!isBelowRoot(key, root.path)) {
         return false;
     }
-    const auto rest = std::span{pieces}.subspan(root.pieceCount);
+    split(key.substr(root.path.size() + 1), pieces);
     return std::any_of(keptPlaces.begin(), keptPlaces.end(),
-                       [&](const Place& place) { return startsWith(rest, place); });
+                       [&](const Place& place) { return startsWith(pieces, place); });
 }
 
 std::string titleOf(std::string_view key) {
@@ -235,9 +248,9 @@ std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result
     std::array<std::string_view, batch> keys;
     std::array<std::uint32_t, batch> hashes{};
     for (std::size_t start = 0; start < old.size(); start += batch) {
-        const std::span files = std::span{old}.subspan(start, std::min(batch, old.size() - start));
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::string& path = result.largestFiles[files[i].index].path;
+        const std::span chunk = std::span{old}.subspan(start, std::min(batch, old.size() - start));
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            const std::string& path = result.largestFiles[chunk[i].index].path;
             keys[i] = path;
             if (grouping == OldFileGrouping::byProject) {
                 projectKey(path, root, pieces, builtKeys[i]);
@@ -245,14 +258,14 @@ std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result
             }
             hashes[i] = index.hashAndFetch(keys[i]);
         }
-        for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
             const GroupIndex::Found found = index.groupOf(keys[i], hashes[i], text);
             if (found.isNew) {
                 tallies.push_back(Tally{.group = found.group});
             }
-            files[i].group = found.group;
+            chunk[i].group = found.group;
             Tally& tally = tallies[found.group];
-            tally.total = saturatingAdd(tally.total, files[i].size);
+            tally.total = saturatingAdd(tally.total, chunk[i].size);
             ++tally.count;
         }
     }

@@ -223,6 +223,38 @@ TEST(OldFileGroups, ManyGroupsEachGatherAllTheirFiles) {
     }
 }
 
+TEST(OldFileGroups, ByFileTheKeepTestLooksAtEveryNameOfThePath) {
+    struct Case {
+        const char* path;
+        bool keep;
+    };
+    const Case cases[] = {
+        {"/Users/user/Projects/my.v2.app/data.bin", true},     // a later dot in the same name
+        {"/Users/user/a.b/Tool.app/x", true},                  // a dotted name before the bundle
+        {"/Users/user/Projects/report.app", true},             // the file's own name
+        {"/Users/user/Projects/report.APP", false},            // case-sensitive
+        {"/Users/user/Projects/report.apps/x", false},         // not the end of a name
+        {"/Users/user/Projects/old.app//x", true},             // a doubled "/"
+        {"/Users/user/Pictures/Trip.photoslibrary.zip", true}, // anywhere in a name
+        {"/Users/user/x.lrdata.old/y", true},
+        {"/Users/user/Catalog-v2.lrcat-journal", true},
+        {"/home/user/Downloads/tool.AppImage.part", false}, // AppImage only at the end of a name
+        {"/home/user/Downloads/tool.AppImage/x", true},
+        {"/home/user/Pictures/old-digikam4.db", false}, // digiKam databases by whole name
+        {"/home/user/Pictures/2019/digikam4.db", true},
+        {"/home/user/snap/firefox/common/x", true}, // a kept place below the scanned folder
+        {"/home/user/Projects/snap/firefox/x", false},
+        {"/home/user/.var/app/org.gimp.GIMP/x", true},
+        {"/home/user/plain/path/without/dots", false},
+    };
+    for (const Case& c : cases) {
+        const auto scan = scanOf({file(c.path)}, "/home/user");
+        const auto groups = OldFileSelection::groups(scan, 180, OldFileGrouping::byFile, now);
+        ASSERT_EQ(groups.size(), 1U) << c.path;
+        EXPECT_EQ(groups[0].keep, c.keep) << c.path;
+    }
+}
+
 struct KeyCase {
     std::string path;
     std::string key;
