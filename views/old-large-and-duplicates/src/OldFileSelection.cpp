@@ -2,19 +2,18 @@
 
 #include <sorvane/core/Paths.h>
 
+#include "GroupIndex.h"
+#include "LargerFirst.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
-#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace sorvane::OldFileSelection {
@@ -70,13 +69,13 @@ using Pieces = std::vector<std::string_view>;
 // The non-empty components of `path`, into `out` (reused between calls to spare allocations).
 void split(std::string_view path, Pieces& out) {
     out.clear();
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const std::string_view piece = path.substr(0, slash);
-        if (!piece.empty()) {
-            out.push_back(piece);
+    const auto end = path.end();
+    for (auto piece = path.begin(); piece != end;) {
+        const auto slash = std::find(piece, end, '/');
+        if (slash != piece) {
+            out.emplace_back(piece, slash);
         }
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        piece = slash == end ? end : slash + 1;
     }
 }
 
@@ -86,12 +85,8 @@ std::size_t placeLength(const Place& place) {
 }
 
 bool startsWith(std::span<const std::string_view> pieces, const Place& place) {
-    const std::size_t length = placeLength(place);
-    if (pieces.size() < length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        if (place[i] != anyName && place[i] != pieces[i]) {
+    for (std::size_t i = 0; i < place.size() && !place[i].empty(); ++i) {
+        if (i == pieces.size() || (place[i] != anyName && place[i] != pieces[i])) {
             return false;
         }
     }
@@ -150,7 +145,7 @@ void projectKey(std::string_view path, const Root& root, Pieces& pieces, std::st
             }
         }
         for (const Place& folder : libraryFolders) {
-            if (rest.size() > placeLength(folder) && startsWith(rest, folder)) {
+            if (startsWith(rest, folder) && rest.size() > placeLength(folder)) {
                 join(root.path, rest.first(placeLength(folder) + 1), key);
                 return;
             }
@@ -163,22 +158,36 @@ void projectKey(std::string_view path, const Root& root, Pieces& pieces, std::st
     key.assign(paths::deletingLastComponent(path));
 }
 
+// Whether one name of a key makes the key kept: a name ending like an application, holding a photo
+// library's or catalogue's extension, or naming a Linux bundle. On names, the key's ".app/" anywhere
+// or ".app" at its end is a name that ends in ".app".
+bool isKeptName(std::string_view name) {
+    const auto contains = [&](std::string_view part) { return name.find(part) != std::string_view::npos; };
+    return name.ends_with(".app") || contains(".photoslibrary") || contains(".lrdata") ||
+           contains(".lrcat") || isLinuxBundlePiece(name);
+}
+
+// Every name that keeps holds a dot, so only the names around a key's dots need a look.
+static_assert(std::ranges::all_of(bundleSuffixes, [](std::string_view s) { return s.find('.') != s.npos; }));
+static_assert(std::ranges::all_of(linuxBundlePieces, [](const PieceTest& test) {
+    return test.text.find('.') != test.text.npos;
+}));
+
 bool isKept(std::string_view key, const Root& root, Pieces& pieces) {
-    const auto contains = [&](std::string_view part) { return key.find(part) != std::string_view::npos; };
-    if (contains(".app/") || key.ends_with(".app") || contains(".photoslibrary") || contains(".lrdata") ||
-        contains(".lrcat")) {
-        return true;
+    for (std::size_t dot = key.find('.'); dot != std::string_view::npos;) {
+        const std::size_t start = key.rfind('/', dot) + 1; // 0 without a "/" before
+        const std::size_t end = std::min(key.find('/', dot), key.size());
+        if (isKeptName(key.substr(start, end - start))) {
+            return true;
+        }
+        dot = key.find('.', end);
     }
-    split(key, pieces);
-    if (std::any_of(pieces.begin(), pieces.end(), isLinuxBundlePiece)) {
-        return true;
-    }
-    if (!isBelowRoot(key, root.path) || pieces.size() <= root.pieceCount) {
+    if (!isBelowRoot(key, root.path)) {
         return false;
     }
-    const auto rest = std::span{pieces}.subspan(root.pieceCount);
+    split(key.substr(root.path.size() + 1), pieces);
     return std::any_of(keptPlaces.begin(), keptPlaces.end(),
-                       [&](const Place& place) { return startsWith(rest, place); });
+                       [&](const Place& place) { return startsWith(pieces, place); });
 }
 
 std::string titleOf(std::string_view key) {
@@ -190,11 +199,12 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
                                                              : a + b;
 }
 
-// One old file: its position in the scan's list, and the group it falls into.
+// One old file: its position in the scan's list, and the group it falls into. Positions fit 32 bits:
+// a list of 2^32 entries would not fit in memory.
 struct OldFile {
-    std::uint64_t size;
-    std::size_t index;
-    std::size_t group = 0;
+    std::uint64_t size = 0;
+    std::uint32_t index = 0;
+    std::uint32_t group = 0;
 };
 
 // The old files in the scan's order, as small records: sorting these instead of the entries, and
@@ -209,58 +219,68 @@ std::vector<OldFile> oldFiles(const ScanResult& result, int minimumAgeDays, Date
     for (std::size_t i = 0; i < result.largestFiles.size(); ++i) {
         const FileEntry& entry = result.largestFiles[i];
         if (entry.mtimeMs != 0 && static_cast<double>(entry.mtimeMs) <= newestMs) {
-            old.push_back(OldFile{entry.size, i});
+            old.push_back(OldFile{entry.size, static_cast<std::uint32_t>(i)});
         }
     }
     return old;
 }
 
-// Larger first; equal sizes in the scan's order.
-void sortLargerFirst(std::vector<OldFile>& old) {
-    std::sort(old.begin(), old.end(), [](const OldFile& a, const OldFile& b) {
-        return a.size != b.size ? a.size > b.size : a.index < b.index;
-    });
-}
+constexpr auto sizeOfFile = [](const OldFile& file) { return file.size; };
 
-// One group while the files are partitioned. Its key views a file's path or one of `builtKeys`.
+// One group while the files are partitioned.
 struct Tally {
-    std::string_view key;
     std::uint64_t total = 0;
-    std::size_t count = 0;
+    std::uint32_t group = 0; // its number in the index
+    std::uint32_t count = 0;
 };
 
-// The groups of the old files, in order of appearance; sets each file's `group`. Keys built for
-// application or project grouping are kept in `builtKeys`, whose elements never move.
+// Walks the files in the scan's order, so their paths are read one after the other in memory; sets
+// each file's `group` and tallies each group, by number. Keys are hashed a batch at a time, so that
+// their slots in the index are fetched together.
 std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result, OldFileGrouping grouping,
-                             const Root& root, std::deque<std::string>& builtKeys) {
+                             const Root& root, GroupIndex& index) {
+    constexpr std::size_t batch = 16;
+    const auto text =
+        grouping == OldFileGrouping::byFile ? GroupIndex::KeyText::lasting : GroupIndex::KeyText::transient;
     std::vector<Tally> tallies;
-    std::unordered_map<std::string_view, std::size_t> groupOfKey;
-    if (grouping == OldFileGrouping::byFile) {
-        groupOfKey.reserve(old.size()); // a group per file: spares rehashing a large table over and over
-    }
     Pieces pieces;
-    std::string key;
-    for (OldFile& file : old) {
-        const std::string& path = result.largestFiles[file.index].path;
-        std::string_view view = path;
-        if (grouping == OldFileGrouping::byProject) {
-            projectKey(path, root, pieces, key);
-            view = key;
-        }
-        auto found = groupOfKey.find(view);
-        if (found == groupOfKey.end()) {
+    std::array<std::string, batch> builtKeys;
+    std::array<std::string_view, batch> keys;
+    std::array<std::uint32_t, batch> hashes{};
+    for (std::size_t start = 0; start < old.size(); start += batch) {
+        const std::span chunk = std::span{old}.subspan(start, std::min(batch, old.size() - start));
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            const std::string& path = result.largestFiles[chunk[i].index].path;
+            keys[i] = path;
             if (grouping == OldFileGrouping::byProject) {
-                view = builtKeys.emplace_back(key);
+                projectKey(path, root, pieces, builtKeys[i]);
+                keys[i] = builtKeys[i];
             }
-            found = groupOfKey.emplace(view, tallies.size()).first;
-            tallies.push_back(Tally{view});
+            hashes[i] = index.hashAndFetch(keys[i]);
         }
-        file.group = found->second;
-        Tally& tally = tallies[file.group];
-        tally.total = saturatingAdd(tally.total, file.size);
-        ++tally.count;
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            const GroupIndex::Found found = index.groupOf(keys[i], hashes[i], text);
+            if (found.isNew) {
+                tallies.push_back(Tally{.group = found.group});
+            }
+            chunk[i].group = found.group;
+            Tally& tally = tallies[found.group];
+            tally.total = saturatingAdd(tally.total, chunk[i].size);
+            ++tally.count;
+        }
     }
     return tallies;
+}
+
+// Puts the tallies in the groups' final order: larger totals first, equal totals by key.
+void orderTallies(std::vector<Tally>& tallies, const std::vector<std::string_view>& keys) {
+    sortLargerFirst(tallies, [](const Tally& tally) { return tally.total; });
+    for (auto run = tallies.begin(); run != tallies.end();) {
+        const auto runEnd =
+            std::find_if(run, tallies.end(), [&](const Tally& tally) { return tally.total != run->total; });
+        std::sort(run, runEnd, [&](const Tally& a, const Tally& b) { return keys[a.group] < keys[b.group]; });
+        run = runEnd;
+    }
 }
 
 } // namespace
@@ -270,7 +290,7 @@ OldFileList files(const std::optional<ScanResult>& result, int minimumAgeDays, D
         return {};
     }
     std::vector<OldFile> old = oldFiles(*result, minimumAgeDays, now);
-    sortLargerFirst(old);
+    sortLargerFirst(old, sizeOfFile);
     OldFileList files;
     files.reserve(old.size());
     for (const OldFile& file : old) {
@@ -290,27 +310,31 @@ std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int mi
     const Root root{result->targetPath, pieces.size()};
     // Partitioned first, so that the groups are built in their final order with their file lists
     // allocated once.
-    std::deque<std::string> builtKeys;
-    const std::vector<Tally> tallies = partition(old, *result, grouping, root, builtKeys);
-
-    std::vector<std::size_t> order(tallies.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return tallies[a].total != tallies[b].total ? tallies[a].total > tallies[b].total
-                                                    : tallies[a].key < tallies[b].key;
-    });
-    std::vector<std::size_t> position(tallies.size());
+    GroupIndex index{grouping == OldFileGrouping::byFile ? old.size() : 0};
+    std::vector<Tally> tallies = partition(old, *result, grouping, root, index);
+    const std::vector<std::string_view>& keys = index.keys();
+    orderTallies(tallies, keys);
+    std::vector<std::uint32_t> position(tallies.size());
     std::vector<OldFileGroup> groups;
     groups.reserve(tallies.size());
-    for (const std::size_t index : order) {
-        const Tally& tally = tallies[index];
-        position[index] = groups.size();
-        groups.push_back(
-            OldFileGroup{std::string{tally.key}, titleOf(tally.key), {}, isKept(tally.key, root, pieces)});
+    // The keys, and their texts, are read from all over memory: fetching them a few groups ahead (a
+    // key before its text) keeps that from waiting on memory once per group.
+    constexpr std::size_t fetchAhead = 8;
+    for (std::size_t i = 0; i < tallies.size(); ++i) {
+        if (i + 2 * fetchAhead < tallies.size()) {
+            __builtin_prefetch(&keys[tallies[i + 2 * fetchAhead].group]);
+        }
+        if (i + fetchAhead < tallies.size()) {
+            __builtin_prefetch(keys[tallies[i + fetchAhead].group].data());
+        }
+        const Tally& tally = tallies[i];
+        const std::string_view key = keys[tally.group];
+        position[tally.group] = static_cast<std::uint32_t>(i);
+        groups.push_back(OldFileGroup{std::string{key}, titleOf(key), {}, isKept(key, root, pieces)});
         groups.back().files.reserve(tally.count);
     }
     // Filled in size order, so each group's files are larger first and stably too.
-    sortLargerFirst(old);
+    sortLargerFirst(old, sizeOfFile);
     for (const OldFile& file : old) {
         groups[position[file.group]].files.emplace_back(result->largestFiles[file.index]);
     }

@@ -110,6 +110,24 @@ TEST(OldFiles, LargerFirstAndEqualSizesInTheScansOrder) {
     EXPECT_EQ(pathsOf(groups[0].files), expected);
 }
 
+TEST(OldFiles, SizesOrderAcrossEveryByteOfTheirValue) {
+    // Sizes that differ only in their lowest, a middle or their highest byte, and equal sizes apart.
+    const std::uint64_t sizes[] = {
+        256, 0,          UINT64_MAX,         1ULL << 56, 255,           (1ULL << 40) + 1,
+        256, 1ULL << 40, (1ULL << 56) + 255, 1,          UINT64_MAX - 1};
+    std::vector<FileEntry> entries;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        entries.push_back(file("/Users/user/p/" + std::to_string(i), sizes[i]));
+    }
+    const auto result = scanOf(std::move(entries));
+    const std::vector<std::string> expected{"2", "10", "8", "3", "5", "7", "0", "6", "4", "9", "1"};
+    std::vector<std::string> names;
+    for (const FileEntry& entry : OldFileSelection::files(result, 180, now)) {
+        names.push_back(entry.name);
+    }
+    EXPECT_EQ(names, expected);
+}
+
 TEST(OldFileGroups, GroupsOrderByTotalThenPath) {
     const auto result =
         scanOf({file("/Users/user/B/x", 3), file("/Users/user/A/x", 4), file("/Users/user/Big/x", 5),
@@ -135,6 +153,106 @@ TEST(OldFileGroups, ByFileEveryFileIsAGroupAndApplicationsStayKept) {
         {"/Users/user/.var/app/org.gimp.GIMP/cache/y", "y", {result->largestFiles[2]}, true},
     };
     EXPECT_EQ(groups, expected);
+}
+
+TEST(OldFileGroups, GroupsOrderAndMergeTheSameWayInBothGroupings) {
+    struct Case {
+        const char* what;
+        OldFileGrouping grouping;
+        std::vector<FileEntry> files;
+        std::vector<std::string> keys;
+        std::vector<std::vector<std::uint64_t>> sizes; // of each group's files
+    };
+    const Case cases[] = {
+        {"by file, equal sizes by path",
+         OldFileGrouping::byFile,
+         {file("/Users/user/P/c", 3), file("/Users/user/P/a", 3), file("/Users/user/P/b", 5),
+          file("/Users/user/P/d", 1)},
+         {"/Users/user/P/b", "/Users/user/P/a", "/Users/user/P/c", "/Users/user/P/d"},
+         {{5}, {3}, {3}, {1}}},
+        {"by file, a path listed twice is one group",
+         OldFileGrouping::byFile,
+         {file("/Users/user/P/a", 2), file("/Users/user/P/b", 5), file("/Users/user/P/a", 4)},
+         {"/Users/user/P/a", "/Users/user/P/b"},
+         {{4, 2}, {5}}},
+        {"by project, the same files",
+         OldFileGrouping::byProject,
+         {file("/Users/user/P/a", 2), file("/Users/user/P/b", 5), file("/Users/user/P/a", 4)},
+         {"/Users/user/P"},
+         {{5, 4, 2}}},
+        {"totals that saturate still come first",
+         OldFileGrouping::byProject,
+         {file("/Users/user/A/x", 7), file("/Users/user/B/x", UINT64_MAX), file("/Users/user/B/y", 2)},
+         {"/Users/user/B", "/Users/user/A"},
+         {{UINT64_MAX, 2}, {7}}},
+    };
+    for (const Case& c : cases) {
+        const auto result = scanOf(c.files);
+        std::vector<std::string> keys;
+        std::vector<std::vector<std::uint64_t>> sizes;
+        for (const OldFileGroup& group : OldFileSelection::groups(result, 180, c.grouping, now)) {
+            keys.push_back(group.path);
+            sizes.emplace_back();
+            for (const FileEntry& entry : group.files) {
+                sizes.back().push_back(entry.size);
+            }
+        }
+        EXPECT_EQ(keys, c.keys) << c.what;
+        EXPECT_EQ(sizes, c.sizes) << c.what;
+    }
+}
+
+TEST(OldFileGroups, ManyGroupsEachGatherAllTheirFiles) {
+    // Enough groups that finding a file's group cannot rely on the first few keys seen.
+    constexpr std::uint64_t folders = 300;
+    std::vector<FileEntry> entries;
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint64_t i = 0; i < folders; ++i) {
+            entries.push_back(file("/Users/user/P" + std::to_string(i) + "/f" + std::to_string(round),
+                                   (i + 1) * 10 + static_cast<std::uint64_t>(round)));
+        }
+    }
+    const auto result = scanOf(std::move(entries));
+    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now);
+    ASSERT_EQ(groups.size(), folders);
+    for (std::uint64_t rank = 0; rank < folders; ++rank) {
+        const std::uint64_t i = folders - 1 - rank; // larger folders first
+        const OldFileGroup& group = groups[rank];
+        EXPECT_EQ(group.path, "/Users/user/P" + std::to_string(i));
+        EXPECT_EQ(pathsOf(group.files), (std::vector<std::string>{group.path + "/f1", group.path + "/f0"}));
+    }
+}
+
+TEST(OldFileGroups, ByFileTheKeepTestLooksAtEveryNameOfThePath) {
+    struct Case {
+        const char* path;
+        bool keep;
+    };
+    const Case cases[] = {
+        {"/Users/user/Projects/my.v2.app/data.bin", true},     // a later dot in the same name
+        {"/Users/user/a.b/Tool.app/x", true},                  // a dotted name before the bundle
+        {"/Users/user/Projects/report.app", true},             // the file's own name
+        {"/Users/user/Projects/report.APP", false},            // case-sensitive
+        {"/Users/user/Projects/report.apps/x", false},         // not the end of a name
+        {"/Users/user/Projects/old.app//x", true},             // a doubled "/"
+        {"/Users/user/Pictures/Trip.photoslibrary.zip", true}, // anywhere in a name
+        {"/Users/user/x.lrdata.old/y", true},
+        {"/Users/user/Catalog-v2.lrcat-journal", true},
+        {"/home/user/Downloads/tool.AppImage.part", false}, // AppImage only at the end of a name
+        {"/home/user/Downloads/tool.AppImage/x", true},
+        {"/home/user/Pictures/old-digikam4.db", false}, // digiKam databases by whole name
+        {"/home/user/Pictures/2019/digikam4.db", true},
+        {"/home/user/snap/firefox/common/x", true}, // a kept place below the scanned folder
+        {"/home/user/Projects/snap/firefox/x", false},
+        {"/home/user/.var/app/org.gimp.GIMP/x", true},
+        {"/home/user/plain/path/without/dots", false},
+    };
+    for (const Case& c : cases) {
+        const auto scan = scanOf({file(c.path)}, "/home/user");
+        const auto groups = OldFileSelection::groups(scan, 180, OldFileGrouping::byFile, now);
+        ASSERT_EQ(groups.size(), 1U) << c.path;
+        EXPECT_EQ(groups[0].keep, c.keep) << c.path;
+    }
 }
 
 struct KeyCase {
