@@ -1,6 +1,20 @@
 #include "DuplicateCandidateTable.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
 namespace sorvane {
+namespace {
+
+static_assert(std::is_trivially_copyable_v<CandidateRecord> &&
+              std::is_trivially_destructible_v<CandidateRecord>);
+
+// Room for names of 255 bytes, the usual limit, on average; a chunk of longer ones grows its names.
+constexpr std::size_t namesPerChunk = DuplicateCandidateTable::chunkRecords * 256;
+
+} // namespace
 
 DuplicateCandidateTable::DuplicateCandidateTable(std::size_t workers)
     : arenas_(workers) {}
@@ -11,7 +25,7 @@ void DuplicateCandidateTable::beginRoot() {
     }
 }
 
-void DuplicateCandidateTable::place(const folderwalk::Entry& entry, CandidateRecord& record) {
+void DuplicateCandidateTable::place(const folderwalk::Entry& entry, WalkedCandidate& walked) {
     Arena& arena = arenas_.at(entry.worker);
     if (arena.folder != entry.folder) {
         std::string_view folder = entry.folderPath;
@@ -22,35 +36,89 @@ void DuplicateCandidateTable::place(const folderwalk::Entry& entry, CandidateRec
         arena.folderAt = arena.text.size();
         arena.text.append(folder).push_back('\0');
     }
-    record.arena = static_cast<std::uint32_t>(entry.worker);
-    record.folderAt = arena.folderAt;
-    record.nameAt = arena.text.size();
+    walked.worker = entry.worker;
+    walked.folderAt = arena.folderAt;
+    walked.nameAt = arena.text.size();
     arena.text.append(entry.name).push_back('\0');
 }
 
-const char* DuplicateCandidateTable::text(std::uint32_t arena, std::uint64_t at) const {
-    return arenas_[arena].text.c_str() + at;
+std::string DuplicateCandidateTable::walkedPath(const WalkedCandidate& walked) const {
+    const std::string& text = arenas_[walked.worker].text;
+    return std::string{text.c_str() + walked.folderAt} + '/' + (text.c_str() + walked.nameAt);
 }
 
-std::string_view DuplicateCandidateTable::folder(const CandidateRecord& record) const {
-    return text(record.arena, record.folderAt);
+void DuplicateCandidateTable::push_back(WalkedCandidate&& walked) {
+    if (size_ % chunkRecords == 0) {
+        chunks_.push_back(
+            {MappedBuffer{chunkRecords * sizeof(CandidateRecord)}, MappedBuffer{namesPerChunk}, 0});
+    }
+    const std::string& text = arenas_[walked.worker].text;
+    // Arenas are one per worker thread and far below 2^56 bytes, so one number names a folder.
+    const std::uint64_t arenaFolder = (std::uint64_t{walked.worker} << 56U) | walked.folderAt;
+    const auto [copied, isNew] = copiedFolders_.try_emplace(arenaFolder, folders_.size());
+    if (isNew) {
+        folders_.append(text.c_str() + walked.folderAt).push_back('\0');
+    }
+    Chunk& chunk = chunks_.back();
+    const std::string_view name{text.c_str() + walked.nameAt};
+    if (chunk.names.size() - chunk.namesUsed < name.size() + 1) {
+        MappedBuffer grown{std::max(2 * chunk.names.size(), chunk.namesUsed + name.size() + 1)};
+        std::memcpy(grown.data(), chunk.names.data(), chunk.namesUsed);
+        chunk.names = std::move(grown);
+    }
+    std::memcpy(chunk.names.data() + chunk.namesUsed, name.data(), name.size()); // the NUL is there
+    walked.record.folderAt = copied->second;
+    walked.record.nameAt = static_cast<std::uint32_t>(chunk.namesUsed);
+    chunk.namesUsed += name.size() + 1;
+    auto* records = reinterpret_cast<CandidateRecord*>(chunk.records.data());
+    std::construct_at(records + size_ % chunkRecords, walked.record);
+    ++size_;
 }
 
-std::string_view DuplicateCandidateTable::name(const CandidateRecord& record) const {
-    return text(record.arena, record.nameAt);
+void DuplicateCandidateTable::finishWalk() {
+    arenas_ = {};
+    copiedFolders_ = {};
+    folders_.shrink_to_fit();
 }
 
-std::string DuplicateCandidateTable::path(const CandidateRecord& record) const {
-    const std::string_view folderPath = folder(record);
-    const std::string_view fileName = name(record);
+const CandidateRecord& DuplicateCandidateTable::operator[](std::size_t index) const {
+    const auto* records =
+        reinterpret_cast<const CandidateRecord*>(chunks_[index / chunkRecords].records.data());
+    return records[index % chunkRecords];
+}
+
+CandidateRecord& DuplicateCandidateTable::operator[](std::size_t index) {
+    auto* records = reinterpret_cast<CandidateRecord*>(chunks_[index / chunkRecords].records.data());
+    return records[index % chunkRecords];
+}
+
+const char* DuplicateCandidateTable::nameText(std::size_t index) const {
+    return reinterpret_cast<const char*>(chunks_[index / chunkRecords].names.data()) + (*this)[index].nameAt;
+}
+
+std::string_view DuplicateCandidateTable::folder(std::size_t index) const {
+    return folders_.c_str() + (*this)[index].folderAt;
+}
+
+std::string_view DuplicateCandidateTable::name(std::size_t index) const {
+    return nameText(index);
+}
+
+std::string DuplicateCandidateTable::path(std::size_t index) const {
+    const std::string_view folderPath = folder(index);
+    const std::string_view fileName = name(index);
     std::string path;
     path.reserve(folderPath.size() + 1 + fileName.size());
     path.append(folderPath).append(1, '/').append(fileName);
     return path;
 }
 
-DuplicateFileHasher::Location DuplicateCandidateTable::location(const CandidateRecord& record) const {
-    return {folder(record), text(record.arena, record.nameAt)};
+DuplicateFileHasher::Location DuplicateCandidateTable::location(std::size_t index) const {
+    return {folder(index), nameText(index)};
+}
+
+void DuplicateCandidateTable::releaseChunk(std::size_t chunk) {
+    chunks_[chunk] = {};
 }
 
 } // namespace sorvane

@@ -50,10 +50,17 @@ class Buckets {
 public:
     [[nodiscard]] std::size_t size() const noexcept { return ends_.size(); }
     [[nodiscard]] std::span<const Index> operator[](std::size_t bucket) const {
-        const std::size_t first = bucket == 0 ? 0 : ends_[bucket - 1];
+        const std::size_t first = firstPosition(bucket);
         return std::span{members_}.subspan(first, ends_[bucket] - first);
     }
     [[nodiscard]] const std::vector<Index>& members() const noexcept { return members_; }
+    // The bucket holding `members()[position]`.
+    [[nodiscard]] std::size_t bucketAt(std::size_t position) const {
+        return static_cast<std::size_t>(std::ranges::upper_bound(ends_, position) - ends_.begin());
+    }
+    [[nodiscard]] std::size_t firstPosition(std::size_t bucket) const {
+        return bucket == 0 ? 0 : ends_[bucket - 1];
+    }
 
     // A set of two or more; smaller ones are no set.
     template <class Range> void add(const Range& members) {
@@ -82,8 +89,8 @@ public:
         const std::scoped_lock lock{mutex_};
         ++hashed_;
         if (progress_ && (hashed_ == 1 || hashed_ % hashProgressEvery == 0 || hashed_ == toHash_)) {
-            progress_({DuplicateScanPhase::hashing, static_cast<std::int64_t>(table_.records.size()), hashed_,
-                       toHash_, table_.path(table_.records[candidate])});
+            progress_({DuplicateScanPhase::hashing, static_cast<std::int64_t>(table_.size()), hashed_,
+                       toHash_, table_.path(candidate)});
         }
     }
 
@@ -189,7 +196,7 @@ struct SizeBuckets {
 // met before (a hard link, or a folder reachable twice) is not a second copy: one path per device
 // and inode stays, the first in walk order. Paths of one file have one size, so one sort by size,
 // then device and inode, then walk order finds both.
-SizeBuckets bucketsBySize(const std::vector<CandidateRecord>& records) {
+SizeBuckets bucketsBySize(const DuplicateCandidateTable& records) {
     if (records.size() > std::numeric_limits<Index>::max()) {
         throw std::length_error{"Too many files for one duplicate scan."};
     }
@@ -288,58 +295,113 @@ void chooseKeeper(DuplicateGroup& group) {
     }
 }
 
-// The groups from their sets, most wasted bytes first, each group's files made on the thread that
-// chooses its keeper. The digests are given up once the groups have their ids.
-std::vector<DuplicateGroup> buildGroups(const DuplicateCandidateTable& table, const SizeBuckets& sized,
-                                        const Buckets& sets,
-                                        std::vector<std::optional<Sha256Digest>>& digests) {
+// Puts `groups` in the order of `order`, a permutation: position p receives the group at order[p].
+// Groups are moved along the permutation's cycles, so no second list of groups is ever held.
+void permute(std::vector<DuplicateGroup>& groups, const std::vector<std::size_t>& order) {
+    std::vector<bool> placed(groups.size());
+    for (std::size_t start = 0; start < groups.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        DuplicateGroup held = std::move(groups[start]);
+        std::size_t position = start;
+        for (;;) {
+            placed[position] = true;
+            const std::size_t from = order[position];
+            if (from == start) {
+                groups[position] = std::move(held);
+                break;
+            }
+            groups[position] = std::move(groups[from]);
+            position = from;
+        }
+    }
+}
+
+// The groups of the sets, each file made in its group's place while the candidates' chunks are
+// read in walk order on several threads. A chunk is given back as soon as its files are made and a
+// group's files are made once its first file is met, so the result grows as the walk's table
+// shrinks: the two are never both held in full. Every list taken here is let go before returning.
+std::vector<DuplicateGroup> groupsOfSets(DuplicateCandidateTable table, SizeBuckets sized, Buckets sets,
+                                         std::vector<std::optional<Sha256Digest>> digests) {
     std::vector<DuplicateGroup> groups(sets.size());
+    std::vector<std::uint32_t> counts(sets.size());
     for (std::size_t index = 0; index < sets.size(); ++index) {
-        const Index first = sets[index].front();
-        groups[index].id = hexDigits(*digests[first]);
-        groups[index].size = table.records[first].size();
+        const std::span<const Index> members = sets[index];
+        groups[index].id = hexDigits(*digests[members.front()]);
+        groups[index].size = table[members.front()].size();
+        counts[index] = static_cast<std::uint32_t>(members.size());
+        for (std::size_t rank = 0; rank < members.size(); ++rank) {
+            table[members[rank]].group = static_cast<std::uint32_t>(index);
+            table[members[rank]].rank = static_cast<std::uint32_t>(rank);
+        }
     }
     digests = {};
+    sets = {};
+    // A file's later paths may lie in a chunk given back before its own: they are made first.
+    std::vector<std::string> laterPaths;
+    laterPaths.reserve(sized.laterNames.size());
+    for (const auto& [first, later] : sized.laterNames) {
+        laterPaths.push_back(table[first].group == CandidateRecord::noGroup ? std::string{}
+                                                                            : table.path(later));
+    }
+    // The hashing threads' buffers and lists are free by now: their pages go back before the result
+    // grows.
+    ::malloc_trim(0);
+    std::vector<std::size_t> chunks(table.chunkCount());
+    std::iota(chunks.begin(), chunks.end(), std::size_t{0});
+    // The locks, one for a stripe of groups, only guard the making of a group's files.
+    std::vector<std::mutex> groupLocks(256);
+    struct NoState {};
+    forEachInParallel<NoState>(chunks, {}, [&](NoState&, std::size_t chunk) {
+        const std::size_t end = std::min(table.size(), (chunk + 1) * DuplicateCandidateTable::chunkRecords);
+        for (std::size_t index = chunk * DuplicateCandidateTable::chunkRecords; index < end; ++index) {
+            const CandidateRecord& record = table[index];
+            if (record.group == CandidateRecord::noGroup) {
+                continue;
+            }
+            std::vector<DuplicateFile>& files = groups[record.group].files;
+            {
+                const std::scoped_lock lock{groupLocks[record.group % groupLocks.size()]};
+                if (files.empty()) {
+                    files.resize(counts[record.group]);
+                }
+            }
+            DuplicateFile& file = files[record.rank];
+            file.path = table.path(index);
+            file.size = record.size();
+            file.category = categoryOfPath(file.path);
+            file.modifiedAt = record.modifiedAt;
+            file.createdAt = record.createdAt;
+            file.linkCount = record.linkCount;
+            file.identity = record.identity;
+            const auto later = std::ranges::equal_range(sized.laterNames, static_cast<Index>(index), {},
+                                                        &std::pair<Index, Index>::first);
+            for (auto name = later.begin(); name != later.end(); ++name) {
+                file.otherNames.push_back(
+                    std::move(laterPaths[static_cast<std::size_t>(name - sized.laterNames.begin())]));
+            }
+        }
+        table.releaseChunk(chunk);
+    });
+    return groups;
+}
+
+// Chooses each group's keeper and puts the groups most wasted bytes first; equal waste has no order
+// of its own, and the content hash makes it the same on every run.
+void orderGroups(std::vector<DuplicateGroup>& groups) {
     std::vector<std::size_t> order(groups.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     struct NoState {};
-    forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) {
-        DuplicateGroup& group = groups[index];
-        group.files.reserve(sets[index].size());
-        for (const Index member : sets[index]) {
-            const CandidateRecord& record = table.records[member];
-            DuplicateFile& file = group.files.emplace_back(DuplicateFile{table.path(record),
-                                                                         record.size(),
-                                                                         categoryOfPath(table.name(record)),
-                                                                         record.modifiedAt,
-                                                                         record.createdAt,
-                                                                         false,
-                                                                         record.linkCount,
-                                                                         record.identity,
-                                                                         {}});
-            const auto later =
-                std::ranges::equal_range(sized.laterNames, member, {}, &std::pair<Index, Index>::first);
-            for (const auto& name : later) {
-                file.otherNames.push_back(table.path(table.records[name.second]));
-            }
-        }
-        chooseKeeper(group);
-    });
-    // Most wasted first; equal waste has no order of its own, and the content hash makes it the same
-    // on every run. Sorted by key and then moved once: moving whole groups in the sort costs more.
-    std::vector<std::tuple<std::uint64_t, std::string_view, std::size_t>> keys;
-    keys.reserve(groups.size());
+    forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) { chooseKeeper(groups[index]); });
+    std::vector<std::uint64_t> wasted(groups.size());
     for (std::size_t index = 0; index < groups.size(); ++index) {
-        keys.emplace_back(std::numeric_limits<std::uint64_t>::max() - groups[index].wastedBytes(),
-                          groups[index].id, index);
+        wasted[index] = groups[index].wastedBytes();
     }
-    std::ranges::sort(keys);
-    std::vector<DuplicateGroup> sorted;
-    sorted.reserve(groups.size());
-    for (const auto& key : keys) {
-        sorted.push_back(std::move(groups[std::get<2>(key)]));
-    }
-    return sorted;
+    std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
+        return wasted[a] != wasted[b] ? wasted[a] > wasted[b] : groups[a].id < groups[b].id;
+    });
+    permute(groups, order);
 }
 
 // The walk's candidates, compact; see collectCandidates.
@@ -352,7 +414,7 @@ DuplicateCandidateTable walkCandidates(const std::vector<std::string>& roots,
     std::atomic<std::int64_t> collected{0};
     std::mutex progressMutex;
     std::int64_t reported = 0;
-    const auto collect = [&](const folderwalk::Entry& entry) -> std::optional<CandidateRecord> {
+    const auto collect = [&](const folderwalk::Entry& entry) -> std::optional<WalkedCandidate> {
         struct statx status {};
         if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                     candidateStatMask, &status) != 0 ||
@@ -364,7 +426,8 @@ DuplicateCandidateTable walkCandidates(const std::vector<std::string>& roots,
         if (status.stx_size == 0 || !allocated) {
             return std::nullopt;
         }
-        CandidateRecord record;
+        WalkedCandidate walked;
+        CandidateRecord& record = walked.record;
         record.identity = FileIdentity::from(status);
         if ((status.stx_mask & STATX_MTIME) != 0) {
             record.modifiedAt = dateFromTimestamp(status.stx_mtime);
@@ -373,25 +436,26 @@ DuplicateCandidateTable walkCandidates(const std::vector<std::string>& roots,
             record.createdAt = dateFromTimestamp(status.stx_btime);
         }
         record.linkCount = status.stx_nlink;
-        table.place(entry, record);
+        table.place(entry, walked);
         const std::int64_t count = ++collected;
         if (progress && (count == 1 || count % walkProgressEvery == 0)) {
             const std::scoped_lock lock{progressMutex};
             if (count > reported) {
                 reported = count;
-                progress({DuplicateScanPhase::walking, count, 0, 0, table.path(record)});
+                progress({DuplicateScanPhase::walking, count, 0, 0, table.walkedPath(walked)});
             }
         }
-        return record;
+        return walked;
     };
-    folderwalk::OrderedTreeWalk<CandidateRecord> walk{collect, stop, workers};
+    folderwalk::OrderedTreeWalk<WalkedCandidate> walk{collect, stop, workers};
     for (const std::string& root : roots) {
         throwIfStopRequested(stop);
         table.beginRoot();
-        if (walk.walk(root, table.records) == folderwalk::Outcome::stopped) {
+        if (walk.walk(root, table) == folderwalk::Outcome::stopped) {
             throw CancellationError{};
         }
     }
+    table.finishWalk();
     return table;
 }
 
@@ -434,8 +498,9 @@ DuplicateFinderService::collectCandidates(const std::vector<std::string>& roots,
                                           const ProgressCallback& progress, std::stop_token stop) {
     const DuplicateCandidateTable table = walkCandidates(roots, progress, stop);
     Candidates candidates;
-    for (const CandidateRecord& record : table.records) {
-        candidates.push_back({table.path(record), record.size(), record.modifiedAt, record.createdAt,
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        const CandidateRecord& record = table[index];
+        candidates.push_back({table.path(index), record.size(), record.modifiedAt, record.createdAt,
                               record.identity, record.linkCount});
     }
     return candidates;
@@ -481,8 +546,7 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     // Walks of several scans may overlap; their hashing stages never do.
     const std::scoped_lock stage{hashingStage_};
     throwIfStopRequested(stop);
-    SizeBuckets sized = bucketsBySize(table.records);
-    const auto& records = table.records;
+    SizeBuckets sized = bucketsBySize(table);
 
     // Quick stage, read in walk order: files of one folder come together, each opened by name from
     // its folder's descriptor (inode order measured slower, its neighbours lying in other folders).
@@ -490,14 +554,14 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     // come out as the quick and full hashes in turn would make them (equal content passes both),
     // without reading the file a second time. One digest a candidate: the quick stage's SHA-1 (in the
     // first 20 bytes) until the full stage puts the SHA-256 in its place.
-    std::vector<std::optional<Sha256Digest>> digests(records.size());
+    std::vector<std::optional<Sha256Digest>> digests(table.size());
     forEachInParallel<DuplicateFileHasher>(
         sized.inWalkOrder, stop, [&](DuplicateFileHasher& hasher, Index index) {
-            const CandidateRecord& record = records[index];
+            const CandidateRecord& record = table[index];
             if (coveredByQuickWindows(record.size())) {
                 digests[index] =
-                    hasher.fullHash(table.location(record), record.size(), stop, &record.identity);
-            } else if (const auto quick = hasher.quickHash(table.location(record), record.size())) {
+                    hasher.fullHash(table.location(index), record.size(), stop, &record.identity);
+            } else if (const auto quick = hasher.quickHash(table.location(index), record.size())) {
                 digests[index].emplace();
                 std::ranges::copy(*quick, digests[index]->begin());
             }
@@ -506,15 +570,15 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     // From here each list is let go as soon as it has served.
     sized.inWalkOrder = {};
     Buckets groups = splitByDigest(sized.wholeRead, digests);
-    const Buckets sameQuickHash = splitByDigest(sized.windowsRead, digests);
+    Buckets sameQuickHash = splitByDigest(sized.windowsRead, digests);
     sized.wholeRead = {};
     sized.windowsRead = {};
 
     // Full stage, largest files first so that no thread is left with a long file at the end.
     std::vector<Index> fullOrder = sameQuickHash.members();
     std::ranges::sort(fullOrder, [&](Index a, Index b) {
-        const FileIdentity& first = records[a].identity;
-        const FileIdentity& second = records[b].identity;
+        const FileIdentity& first = table[a].identity;
+        const FileIdentity& second = table[b].identity;
         return std::tuple{second.size, first.device, first.inode} <
                std::tuple{first.size, second.device, second.inode};
     });
@@ -527,18 +591,22 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
         reporter.hashed(index);
     }
     forEachInParallel<DuplicateFileHasher>(fullOrder, stop, [&](DuplicateFileHasher& hasher, Index index) {
-        const CandidateRecord& record = records[index];
-        digests[index] = hasher.fullHash(table.location(record), record.size(), stop, &record.identity);
+        const CandidateRecord& record = table[index];
+        digests[index] = hasher.fullHash(table.location(index), record.size(), stop, &record.identity);
         reporter.hashed(index);
     });
     throwIfStopRequested(stop);
     fullOrder = {};
-    const Buckets sameContent = splitByDigest(sameQuickHash, digests);
-    for (std::size_t set = 0; set < sameContent.size(); ++set) {
-        groups.add(sameContent[set]);
+    {
+        const Buckets sameContent = splitByDigest(sameQuickHash, digests);
+        sameQuickHash = {};
+        for (std::size_t set = 0; set < sameContent.size(); ++set) {
+            groups.add(sameContent[set]);
+        }
     }
 
-    result.groups = buildGroups(table, sized, groups, digests);
+    result.groups = groupsOfSets(std::move(table), std::move(sized), std::move(groups), std::move(digests));
+    orderGroups(result.groups);
     result.scannedAt = std::chrono::system_clock::now();
     return result;
 }
