@@ -76,8 +76,9 @@ void DuplicateCandidateTable::push_back(WalkedCandidate&& walked) {
 }
 
 void DuplicateCandidateTable::finishWalk() {
-    arenas_ = {};
-    copiedFolders_ = {};
+    // Assigned new values: assigning {} would keep the lists' capacity.
+    arenas_ = std::vector<Arena>{};
+    copiedFolders_ = std::unordered_map<std::uint64_t, std::uint64_t>{};
     folders_.shrink_to_fit();
 }
 
@@ -118,7 +119,7 @@ DuplicateFileHasher::Location DuplicateCandidateTable::location(std::size_t inde
 }
 
 void DuplicateCandidateTable::releaseChunk(std::size_t chunk) {
-    chunks_[chunk] = {};
+    chunks_[chunk] = Chunk{};
 }
 
 } // namespace sorvane

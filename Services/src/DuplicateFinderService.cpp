@@ -39,6 +39,12 @@ constexpr std::int64_t hashProgressEvery = 8;
 constexpr unsigned int candidateStatMask = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME |
                                            STATX_BTIME | STATX_INO | STATX_CTIME | STATX_NLINK;
 
+// Gives back what `list` holds: assigning {} to a vector would pick the initializer-list assignment,
+// which keeps the capacity.
+template <class List> void release(List& list) {
+    list = List{};
+}
+
 // Files no larger than the head and tail windows together are read whole by the quick stage.
 bool coveredByQuickWindows(std::uint64_t size) {
     return size <= 2 * DuplicateFileHasher::quickWindow;
@@ -336,8 +342,8 @@ std::vector<DuplicateGroup> groupsOfSets(DuplicateCandidateTable table, SizeBuck
             table[members[rank]].rank = static_cast<std::uint32_t>(rank);
         }
     }
-    digests = {};
-    sets = {};
+    release(digests);
+    release(sets);
     // A file's later paths may lie in a chunk given back before its own: they are made first.
     std::vector<std::string> laterPaths;
     laterPaths.reserve(sized.laterNames.size());
@@ -568,11 +574,11 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
         });
     throwIfStopRequested(stop);
     // From here each list is let go as soon as it has served.
-    sized.inWalkOrder = {};
+    release(sized.inWalkOrder);
     Buckets groups = splitByDigest(sized.wholeRead, digests);
     Buckets sameQuickHash = splitByDigest(sized.windowsRead, digests);
-    sized.wholeRead = {};
-    sized.windowsRead = {};
+    release(sized.wholeRead);
+    release(sized.windowsRead);
 
     // Full stage, largest files first so that no thread is left with a long file at the end.
     std::vector<Index> fullOrder = sameQuickHash.members();
@@ -596,10 +602,10 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
         reporter.hashed(index);
     });
     throwIfStopRequested(stop);
-    fullOrder = {};
+    release(fullOrder);
     {
         const Buckets sameContent = splitByDigest(sameQuickHash, digests);
-        sameQuickHash = {};
+        release(sameQuickHash);
         for (std::size_t set = 0; set < sameContent.size(); ++set) {
             groups.add(sameContent[set]);
         }
