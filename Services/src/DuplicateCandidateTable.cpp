@@ -119,7 +119,8 @@ DuplicateFileHasher::Location DuplicateCandidateTable::location(std::size_t inde
 }
 
 void DuplicateCandidateTable::releaseChunk(std::size_t chunk) {
-    chunks_[chunk] = Chunk{};
+    chunks_[chunk].records.discard();
+    chunks_[chunk].names.discard();
 }
 
 } // namespace sorvane

@@ -71,7 +71,7 @@ public:
     [[nodiscard]] DuplicateFileHasher::Location location(std::size_t index) const;
 
     // Candidates [chunk * chunkRecords, (chunk + 1) * chunkRecords) share a chunk; once released,
-    // none of them may be read again.
+    // none of them may be read again. Their memory goes back at once; its addresses with the table.
     [[nodiscard]] std::size_t chunkCount() const noexcept { return chunks_.size(); }
     void releaseChunk(std::size_t chunk);
 

@@ -32,6 +32,12 @@ MappedBuffer& MappedBuffer::operator=(MappedBuffer&& other) noexcept {
     return *this;
 }
 
+void MappedBuffer::discard() noexcept {
+    if (data_ != nullptr) {
+        ::madvise(data_, size_, MADV_DONTNEED);
+    }
+}
+
 MappedBuffer::~MappedBuffer() {
     if (data_ != nullptr) {
         ::munmap(data_, size_);

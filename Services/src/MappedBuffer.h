@@ -20,6 +20,10 @@ public:
     [[nodiscard]] std::byte* data() const noexcept { return data_; }
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
 
+    // Gives the pages back at once and leaves them zero-filled. Unlike unmapping, this does not stall
+    // the other threads' page faults, so it suits memory let go while they allocate.
+    void discard() noexcept;
+
 private:
     std::byte* data_ = nullptr;
     std::size_t size_ = 0;
