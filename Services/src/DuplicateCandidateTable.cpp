@@ -55,9 +55,13 @@ void DuplicateCandidateTable::push_back(WalkedCandidate&& walked) {
     const std::string& text = arenas_[walked.worker].text;
     // Arenas are one per worker thread and far below 2^56 bytes, so one number names a folder.
     const std::uint64_t arenaFolder = (std::uint64_t{walked.worker} << 56U) | walked.folderAt;
-    const auto [copied, isNew] = copiedFolders_.try_emplace(arenaFolder, folders_.size());
-    if (isNew) {
-        folders_.append(text.c_str() + walked.folderAt).push_back('\0');
+    if (arenaFolder != lastArenaFolder_) {
+        const auto [copied, isNew] = copiedFolders_.try_emplace(arenaFolder, folders_.size());
+        if (isNew) {
+            folders_.append(text.c_str() + walked.folderAt).push_back('\0');
+        }
+        lastArenaFolder_ = arenaFolder;
+        lastFolderAt_ = copied->second;
     }
     Chunk& chunk = chunks_.back();
     const std::string_view name{text.c_str() + walked.nameAt};
@@ -67,7 +71,7 @@ void DuplicateCandidateTable::push_back(WalkedCandidate&& walked) {
         chunk.names = std::move(grown);
     }
     std::memcpy(chunk.names.data() + chunk.namesUsed, name.data(), name.size()); // the NUL is there
-    walked.record.folderAt = copied->second;
+    walked.record.folderAt = lastFolderAt_;
     walked.record.nameAt = static_cast<std::uint32_t>(chunk.namesUsed);
     chunk.namesUsed += name.size() + 1;
     auto* records = reinterpret_cast<CandidateRecord*>(chunk.records.data());

@@ -97,6 +97,9 @@ private:
     // Where each folder of the arenas went in `folders_`, by arena and offset: a folder's files come
     // in runs broken by its subfolders' files.
     std::unordered_map<std::uint64_t, std::uint64_t> copiedFolders_;
+    // The last folder looked up there: most files follow one of their folder.
+    std::uint64_t lastArenaFolder_ = static_cast<std::uint64_t>(-1);
+    std::uint64_t lastFolderAt_ = 0;
 };
 
 } // namespace sorvane

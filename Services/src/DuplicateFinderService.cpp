@@ -7,6 +7,7 @@
 #include "DuplicateFileHasher.h"
 #include "FileTimestamps.h"
 #include "FolderWalker.h"
+#include "ParallelSort.h"
 #include "PathCategory.h"
 
 #include <fcntl.h>
@@ -219,7 +220,7 @@ SizeBuckets bucketsBySize(const DuplicateCandidateTable& records) {
         const FileIdentity& identity = records[index].identity;
         keys.push_back({identity.size, identity.device, identity.inode, index});
     }
-    std::ranges::sort(keys);
+    parallelSort(keys, folderwalk::workerThreads());
     SizeBuckets sized;
     std::vector<bool> bucketed(records.size());
     std::vector<Index> files;
@@ -332,7 +333,11 @@ std::vector<DuplicateGroup> groupsOfSets(DuplicateCandidateTable table, SizeBuck
                                          std::vector<std::optional<Sha256Digest>> digests) {
     std::vector<DuplicateGroup> groups(sets.size());
     std::vector<std::uint32_t> counts(sets.size());
-    for (std::size_t index = 0; index < sets.size(); ++index) {
+    std::vector<std::size_t> order(sets.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    struct NoState {};
+    // Each set marks its own members, so the sets are taken on several threads.
+    forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) {
         const std::span<const Index> members = sets[index];
         groups[index].id = hexDigits(*digests[members.front()]);
         groups[index].size = table[members.front()].size();
@@ -341,7 +346,8 @@ std::vector<DuplicateGroup> groupsOfSets(DuplicateCandidateTable table, SizeBuck
             table[members[rank]].group = static_cast<std::uint32_t>(index);
             table[members[rank]].rank = static_cast<std::uint32_t>(rank);
         }
-    }
+    });
+    release(order);
     release(digests);
     release(sets);
     // A file's later paths may lie in a chunk given back before its own: they are made first.
@@ -358,7 +364,6 @@ std::vector<DuplicateGroup> groupsOfSets(DuplicateCandidateTable table, SizeBuck
     std::iota(chunks.begin(), chunks.end(), std::size_t{0});
     // The locks, one for a stripe of groups, only guard the making of a group's files.
     std::vector<std::mutex> groupLocks(256);
-    struct NoState {};
     forEachInParallel<NoState>(chunks, {}, [&](NoState&, std::size_t chunk) {
         const std::size_t end = std::min(table.size(), (chunk + 1) * DuplicateCandidateTable::chunkRecords);
         for (std::size_t index = chunk * DuplicateCandidateTable::chunkRecords; index < end; ++index) {
