@@ -24,7 +24,6 @@
 #include <thread>
 #include <limits>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace sorvane {
