@@ -37,14 +37,10 @@ ssize_t readAt(int fd, std::byte* buffer, std::size_t length, std::uint64_t offs
 // Never blocks and never follows a link: a path that became a FIFO, a device or a symbolic link since
 // the walk is refused rather than opened for reading. Reading every file leaves its access time alone
 // where the system lets us (files we own), so hashing does not make old files look recently used.
-UniqueFd DuplicateFileHasher::openRegularFile(const std::string& path) {
+UniqueFd DuplicateFileHasher::openRegularFile(Location file) {
     // Files come folder by folder: each is opened by its name from its folder's descriptor, which
     // spares the kernel the whole path and reaches paths longer than PATH_MAX.
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {};
-    }
-    const std::string_view folder = std::string_view{path}.substr(0, slash == 0 ? 1 : slash);
+    const std::string_view folder = file.folder.empty() ? std::string_view{"/"} : file.folder;
     if (!folder_ || folder != folderPath_) {
         folderPath_.assign(folder);
         folder_ = longpath::open(folderPath_, O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -53,7 +49,7 @@ UniqueFd DuplicateFileHasher::openRegularFile(const std::string& path) {
             return {};
         }
     }
-    const char* name = path.c_str() + slash + 1;
+    const char* name = file.name;
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
     UniqueFd fd{::openat(folder_.get(), name, flags | O_NOATIME)};
     if (!fd && errno == EPERM) {
@@ -66,11 +62,19 @@ UniqueFd DuplicateFileHasher::openRegularFile(const std::string& path) {
     return fd;
 }
 
+std::optional<DuplicateFileHasher::Location> DuplicateFileHasher::locate(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return std::nullopt;
+    }
+    return Location{std::string_view{path}.substr(0, slash), path.c_str() + slash + 1};
+}
+
 DuplicateFileHasher::DuplicateFileHasher()
     : buffer_(std::make_unique_for_overwrite<std::byte[]>(std::max<std::size_t>(fullChunk, quickWindow))) {}
 
-std::optional<Sha1Digest> DuplicateFileHasher::quickHash(const std::string& path, std::uint64_t size) {
-    const UniqueFd fd = openRegularFile(path);
+std::optional<Sha1Digest> DuplicateFileHasher::quickHash(Location file, std::uint64_t size) {
+    const UniqueFd fd = openRegularFile(file);
     if (!fd || !sha1_.begin()) {
         return std::nullopt;
     }
@@ -88,10 +92,10 @@ std::optional<Sha1Digest> DuplicateFileHasher::quickHash(const std::string& path
     return digest;
 }
 
-std::optional<Sha256Digest> DuplicateFileHasher::fullHash(const std::string& path, std::uint64_t size,
+std::optional<Sha256Digest> DuplicateFileHasher::fullHash(Location file, std::uint64_t size,
                                                           const std::stop_token& stop,
                                                           const FileIdentity* expected) {
-    const UniqueFd fd = openRegularFile(path);
+    const UniqueFd fd = openRegularFile(file);
     if (!fd || !sha256_.begin()) {
         return std::nullopt;
     }

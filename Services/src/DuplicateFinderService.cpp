@@ -3,9 +3,11 @@
 #include <sorvane/core/Text.h>
 #include <sorvane/services/DuplicateFinderService.h>
 
+#include "DuplicateCandidateTable.h"
 #include "DuplicateFileHasher.h"
 #include "FileTimestamps.h"
 #include "FolderWalker.h"
+#include "ParallelSort.h"
 #include "PathCategory.h"
 
 #include <fcntl.h>
@@ -17,10 +19,11 @@
 #include <exception>
 #include <mutex>
 #include <numeric>
+#include <span>
+#include <stdexcept>
 #include <thread>
 #include <limits>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace sorvane {
@@ -28,40 +31,78 @@ namespace {
 
 using Candidate = DuplicateFinderService::Candidate;
 using Candidates = DuplicateFinderService::Candidates;
-// Indices into the walk's list of candidates, in walk order.
-using Bucket = std::vector<std::size_t>;
+// A candidate's position in the walk's list.
+using Index = std::uint32_t;
 
 constexpr std::int64_t walkProgressEvery = 250;
 constexpr std::int64_t hashProgressEvery = 8;
 constexpr unsigned int candidateStatMask = STATX_TYPE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME |
                                            STATX_BTIME | STATX_INO | STATX_CTIME | STATX_NLINK;
 
+// Gives back what `list` holds: assigning {} to a vector would pick the initializer-list assignment,
+// which keeps the capacity.
+template <class List> void release(List& list) {
+    list = List{};
+}
+
 // Files no larger than the head and tail windows together are read whole by the quick stage.
 bool coveredByQuickWindows(std::uint64_t size) {
     return size <= 2 * DuplicateFileHasher::quickWindow;
 }
 
+// Sets of candidates one after another in one list, in walk order within each set: no allocation of
+// its own per set, however many sets share a size.
+class Buckets {
+public:
+    [[nodiscard]] std::size_t size() const noexcept { return ends_.size(); }
+    [[nodiscard]] std::span<const Index> operator[](std::size_t bucket) const {
+        const std::size_t first = firstPosition(bucket);
+        return std::span{members_}.subspan(first, ends_[bucket] - first);
+    }
+    [[nodiscard]] const std::vector<Index>& members() const noexcept { return members_; }
+    // The bucket holding `members()[position]`.
+    [[nodiscard]] std::size_t bucketAt(std::size_t position) const {
+        return static_cast<std::size_t>(std::ranges::upper_bound(ends_, position) - ends_.begin());
+    }
+    [[nodiscard]] std::size_t firstPosition(std::size_t bucket) const {
+        return bucket == 0 ? 0 : ends_[bucket - 1];
+    }
+
+    // A set of two or more; smaller ones are no set.
+    template <class Range> void add(const Range& members) {
+        if (std::ranges::size(members) >= 2) {
+            members_.insert(members_.end(), std::ranges::begin(members), std::ranges::end(members));
+            ends_.push_back(members_.size());
+        }
+    }
+
+private:
+    std::vector<Index> members_;
+    std::vector<std::size_t> ends_;
+};
+
 // Counts the files of the full stage and reports on the first, every eighth and the last, under one
 // lock so that the caller sees `hashed` rise steadily whichever thread finishes a file.
 class HashingProgress {
 public:
-    HashingProgress(const DuplicateFinderService::ProgressCallback& progress, std::int64_t walked,
-                    std::int64_t toHash)
+    HashingProgress(const DuplicateFinderService::ProgressCallback& progress,
+                    const DuplicateCandidateTable& table, std::int64_t toHash)
         : progress_(progress)
-        , walked_(walked)
+        , table_(table)
         , toHash_(toHash) {}
 
-    void hashed(const std::string& path) {
+    void hashed(Index candidate) {
         const std::scoped_lock lock{mutex_};
         ++hashed_;
         if (progress_ && (hashed_ == 1 || hashed_ % hashProgressEvery == 0 || hashed_ == toHash_)) {
-            progress_({DuplicateScanPhase::hashing, walked_, hashed_, toHash_, path});
+            progress_({DuplicateScanPhase::hashing, static_cast<std::int64_t>(table_.size()), hashed_,
+                       toHash_, table_.path(candidate)});
         }
     }
 
 private:
     const DuplicateFinderService::ProgressCallback& progress_;
-    std::int64_t walked_;
+    const DuplicateCandidateTable& table_;
     std::int64_t toHash_;
     std::int64_t hashed_ = 0;
     std::mutex mutex_;
@@ -81,10 +122,10 @@ std::size_t componentCount(std::string_view path) {
     return count;
 }
 
-// Runs `body(state, index)` for every index in `order`, on as many threads as help, each thread with
-// a `State` of its own. Indices are taken in the order given; results go wherever the body puts them.
-template <class State, class Body>
-void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_token& stop, const Body& body) {
+// Runs `body(state, item)` for every item of `order`, on as many threads as help, each thread with
+// a `State` of its own. Items are taken in the order given; results go wherever the body puts them.
+template <class State, class Item, class Body>
+void forEachInParallel(const std::vector<Item>& order, const std::stop_token& stop, const Body& body) {
     // Even two files are worth two threads: either may be gigabytes long.
     const std::size_t threadCount = std::clamp<std::size_t>(order.size(), 1, folderwalk::workerThreads());
     const std::size_t chunk = std::clamp<std::size_t>(order.size() / (threadCount * 64), 1, 16);
@@ -122,101 +163,95 @@ void forEachInParallel(const std::vector<std::size_t>& order, const std::stop_to
 
 // Splits each bucket by a per-candidate digest; candidates without one drop out, and so do digests
 // that only one candidate has. Candidates keep their walk order within each new bucket.
-template <class Digest>
-std::vector<Bucket> splitByDigest(const std::vector<Bucket>& buckets,
-                                  const std::vector<std::optional<Digest>>& digests) {
-    std::vector<Bucket> split;
-    std::vector<std::size_t> members;
-    for (const Bucket& bucket : buckets) {
+Buckets splitByDigest(const Buckets& buckets, const std::vector<std::optional<Sha256Digest>>& digests) {
+    Buckets split;
+    std::vector<Index> members;
+    for (std::size_t bucket = 0; bucket < buckets.size(); ++bucket) {
         members.clear();
-        for (const std::size_t candidate : bucket) {
+        for (const Index candidate : buckets[bucket]) {
             if (digests[candidate]) {
                 members.push_back(candidate);
             }
         }
         std::ranges::stable_sort(members, {},
-                                 [&](std::size_t candidate) -> const Digest& { return *digests[candidate]; });
+                                 [&](Index candidate) -> const Sha256Digest& { return *digests[candidate]; });
         for (auto first = members.begin(); first != members.end();) {
-            const auto last = std::find_if(first, members.end(), [&](std::size_t candidate) {
+            const auto last = std::find_if(first, members.end(), [&](Index candidate) {
                 return *digests[candidate] != *digests[*first];
             });
-            if (last - first >= 2) {
-                split.emplace_back(first, last);
-            }
+            split.add(std::ranges::subrange(first, last));
             first = last;
         }
     }
     return split;
 }
 
-// Calls `visit(first, last)` for each run of equal keys in `keyed`, a list of (key, index) pairs that
-// it sorts; each run keeps walk order. Sorting the pairs themselves, not indices through the
-// candidates, keeps the sort within the cache.
-template <class Key, class Visit>
-void forEachRunOfEqualKeys(std::vector<std::pair<Key, std::size_t>>& keyed, const Visit& visit) {
-    std::ranges::sort(keyed);
-    for (auto first = keyed.begin(); first != keyed.end();) {
-        const auto last =
-            std::find_if(first, keyed.end(), [&](const auto& entry) { return entry.first != first->first; });
-        visit(first, last);
-        first = last;
-    }
-}
-
 struct SizeBuckets {
-    std::vector<Bucket> buckets;
-    // The later paths of each file met under several: they go with the first as its other names.
-    std::unordered_map<std::size_t, std::vector<std::size_t>> laterNames;
+    // Files met under several paths: (first path, later path) pairs, in walk order. The later paths go
+    // with the first as its other names.
+    std::vector<std::pair<Index, Index>> laterNames;
     // The bucketed candidates in walk order, folder by folder: each hashing thread opens a folder once
     // for a run of its files.
-    std::vector<std::size_t> inWalkOrder;
+    std::vector<Index> inWalkOrder;
+    // Those the quick stage reads whole, and the others.
+    Buckets wholeRead;
+    Buckets windowsRead;
 };
 
 // Candidates that share their size with another file, one bucket per size. A later path of a file
 // met before (a hard link, or a folder reachable twice) is not a second copy: one path per device
-// and inode stays, the first in walk order.
-SizeBuckets bucketsBySize(const Candidates& candidates) {
-    using FileKey = std::pair<std::uint64_t, std::uint64_t>;
-    std::vector<std::pair<FileKey, std::size_t>> byFile;
-    byFile.reserve(candidates.size());
-    for (std::size_t index = 0; index < candidates.size(); ++index) {
-        byFile.push_back({{candidates[index].identity.device, candidates[index].identity.inode}, index});
+// and inode stays, the first in walk order. Paths of one file have one size, so one sort by size,
+// then device and inode, then walk order finds both.
+SizeBuckets bucketsBySize(const DuplicateCandidateTable& records) {
+    if (records.size() > std::numeric_limits<Index>::max()) {
+        throw std::length_error{"Too many files for one duplicate scan."};
     }
-    std::vector<std::pair<std::uint64_t, std::size_t>> bySize;
-    bySize.reserve(candidates.size());
+    struct Key {
+        std::uint64_t size;
+        std::uint64_t device;
+        std::uint64_t inode;
+        Index candidate;
+        auto operator<=>(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    keys.reserve(records.size());
+    for (Index index = 0; index < records.size(); ++index) {
+        const FileIdentity& identity = records[index].identity;
+        keys.push_back({identity.size, identity.device, identity.inode, index});
+    }
+    parallelSort(keys, folderwalk::workerThreads());
     SizeBuckets sized;
-    forEachRunOfEqualKeys(byFile, [&](auto first, auto last) {
-        bySize.emplace_back(candidates[first->second].size, first->second);
-        if (last - first >= 2) {
-            auto& later = sized.laterNames[first->second];
-            std::transform(first + 1, last, std::back_inserter(later),
-                           [](const auto& entry) { return entry.second; });
-        }
-    });
-    std::vector<bool> bucketed(candidates.size());
-    forEachRunOfEqualKeys(bySize, [&](auto first, auto last) {
-        if (last - first >= 2) {
-            Bucket& bucket = sized.buckets.emplace_back();
-            for (auto entry = first; entry != last; ++entry) {
-                bucket.push_back(entry->second);
-                bucketed[entry->second] = true;
+    std::vector<bool> bucketed(records.size());
+    std::vector<Index> files;
+    for (auto first = keys.begin(); first != keys.end();) {
+        const auto last =
+            std::find_if(first, keys.end(), [&](const Key& key) { return key.size != first->size; });
+        files.clear();
+        for (auto key = first; key != last; ++key) {
+            const bool samePathsFile =
+                key != first && key->device == (key - 1)->device && key->inode == (key - 1)->inode;
+            if (samePathsFile) {
+                sized.laterNames.emplace_back(files.back(), key->candidate);
+            } else {
+                files.push_back(key->candidate);
             }
         }
-    });
-    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        std::ranges::sort(files);
+        (coveredByQuickWindows(first->size) ? sized.wholeRead : sized.windowsRead).add(files);
+        if (files.size() >= 2) {
+            for (const Index file : files) {
+                bucketed[file] = true;
+            }
+        }
+        first = last;
+    }
+    std::ranges::sort(sized.laterNames);
+    for (Index index = 0; index < records.size(); ++index) {
         if (bucketed[index]) {
             sized.inWalkOrder.push_back(index);
         }
     }
     return sized;
-}
-
-std::vector<std::size_t> flattened(const std::vector<Bucket>& buckets) {
-    std::vector<std::size_t> all;
-    for (const Bucket& bucket : buckets) {
-        all.insert(all.end(), bucket.begin(), bucket.end());
-    }
-    return all;
 }
 
 // The copy to keep among `files` (candidates or duplicate files): fewest path components, then
@@ -266,68 +301,172 @@ void chooseKeeper(DuplicateGroup& group) {
     }
 }
 
-// The groups from their buckets, most wasted bytes first. The candidates become files in walk order
-// and leave the deque as they do (nothing is reserved ahead), so the walk's list and the result are
-// never both held in full; the digests and buckets are given up once the groups have their ids.
-std::vector<DuplicateGroup> buildGroups(Candidates& candidates, const SizeBuckets& sized,
-                                        std::vector<Bucket> buckets,
-                                        std::vector<std::optional<Sha256Digest>>& digests) {
-    constexpr auto noGroup = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> groupOf(candidates.size(), noGroup);
-    std::vector<DuplicateGroup> groups(buckets.size());
-    for (std::size_t index = 0; index < buckets.size(); ++index) {
-        const Bucket& bucket = buckets[index];
-        groups[index].id = hexDigits(*digests[bucket.front()]);
-        groups[index].size = candidates[bucket.front()].size;
-        for (const std::size_t member : bucket) {
-            groupOf[member] = static_cast<std::uint32_t>(index);
+// Puts `groups` in the order of `order`, a permutation: position p receives the group at order[p].
+// Groups are moved along the permutation's cycles, so no second list of groups is ever held.
+void permute(std::vector<DuplicateGroup>& groups, const std::vector<std::size_t>& order) {
+    std::vector<bool> placed(groups.size());
+    for (std::size_t start = 0; start < groups.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        DuplicateGroup held = std::move(groups[start]);
+        std::size_t position = start;
+        for (;;) {
+            placed[position] = true;
+            const std::size_t from = order[position];
+            if (from == start) {
+                groups[position] = std::move(held);
+                break;
+            }
+            groups[position] = std::move(groups[from]);
+            position = from;
         }
     }
-    digests = {};
-    buckets = {};
-    // Buckets list their members in walk order, so appending in walk order keeps each group's order.
-    for (std::size_t index = 0; !candidates.empty(); ++index) {
-        Candidate& candidate = candidates.front();
-        if (groupOf[index] != noGroup) {
-            const FileCategory category = categoryOfPath(candidate.path);
-            DuplicateFile& file =
-                groups[groupOf[index]].files.emplace_back(DuplicateFile{std::move(candidate.path),
-                                                                        candidate.size,
-                                                                        category,
-                                                                        candidate.modifiedAt,
-                                                                        candidate.createdAt,
-                                                                        false,
-                                                                        candidate.linkCount,
-                                                                        candidate.identity,
-                                                                        {}});
-            // A file's later paths come after its first in the walk: they are still in the deque.
-            if (const auto names = sized.laterNames.find(index); names != sized.laterNames.end()) {
-                for (const std::size_t later : names->second) {
-                    file.otherNames.push_back(std::move(candidates[later - index].path));
+}
+
+// The groups of the sets, each file made in its group's place while the candidates' chunks are
+// read in walk order on several threads. A chunk is given back as soon as its files are made and a
+// group's files are made once its first file is met, so the result grows as the walk's table
+// shrinks: the two are never both held in full. Every list taken here is let go before returning.
+std::vector<DuplicateGroup> groupsOfSets(DuplicateCandidateTable table, SizeBuckets sized, Buckets sets,
+                                         std::vector<std::optional<Sha256Digest>> digests) {
+    std::vector<DuplicateGroup> groups(sets.size());
+    std::vector<std::uint32_t> counts(sets.size());
+    std::vector<std::size_t> order(sets.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    struct NoState {};
+    // Each set marks its own members, so the sets are taken on several threads.
+    forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) {
+        const std::span<const Index> members = sets[index];
+        groups[index].id = hexDigits(*digests[members.front()]);
+        groups[index].size = table[members.front()].size();
+        counts[index] = static_cast<std::uint32_t>(members.size());
+        for (std::size_t rank = 0; rank < members.size(); ++rank) {
+            table[members[rank]].group = static_cast<std::uint32_t>(index);
+            table[members[rank]].rank = static_cast<std::uint32_t>(rank);
+        }
+    });
+    release(order);
+    release(digests);
+    release(sets);
+    // A file's later paths may lie in a chunk given back before its own: they are made first.
+    std::vector<std::string> laterPaths;
+    laterPaths.reserve(sized.laterNames.size());
+    for (const auto& [first, later] : sized.laterNames) {
+        laterPaths.push_back(table[first].group == CandidateRecord::noGroup ? std::string{}
+                                                                            : table.path(later));
+    }
+    // The hashing threads' buffers and lists are free by now: their pages go back before the result
+    // grows.
+    ::malloc_trim(0);
+    std::vector<std::size_t> chunks(table.chunkCount());
+    std::iota(chunks.begin(), chunks.end(), std::size_t{0});
+    // The locks, one for a stripe of groups, only guard the making of a group's files.
+    std::vector<std::mutex> groupLocks(256);
+    forEachInParallel<NoState>(chunks, {}, [&](NoState&, std::size_t chunk) {
+        const std::size_t end = std::min(table.size(), (chunk + 1) * DuplicateCandidateTable::chunkRecords);
+        for (std::size_t index = chunk * DuplicateCandidateTable::chunkRecords; index < end; ++index) {
+            const CandidateRecord& record = table[index];
+            if (record.group == CandidateRecord::noGroup) {
+                continue;
+            }
+            std::vector<DuplicateFile>& files = groups[record.group].files;
+            {
+                const std::scoped_lock lock{groupLocks[record.group % groupLocks.size()]};
+                if (files.empty()) {
+                    files.resize(counts[record.group]);
                 }
             }
+            DuplicateFile& file = files[record.rank];
+            file.path = table.path(index);
+            file.size = record.size();
+            file.category = categoryOfPath(file.path);
+            file.modifiedAt = record.modifiedAt;
+            file.createdAt = record.createdAt;
+            file.linkCount = record.linkCount;
+            file.identity = record.identity;
+            const auto later = std::ranges::equal_range(sized.laterNames, static_cast<Index>(index), {},
+                                                        &std::pair<Index, Index>::first);
+            for (auto name = later.begin(); name != later.end(); ++name) {
+                file.otherNames.push_back(
+                    std::move(laterPaths[static_cast<std::size_t>(name - sized.laterNames.begin())]));
+            }
         }
-        candidates.pop_front();
-    }
+        table.releaseChunk(chunk);
+    });
+    return groups;
+}
+
+// Chooses each group's keeper and puts the groups most wasted bytes first; equal waste has no order
+// of its own, and the content hash makes it the same on every run.
+void orderGroups(std::vector<DuplicateGroup>& groups) {
     std::vector<std::size_t> order(groups.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     struct NoState {};
     forEachInParallel<NoState>(order, {}, [&](NoState&, std::size_t index) { chooseKeeper(groups[index]); });
-    // Most wasted first; equal waste has no order of its own, and the content hash makes it the same
-    // on every run. Sorted by key and then moved once: moving whole groups in the sort costs more.
-    std::vector<std::tuple<std::uint64_t, std::string_view, std::size_t>> keys;
-    keys.reserve(groups.size());
+    std::vector<std::uint64_t> wasted(groups.size());
     for (std::size_t index = 0; index < groups.size(); ++index) {
-        keys.emplace_back(std::numeric_limits<std::uint64_t>::max() - groups[index].wastedBytes(),
-                          groups[index].id, index);
+        wasted[index] = groups[index].wastedBytes();
     }
-    std::ranges::sort(keys);
-    std::vector<DuplicateGroup> sorted;
-    sorted.reserve(groups.size());
-    for (const auto& key : keys) {
-        sorted.push_back(std::move(groups[std::get<2>(key)]));
+    std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
+        return wasted[a] != wasted[b] ? wasted[a] > wasted[b] : groups[a].id < groups[b].id;
+    });
+    permute(groups, order);
+}
+
+// The walk's candidates, compact; see collectCandidates.
+DuplicateCandidateTable walkCandidates(const std::vector<std::string>& roots,
+                                       const DuplicateFinderService::ProgressCallback& progress,
+                                       const std::stop_token& stop) {
+    const std::size_t workers = folderwalk::workerThreads();
+    DuplicateCandidateTable table{workers};
+    // Folders are walked on several threads; the reports still count up steadily in steps of 250.
+    std::atomic<std::int64_t> collected{0};
+    std::mutex progressMutex;
+    std::int64_t reported = 0;
+    const auto collect = [&](const folderwalk::Entry& entry) -> std::optional<WalkedCandidate> {
+        struct statx status {};
+        if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                    candidateStatMask, &status) != 0 ||
+            !S_ISREG(status.stx_mode)) {
+            return std::nullopt;
+        }
+        // A file without allocated blocks (empty, or all hole) is never a candidate.
+        const bool allocated = (status.stx_mask & STATX_BLOCKS) != 0 && status.stx_blocks > 0;
+        if (status.stx_size == 0 || !allocated) {
+            return std::nullopt;
+        }
+        WalkedCandidate walked;
+        CandidateRecord& record = walked.record;
+        record.identity = FileIdentity::from(status);
+        if ((status.stx_mask & STATX_MTIME) != 0) {
+            record.modifiedAt = dateFromTimestamp(status.stx_mtime);
+        }
+        if ((status.stx_mask & STATX_BTIME) != 0) {
+            record.createdAt = dateFromTimestamp(status.stx_btime);
+        }
+        record.linkCount = status.stx_nlink;
+        table.place(entry, walked);
+        const std::int64_t count = ++collected;
+        if (progress && (count == 1 || count % walkProgressEvery == 0)) {
+            const std::scoped_lock lock{progressMutex};
+            if (count > reported) {
+                reported = count;
+                progress({DuplicateScanPhase::walking, count, 0, 0, table.walkedPath(walked)});
+            }
+        }
+        return walked;
+    };
+    folderwalk::OrderedTreeWalk<WalkedCandidate> walk{collect, stop, workers};
+    for (const std::string& root : roots) {
+        throwIfStopRequested(stop);
+        table.beginRoot();
+        if (walk.walk(root, table) == folderwalk::Outcome::stopped) {
+            throw CancellationError{};
+        }
     }
-    return sorted;
+    table.finishWalk();
+    return table;
 }
 
 } // namespace
@@ -367,64 +506,34 @@ std::vector<std::string> DuplicateFinderService::topLevelRoots(const std::vector
 DuplicateFinderService::Candidates
 DuplicateFinderService::collectCandidates(const std::vector<std::string>& roots,
                                           const ProgressCallback& progress, std::stop_token stop) {
-    // Folders are walked on several threads; the reports still count up steadily in steps of 250.
-    std::atomic<std::int64_t> collected{0};
-    std::mutex progressMutex;
-    std::int64_t reported = 0;
-    const auto collect = [&](const folderwalk::Entry& entry) -> std::optional<Candidate> {
-        struct statx status {};
-        if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                    candidateStatMask, &status) != 0 ||
-            !S_ISREG(status.stx_mode)) {
-            return std::nullopt;
-        }
-        // A file without allocated blocks (empty, or all hole) is never a candidate.
-        const bool allocated = (status.stx_mask & STATX_BLOCKS) != 0 && status.stx_blocks > 0;
-        if (status.stx_size == 0 || !allocated) {
-            return std::nullopt;
-        }
-        Candidate candidate;
-        candidate.path = entry.path();
-        candidate.size = status.stx_size;
-        if ((status.stx_mask & STATX_MTIME) != 0) {
-            candidate.modifiedAt = dateFromTimestamp(status.stx_mtime);
-        }
-        if ((status.stx_mask & STATX_BTIME) != 0) {
-            candidate.createdAt = dateFromTimestamp(status.stx_btime);
-        }
-        candidate.identity = FileIdentity::from(status);
-        candidate.linkCount = status.stx_nlink;
-        const std::int64_t count = ++collected;
-        if (progress && (count == 1 || count % walkProgressEvery == 0)) {
-            const std::scoped_lock lock{progressMutex};
-            if (count > reported) {
-                reported = count;
-                progress({DuplicateScanPhase::walking, count, 0, 0, candidate.path});
-            }
-        }
-        return candidate;
-    };
+    const DuplicateCandidateTable table = walkCandidates(roots, progress, stop);
     Candidates candidates;
-    folderwalk::OrderedTreeWalk<Candidate> walk{collect, stop, folderwalk::workerThreads()};
-    for (const std::string& root : roots) {
-        throwIfStopRequested(stop);
-        if (walk.walk(root, candidates) == folderwalk::Outcome::stopped) {
-            throw CancellationError{};
-        }
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        const CandidateRecord& record = table[index];
+        candidates.push_back({table.path(index), record.size(), record.modifiedAt, record.createdAt,
+                              record.identity, record.linkCount});
     }
     return candidates;
 }
 
 std::optional<std::string> DuplicateFinderService::quickHash(const std::string& path, std::uint64_t size) {
+    const auto file = DuplicateFileHasher::locate(path);
+    if (!file) {
+        return std::nullopt;
+    }
     DuplicateFileHasher hasher;
-    const auto digest = hasher.quickHash(path, size);
+    const auto digest = hasher.quickHash(*file, size);
     return digest ? std::optional{hexDigits(*digest)} : std::nullopt;
 }
 
 std::optional<std::string> DuplicateFinderService::sha256(const std::string& path, std::uint64_t size,
                                                           std::stop_token stop) {
+    const auto file = DuplicateFileHasher::locate(path);
+    if (!file) {
+        return std::nullopt;
+    }
     DuplicateFileHasher hasher;
-    const auto digest = hasher.fullHash(path, size, stop);
+    const auto digest = hasher.fullHash(*file, size, stop);
     return digest ? std::optional{hexDigits(*digest)} : std::nullopt;
 }
 
@@ -440,80 +549,74 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
                                                  const ProgressCallback& progress, std::stop_token stop) {
     DuplicateScanResult result;
     result.roots = topLevelRoots(roots);
-    Candidates candidates = collectCandidates(result.roots, progress, stop);
+    DuplicateCandidateTable table = walkCandidates(result.roots, progress, stop);
     // The walk's threads freed their folders' lists in their own heaps: give those pages back.
     ::malloc_trim(0);
 
     // Walks of several scans may overlap; their hashing stages never do.
     const std::scoped_lock stage{hashingStage_};
     throwIfStopRequested(stop);
-    SizeBuckets sized = bucketsBySize(candidates);
+    SizeBuckets sized = bucketsBySize(table);
 
     // Quick stage, read in walk order: files of one folder come together, each opened by name from
     // its folder's descriptor (inode order measured slower, its neighbours lying in other folders).
     // A file the two windows cover whole is read whole and given its full hash at once: the groups
     // come out as the quick and full hashes in turn would make them (equal content passes both),
-    // without reading the file a second time.
-    const std::vector<std::size_t>& quickOrder = sized.inWalkOrder;
-    std::vector<std::optional<Sha1Digest>> quickDigests(candidates.size());
-    std::vector<std::optional<Sha256Digest>> fullDigests(candidates.size());
+    // without reading the file a second time. One digest a candidate: the quick stage's SHA-1 (in the
+    // first 20 bytes) until the full stage puts the SHA-256 in its place.
+    std::vector<std::optional<Sha256Digest>> digests(table.size());
     forEachInParallel<DuplicateFileHasher>(
-        quickOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
-            const Candidate& candidate = candidates[index];
-            if (coveredByQuickWindows(candidate.size)) {
-                fullDigests[index] =
-                    hasher.fullHash(candidate.path, candidate.size, stop, &candidate.identity);
-            } else {
-                quickDigests[index] = hasher.quickHash(candidate.path, candidate.size);
+        sized.inWalkOrder, stop, [&](DuplicateFileHasher& hasher, Index index) {
+            const CandidateRecord& record = table[index];
+            if (coveredByQuickWindows(record.size())) {
+                digests[index] =
+                    hasher.fullHash(table.location(index), record.size(), stop, &record.identity);
+            } else if (const auto quick = hasher.quickHash(table.location(index), record.size())) {
+                digests[index].emplace();
+                std::ranges::copy(*quick, digests[index]->begin());
             }
         });
     throwIfStopRequested(stop);
-    // From here each list is let go as soon as it has served: the result grows while the groups are
-    // built, and nothing it no longer needs should be held meanwhile.
-    sized.inWalkOrder = {};
-    std::vector<Bucket> wholeReadBuckets;
-    std::vector<Bucket> windowsReadBuckets;
-    std::partition_copy(
-        std::make_move_iterator(sized.buckets.begin()), std::make_move_iterator(sized.buckets.end()),
-        std::back_inserter(wholeReadBuckets), std::back_inserter(windowsReadBuckets),
-        [&](const Bucket& bucket) { return coveredByQuickWindows(candidates[bucket.front()].size); });
-    std::vector<Bucket> groups = splitByDigest(wholeReadBuckets, fullDigests);
-    std::vector<Bucket> sameQuickHash = splitByDigest(windowsReadBuckets, quickDigests);
-    sized.buckets = {};
-    wholeReadBuckets = {};
-    windowsReadBuckets = {};
-    quickDigests = {};
+    // From here each list is let go as soon as it has served.
+    release(sized.inWalkOrder);
+    Buckets groups = splitByDigest(sized.wholeRead, digests);
+    Buckets sameQuickHash = splitByDigest(sized.windowsRead, digests);
+    release(sized.wholeRead);
+    release(sized.windowsRead);
 
     // Full stage, largest files first so that no thread is left with a long file at the end.
-    std::vector<std::size_t> fullOrder = flattened(sameQuickHash);
-    std::ranges::sort(fullOrder, [&](std::size_t a, std::size_t b) {
-        const Candidate& first = candidates[a];
-        const Candidate& second = candidates[b];
-        return std::tuple{second.size, first.identity.device, first.identity.inode} <
-               std::tuple{first.size, second.identity.device, second.identity.inode};
+    std::vector<Index> fullOrder = sameQuickHash.members();
+    std::ranges::sort(fullOrder, [&](Index a, Index b) {
+        const FileIdentity& first = table[a].identity;
+        const FileIdentity& second = table[b].identity;
+        return std::tuple{second.size, first.device, first.inode} <
+               std::tuple{first.size, second.device, second.inode};
     });
     // Files hashed whole in the quick stage have reached the full stage too: they are counted first,
     // with the reports the caller would have had for them.
-    std::vector<std::size_t> hashedWhole = flattened(groups);
-    HashingProgress reporter{progress, static_cast<std::int64_t>(candidates.size()),
-                             static_cast<std::int64_t>(hashedWhole.size() + fullOrder.size())};
-    for (const std::size_t index : hashedWhole) {
+    HashingProgress reporter{progress, table,
+                             static_cast<std::int64_t>(groups.members().size() + fullOrder.size())};
+    for (const Index index : groups.members()) {
         throwIfStopRequested(stop);
-        reporter.hashed(candidates[index].path);
+        reporter.hashed(index);
     }
-    hashedWhole = {};
-    forEachInParallel<DuplicateFileHasher>(
-        fullOrder, stop, [&](DuplicateFileHasher& hasher, std::size_t index) {
-            const Candidate& candidate = candidates[index];
-            fullDigests[index] = hasher.fullHash(candidate.path, candidate.size, stop, &candidate.identity);
-            reporter.hashed(candidates[index].path);
-        });
+    forEachInParallel<DuplicateFileHasher>(fullOrder, stop, [&](DuplicateFileHasher& hasher, Index index) {
+        const CandidateRecord& record = table[index];
+        digests[index] = hasher.fullHash(table.location(index), record.size(), stop, &record.identity);
+        reporter.hashed(index);
+    });
     throwIfStopRequested(stop);
-    std::ranges::move(splitByDigest(sameQuickHash, fullDigests), std::back_inserter(groups));
-    sameQuickHash = {};
-    fullOrder = {};
+    release(fullOrder);
+    {
+        const Buckets sameContent = splitByDigest(sameQuickHash, digests);
+        release(sameQuickHash);
+        for (std::size_t set = 0; set < sameContent.size(); ++set) {
+            groups.add(sameContent[set]);
+        }
+    }
 
-    result.groups = buildGroups(candidates, sized, std::move(groups), fullDigests);
+    result.groups = groupsOfSets(std::move(table), std::move(sized), std::move(groups), std::move(digests));
+    orderGroups(result.groups);
     result.scannedAt = std::chrono::system_clock::now();
     return result;
 }

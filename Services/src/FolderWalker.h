@@ -33,6 +33,10 @@ struct Entry {
     std::string_view folderPath;
     std::string_view name;
     EntryType type = EntryType::other;
+    // Set by OrderedTreeWalk: the worker visiting the entry (below the walk's thread count) and the
+    // entry's folder, numbered anew by each walk. One folder's entries all come from one worker.
+    std::size_t worker = 0;
+    std::size_t folder = 0;
 
     [[nodiscard]] std::string path() const;
 };
@@ -92,7 +96,7 @@ public:
         rootOpened_ = false;
         stopped_ = false;
         failure_ = nullptr;
-        work();
+        work(0);
         {
             // Folders still being visited may start helpers; none does once all are done.
             std::unique_lock lock{mutex_};
@@ -126,7 +130,7 @@ private:
         std::vector<std::pair<std::size_t, std::size_t>> subfolders;
     };
 
-    void work() {
+    void work(std::size_t worker) {
         FolderListing listing;
         for (;;) {
             std::optional<Task> task = next();
@@ -134,7 +138,7 @@ private:
                 return;
             }
             try {
-                visitFolder(*task, listing);
+                visitFolder(*task, listing, worker);
             } catch (...) {
                 const std::scoped_lock lock{mutex_};
                 failure_ = failure_ ? failure_ : std::current_exception();
@@ -144,7 +148,7 @@ private:
         }
     }
 
-    void visitFolder(const Task& task, FolderListing& listing) {
+    void visitFolder(const Task& task, FolderListing& listing, std::size_t worker) {
         const bool isRoot = task.folder == 0;
         if (!listing.read(task.path, isRoot)) {
             return;
@@ -158,7 +162,9 @@ private:
             const std::scoped_lock lock{mutex_};
             folder = &folders_[task.folder];
         }
-        listing.forEach([&](const Entry& entry) {
+        listing.forEach([&](Entry entry) {
+            entry.worker = worker;
+            entry.folder = task.folder;
             if (stopped_.load(std::memory_order_relaxed) || stop_.stop_requested()) {
                 stopped_ = true;
                 return;
@@ -176,7 +182,7 @@ private:
                 if (waiting_ > 0) {
                     available_.notify_one();
                 } else if (helpers_.size() + 1 < maximumThreads_) {
-                    helpers_.emplace_back([this] { work(); });
+                    helpers_.emplace_back([this, helper = helpers_.size() + 1] { work(helper); });
                 }
             }
         });

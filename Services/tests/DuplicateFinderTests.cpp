@@ -18,6 +18,9 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <stop_token>
 
@@ -43,6 +46,11 @@ std::vector<std::vector<std::string>> groupPaths(const DuplicateScanResult& resu
         }
     }
     return paths;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file{path, std::ios::binary};
+    return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
 }
 
 DuplicateScanResult scanWithoutProgress(const std::vector<std::string>& roots) {
@@ -326,6 +334,41 @@ TEST_F(DuplicateFinderFiles, HashingLeavesAccessTimesAlone) {
         ASSERT_EQ(::stat(file.c_str(), &status), 0);
         EXPECT_EQ(status.st_atim.tv_sec, 946'684'800) << file;
     }
+}
+
+// Thousands of files: the walk keeps its candidates in chunks of a thousand or so and gives each chunk
+// back while the groups are made, so copies, the runs of one folder's files broken by a subfolder, and
+// the two names of a hard-linked file all lie in different chunks here.
+TEST_F(DuplicateFinderFiles, SetsOfThousandsOfFilesKeepTheirPaths) {
+    constexpr int contents = 700;
+    std::map<std::string, std::set<std::string>> expected; // by content
+    for (int copy = 0; copy < 3; ++copy) {
+        for (int index = 0; index < contents; ++index) {
+            // Sizes repeat, so most of a size's files differ in content.
+            const std::string content =
+                "content " + std::to_string(index) + std::string(static_cast<std::size_t>(index % 7), '.');
+            const std::string relative = (copy == 2 && index % 2 == 0 ? "a/sub/" : "a/") +
+                                         std::to_string(copy) + "-" + std::to_string(index) + ".txt";
+            expected[content].insert(write(relative, content));
+        }
+    }
+    // One file under two names: it stays one member, whose other name is found far from it in the walk.
+    ASSERT_EQ(::link(path("a/0-5.txt").c_str(), path("a/sub/zz-link.txt").c_str()), 0);
+
+    const auto result = scanWithoutProgress({path()});
+    std::map<std::string, std::set<std::string>> found;
+    for (const auto& group : result.groups) {
+        std::set<std::string> names;
+        for (const DuplicateFile& file : group.files) {
+            names.insert(file.path);
+            names.insert(file.otherNames.begin(), file.otherNames.end());
+            EXPECT_EQ(file.size, group.size) << file.path;
+        }
+        found[readFile(group.files.front().path)] = names;
+        EXPECT_EQ(group.files.size(), 3U) << group.files.front().path;
+    }
+    expected["content 5....."].insert(path("a/sub/zz-link.txt"));
+    EXPECT_EQ(found, expected);
 }
 
 // The walk runs on several threads but hands back its files as one depth-first walk in listing order

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,28 @@ int main(int argc, char** argv) {
     const auto result =
         finder.scan(roots, [&](const sorvane::DuplicateScanProgress& progress) { last = progress; }, {});
     const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Written a block at a time: a call per line would time the stream's locking, not the finder.
+    std::string block;
+    constexpr std::size_t blockSize = std::size_t{1} << 20U;
+    block.reserve(2 * blockSize);
     for (const auto& group : result.groups) {
         for (const auto& file : group.files) {
-            std::fputs(file.path.c_str(), stdout);
-            std::fputc('\n', stdout);
+            block.append(file.path).push_back('\n');
         }
-        std::fputc('\n', stdout);
+        block.push_back('\n');
+        if (block.size() >= blockSize) {
+            std::fwrite(block.data(), 1, block.size(), stdout);
+            block.clear();
+        }
     }
+    std::fwrite(block.data(), 1, block.size(), stdout);
     std::fprintf(stderr,
                  "%zu sets, %lld files, %llu bytes wasted; %lld candidates, %lld fully hashed; %.3f s\n",
                  result.groups.size(), static_cast<long long>(result.totalFiles()),
                  static_cast<unsigned long long>(result.totalWasted()), static_cast<long long>(last.files),
                  static_cast<long long>(last.toHash), elapsed);
-    return 0;
+    // The result is left to the system at exit, as compilers leave their trees: freeing hundreds of
+    // thousands of paths one by one would time the allocator, not the finder.
+    std::fflush(stdout);
+    std::_Exit(0);
 }

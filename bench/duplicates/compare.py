@@ -23,17 +23,26 @@ PACKAGE_EXTENSIONS = {"app", "bundle", "framework", "plugin", "appex", "xcodepro
                       "photoslibrary", "sparsebundle", "rtfd"}
 
 
-def run(command, cwd):
-    """Runs a command with its output to a file; gives (wall seconds, cpu seconds, peak KiB, output)."""
-    with tempfile.TemporaryFile(dir=cwd) as out:
+def run(command, cwd, output_path):
+    """Runs a command with its output to a file; gives (wall seconds, cpu seconds, peak KiB).
+
+    A child's peak resident size counts the memory of the process that started it as it was when it
+    started (the kernel carries it over the exec), so this script holds no output while it times: the
+    outputs wait in files until every run is done.
+    """
+    with open(output_path, "wb") as out:
         started = time.monotonic()
         process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(process.pid, 0)
         wall = time.monotonic() - started
-        if os.waitstatus_to_exitcode(status) != 0:
-            sys.exit(f"{command[0]} failed with status {status}")
-        out.seek(0)
-        return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, out.read().decode("utf-8", "surrogateescape")
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command[0]} failed with status {status}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def read_output(path):
+    with open(path, encoding="utf-8", errors="surrogateescape") as output:
+        return output.read()
 
 
 def blank_line_sets(text):
@@ -116,14 +125,15 @@ def main():
     tools = [tool for tool in tools if shutil.which(tool[1][0]) is not None]
     # Runs alternate between the tools, so that a busy machine or a shrinking page cache weighs on all.
     samples = {name: [] for name, _, _ in tools}
+    outputs = {name: os.path.join(work, f"{name}.out") for name, _, _ in tools}
     for _ in range(args.runs):
         for name, command, _ in tools:
-            run(command, work)  # warms the page cache for this tool's run
-            samples[name].append(run(command, work))
+            run(command, work, outputs[name])  # warms the page cache for this tool's run
+            samples[name].append(run(command, work, outputs[name]))
     rows, reference = [], None
     for name, _, parse in tools:
         runs = samples[name]
-        found = normalised(parse(runs[-1][3]), work)
+        found = normalised(parse(read_output(outputs[name])), work)
         reference = found if reference is None else reference
         same = "yes" if found == reference else f"no ({len(found - reference)} extra, {len(reference - found)} missing)"
         rows.append((name, statistics.median(s[0] for s in runs), statistics.median(s[1] for s in runs),

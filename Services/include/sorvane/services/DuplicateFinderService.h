@@ -42,7 +42,7 @@ public:
         }
     };
 
-    // A deque: the walk fills it without ever holding its candidates twice.
+    // A deque: a long list of candidates grows without moving the ones it holds.
     using Candidates = std::deque<Candidate>;
 
     DuplicateFinderService() = default;
