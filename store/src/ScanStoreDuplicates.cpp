@@ -386,6 +386,7 @@ void ScanStore::setDuplicateResult(std::optional<DuplicateScanResult> result) {
         ++duplicateSetsVersion_;
     }
     std::swap(duplicateResult_, result);
+    releaseLater(std::move(result));
     settledDuplicateGroups_.assign(duplicateResult_ ? duplicateResult_->groups.size() : 0, 0);
     duplicateWastedBytes_ = duplicateResult_ ? duplicateResult_->totalWasted() : 0;
     recountSelectedDuplicateBytes();

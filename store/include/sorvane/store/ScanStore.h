@@ -374,7 +374,8 @@ private:
     [[nodiscard]] static HistoryOutcome recordInHistory(ScanHistoryStore& history, const ScanResult& result,
                                                         Comparison comparison);
 
-    // The gate-and-notify step of every setter. Old trees are freed on the releasing thread.
+    // The gate-and-notify step of every setter. Old trees and duplicate results are freed on the
+    // releasing thread.
     template <class T>
     void assign(T& field, T value, Signal changed, ChangeGate gate = ChangeGate::valueEquality) {
         const bool notify = exchangeObserved(field, value, gate);
@@ -391,7 +392,8 @@ private:
     template <class T> void releaseLater(T&& value) {
         using Value = std::decay_t<T>;
         if constexpr (std::is_same_v<Value, std::optional<ScanResult>> ||
-                      std::is_same_v<Value, std::optional<TreeNode>>) {
+                      std::is_same_v<Value, std::optional<TreeNode>> ||
+                      std::is_same_v<Value, std::optional<DuplicateScanResult>>) {
             if (value) {
                 releaser_.release(std::move(value));
             }
