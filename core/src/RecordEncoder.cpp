@@ -445,22 +445,7 @@ public:
             if (!subtreeRoots_.empty()) {
                 startEncoders(threads);
             }
-            countSome();
-            for (std::size_t counted = counted_.load(); counted < subtreeRoots_.size();
-                 counted = counted_.load()) {
-                counted_.wait(counted);
-            }
-            if (countFailure_) {
-                std::rethrow_exception(countFailure_);
-            }
-            std::vector<Counted> nodes;
-            nodes.reserve(top.above + std::transform_reduce(
-                                          subtrees_.begin(), subtrees_.end(), std::size_t{0}, std::plus{},
-                                          [](const auto& counted) { return counted.size(); }));
-            std::size_t subtree = 0;
-            appendInOrder(root, top.depth, nodes,
-                          [&] { return std::span<const Counted>{subtrees_[subtree++]}; });
-            subtrees_ = {};
+            const std::vector<Counted> nodes = countedInOrder(root, top);
             if (nodes.size() >= smallestShared) {
                 runs_ = split(nodes, threads);
             }
@@ -607,6 +592,27 @@ private:
             spans.emplace_back(nodes[run.first].node, run.count);
         }
         return spans;
+    }
+
+    // Every node depth first, parent before children, with its subtree's size: the levels above `top`
+    // read here, the subtrees below counted on every thread.
+    std::vector<Counted> countedInOrder(const TreeNode& root, const Level& top) {
+        countSome();
+        for (std::size_t counted = counted_.load(); counted < subtreeRoots_.size();
+             counted = counted_.load()) {
+            counted_.wait(counted);
+        }
+        if (countFailure_) {
+            std::rethrow_exception(countFailure_);
+        }
+        std::vector<Counted> nodes;
+        nodes.reserve(top.above + std::transform_reduce(subtrees_.begin(), subtrees_.end(), std::size_t{0},
+                                                        std::plus{},
+                                                        [](const auto& counted) { return counted.size(); }));
+        std::size_t subtree = 0;
+        appendInOrder(root, top.depth, nodes, [&] { return std::span<const Counted>{subtrees_[subtree++]}; });
+        subtrees_ = {};
+        return nodes;
     }
 
     void startEncoders(std::size_t threads) {
