@@ -615,8 +615,10 @@ private:
         return nodes;
     }
 
+    // One thread fewer than `threads`: the writer's thread is the last. With one more, the writer,
+    // which every run's text waits for, was often taken off the processor for an encoder.
     void startEncoders(std::size_t threads) {
-        for (std::size_t index = 0; index < threads; ++index) {
+        for (std::size_t index = 1; index < threads; ++index) {
             encoders_.emplace_back([this] {
                 countSome();
                 ready_.wait(false);
@@ -676,7 +678,7 @@ private:
     std::vector<std::exception_ptr> failures_;
     std::vector<std::atomic<bool>> done_;
     std::size_t aheadAtMost_; // runs encoded beyond the last one taken, whatever their size
-    static constexpr std::size_t heldAtMost = 16 << 20; // bytes of text waiting, beyond those runs
+    static constexpr std::size_t heldAtMost = 2 << 20; // bytes of text waiting, beyond those runs
     std::atomic<std::size_t> held_{0};
     std::atomic<std::size_t> next_{0};
     std::atomic<std::size_t> taken_{0};
