@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <numeric>
 #include <limits>
 #include <optional>
 #include <span>
@@ -424,21 +426,44 @@ using SnapshotWriter = RecordWriter<SnapshotBuffer, rj::PrettyWriter<SnapshotBuf
 // A large tree is encoded on several threads: runs of sibling subtrees of at most a fraction of the
 // tree each are encoded on their own, in the order the text holds them, while the record is written
 // around them and takes each run's text as it reaches it. The text is that of one thread.
+// Finding the runs takes the size of every subtree. Reading the nodes is most of that (they were just
+// built on other threads, so nearly every one is a cache miss): the shallow levels are read here, the
+// subtrees below them are counted by the encoders before they start encoding.
 class SharedEncoding final : public EncodedSubtrees {
 public:
     static constexpr std::size_t smallestShared = 8192; // nodes; below this one thread is quicker
 
     SharedEncoding(const TreeNode& root, std::size_t threads)
-        : runs_(split(root, threads))
-        , pieces_(runs_.size())
-        , done_(runs_.size())
-        , aheadAtMost_(threads) {
-        for (std::size_t index = 0; index < runs_.size(); ++index) {
-            indexOf_.emplace(runs_[index].data(), index);
+        : aheadAtMost_(threads) {
+        if (threads < 2) {
+            return;
         }
-        for (std::size_t index = 0; index < std::min(threads, runs_.size()); ++index) {
-            encoders_.emplace_back([this] { encodeSome(); });
+        const Level top = firstWideLevel(root, threads);
+        subtreeRoots_ = top.nodes;
+        subtrees_.resize(subtreeRoots_.size());
+        try {
+            if (!subtreeRoots_.empty()) {
+                startEncoders(threads);
+            }
+            const std::vector<Counted> nodes = countedInOrder(root, top);
+            if (nodes.size() >= smallestShared) {
+                runs_ = split(nodes, threads);
+            }
+            pieces_ = std::vector<Piece>(runs_.size());
+            failures_ = std::vector<std::exception_ptr>(runs_.size());
+            done_ = std::vector<std::atomic<bool>>(runs_.size());
+            for (std::size_t index = 0; index < runs_.size(); ++index) {
+                indexOf_.emplace(runs_[index].data(), index);
+            }
+        } catch (...) {
+            runs_.clear();
+            letEncodersGo();
+            throw;
         }
+        if (encoders_.empty() && !runs_.empty()) {
+            startEncoders(threads);
+        }
+        letEncodersGo();
     }
     SharedEncoding(const SharedEncoding&) = delete;
     SharedEncoding& operator=(const SharedEncoding&) = delete;
@@ -457,32 +482,83 @@ public:
         if (failures_[index]) {
             std::rethrow_exception(failures_[index]);
         }
+        held_.fetch_sub(pieces_[index].text.size());
         taken_.fetch_add(1);
         taken_.notify_all();
         return std::move(pieces_[index]);
     }
 
 private:
-    // Under every node of more than `largest` nodes, its children of at most `largest` nodes, grouped
-    // into runs of consecutive siblings of at most `largest` nodes together; in the order of the text.
-    static std::vector<std::span<const TreeNode>> split(const TreeNode& root, std::size_t threads) {
-        std::vector<const TreeNode*> nodes; // depth first, parent before children
-        std::vector<std::size_t> parents;
-        std::vector<std::size_t> path;
+    // A node and the number of nodes in its subtree, itself included.
+    struct Counted {
+        const TreeNode* node;
+        std::size_t size;
+    };
+
+    static constexpr std::size_t noDepth = std::numeric_limits<std::size_t>::max();
+
+    // The nodes at one depth, in the order of the text.
+    struct Level {
+        std::size_t depth = noDepth;
+        std::vector<const TreeNode*> nodes;
+        std::size_t above = 0; // nodes in the levels above
+    };
+
+    // The shallowest level with enough subtrees to share among `threads`, once it and the levels
+    // above hold more nodes than a partial tree; none when the tree ends first.
+    static Level firstWideLevel(const TreeNode& root, std::size_t threads) {
+        const std::size_t enoughSubtrees = threads * 8;
+        std::vector<const TreeNode*> level{&root};
+        Level below;
+        std::size_t seen = 1;
+        for (below.depth = 1;; ++below.depth) {
+            below.nodes.clear();
+            for (const TreeNode* node : level) {
+                for (const TreeNode& child : node->childSpan()) {
+                    below.nodes.push_back(&child);
+                }
+            }
+            seen += below.nodes.size();
+            if (below.nodes.empty()) {
+                return {};
+            }
+            if (seen >= smallestShared / 4 && below.nodes.size() >= enoughSubtrees) {
+                below.above = seen - below.nodes.size();
+                return below;
+            }
+            std::swap(level, below.nodes);
+        }
+    }
+
+    // Appends the subtree depth first, parent before children, with the sizes; the nodes at
+    // `countedDepth` are not walked but taken, already counted, from `counted()` in turn.
+    template <class TakeCounted>
+    static void appendInOrder(const TreeNode& root, std::size_t countedDepth, std::vector<Counted>& nodes,
+                              TakeCounted&& counted) {
+        std::vector<std::size_t> open; // where the unfinished nodes are in `nodes`
+        const auto closeTo = [&](std::size_t depth) {
+            for (; open.size() > depth; open.pop_back()) {
+                nodes[open.back()].size = nodes.size() - open.back();
+            }
+        };
         walkTree(root, [&](const TreeNode& node, std::size_t depth) {
-            path.resize(depth);
-            parents.push_back(depth == 0 ? 0 : path.back());
-            path.push_back(nodes.size());
-            nodes.push_back(&node);
+            closeTo(depth);
+            if (depth == countedDepth) {
+                const std::span<const Counted> subtree = counted();
+                nodes.insert(nodes.end(), subtree.begin(), subtree.end());
+                return false;
+            }
+            open.push_back(nodes.size());
+            nodes.push_back({&node, 0});
             return true;
         });
-        if (threads < 2 || nodes.size() < smallestShared) {
-            return {};
-        }
-        std::vector<std::size_t> sizes(nodes.size(), 1);
-        for (std::size_t index = nodes.size(); index-- > 1;) {
-            sizes[parents[index]] += sizes[index];
-        }
+        closeTo(0);
+    }
+
+    // Under every node of more than `largest` nodes, its children of at most `largest` nodes, grouped
+    // into runs of consecutive siblings of at most `largest` nodes together; in the order of the text.
+    static std::vector<std::span<const TreeNode>> split(const std::vector<Counted>& nodes,
+                                                        std::size_t threads) {
         const std::size_t largest = nodes.size() / (threads * 8);
         struct Run {
             std::size_t first; // where its first node is in `nodes`
@@ -490,37 +566,94 @@ private:
         };
         std::vector<Run> runs;
         for (std::size_t index = 0; index < nodes.size(); ++index) {
-            if (sizes[index] <= largest) {
+            if (nodes[index].size <= largest) {
                 continue;
             }
             std::size_t runSize = largest + 1; // no run open
             std::size_t child = index + 1;
-            for (std::size_t left = nodes[index]->childSpan().size(); left != 0; --left) {
-                if (sizes[child] > largest) {
+            for (std::size_t left = nodes[index].node->childSpan().size(); left != 0; --left) {
+                const std::size_t childSize = nodes[child].size;
+                if (childSize > largest) {
                     runSize = largest + 1;
-                } else if (runSize + sizes[child] <= largest) {
+                } else if (runSize + childSize <= largest) {
                     ++runs.back().count;
-                    runSize += sizes[child];
+                    runSize += childSize;
                 } else {
                     runs.push_back({child, 1});
-                    runSize = sizes[child];
+                    runSize = childSize;
                 }
-                child += sizes[child];
+                child += childSize;
             }
         }
         std::ranges::sort(runs, {}, &Run::first);
         std::vector<std::span<const TreeNode>> spans;
         spans.reserve(runs.size());
         for (const Run& run : runs) {
-            spans.emplace_back(nodes[run.first], run.count);
+            spans.emplace_back(nodes[run.first].node, run.count);
         }
         return spans;
     }
 
+    // Every node depth first, parent before children, with its subtree's size: the levels above `top`
+    // read here, the subtrees below counted on every thread.
+    std::vector<Counted> countedInOrder(const TreeNode& root, const Level& top) {
+        countSome();
+        for (std::size_t counted = counted_.load(); counted < subtreeRoots_.size();
+             counted = counted_.load()) {
+            counted_.wait(counted);
+        }
+        if (countFailure_) {
+            std::rethrow_exception(countFailure_);
+        }
+        std::vector<Counted> nodes;
+        nodes.reserve(top.above + std::transform_reduce(subtrees_.begin(), subtrees_.end(), std::size_t{0},
+                                                        std::plus{},
+                                                        [](const auto& counted) { return counted.size(); }));
+        std::size_t subtree = 0;
+        appendInOrder(root, top.depth, nodes, [&] { return std::span<const Counted>{subtrees_[subtree++]}; });
+        subtrees_ = {};
+        return nodes;
+    }
+
+    // One thread fewer than `threads`: the writer's thread is the last. With one more, the writer,
+    // which every run's text waits for, was often taken off the processor for an encoder.
+    void startEncoders(std::size_t threads) {
+        for (std::size_t index = 1; index < threads; ++index) {
+            encoders_.emplace_back([this] {
+                countSome();
+                ready_.wait(false);
+                encodeSome();
+            });
+        }
+    }
+
+    void letEncodersGo() {
+        ready_.store(true);
+        ready_.notify_all();
+    }
+
+    void countSome() {
+        for (std::size_t index = nextCounted_.fetch_add(1); index < subtreeRoots_.size();
+             index = nextCounted_.fetch_add(1)) {
+            try {
+                appendInOrder(*subtreeRoots_[index], noDepth, subtrees_[index],
+                              [] { return std::span<const Counted>{}; });
+            } catch (...) {
+                if (!countFailed_.exchange(true)) {
+                    countFailure_ = std::current_exception(); // read once every count is done
+                }
+            }
+            counted_.fetch_add(1);
+            counted_.notify_all();
+        }
+    }
     void encodeSome() {
         for (std::size_t index = next_.fetch_add(1); index < runs_.size(); index = next_.fetch_add(1)) {
-            // Texts not yet taken are held in memory: the encoders stay only a little ahead.
-            for (std::size_t taken = taken_.load(); index >= taken + aheadAtMost_; taken = taken_.load()) {
+            // Texts not yet taken are held in memory, so the encoders stay only a little ahead; a little
+            // in bytes as well as in runs, since a run the writer waits for (its thread taken off the
+            // processor by another program, say) would otherwise stop every other encoder too.
+            for (std::size_t taken = taken_.load();
+                 index >= taken + aheadAtMost_ && held_.load() >= heldAtMost; taken = taken_.load()) {
                 taken_.wait(taken);
             }
             try {
@@ -530,6 +663,7 @@ private:
                 CompactWriter{output}.siblings(runs_[index]);
                 output.flush();
                 pieces_[index].count = runs_[index].size();
+                held_.fetch_add(text.size());
             } catch (...) {
                 failures_[index] = std::current_exception();
             }
@@ -541,11 +675,20 @@ private:
     std::vector<std::span<const TreeNode>> runs_;
     std::unordered_map<const TreeNode*, std::size_t> indexOf_;
     std::vector<Piece> pieces_;
-    std::vector<std::exception_ptr> failures_ = std::vector<std::exception_ptr>(runs_.size());
+    std::vector<std::exception_ptr> failures_;
     std::vector<std::atomic<bool>> done_;
-    std::size_t aheadAtMost_; // runs encoded beyond the last one taken
+    std::size_t aheadAtMost_; // runs encoded beyond the last one taken, whatever their size
+    static constexpr std::size_t heldAtMost = 2 << 20; // bytes of text waiting, beyond those runs
+    std::atomic<std::size_t> held_{0};
     std::atomic<std::size_t> next_{0};
     std::atomic<std::size_t> taken_{0};
+    std::vector<const TreeNode*> subtreeRoots_; // counted by the encoders before the runs are found
+    std::vector<std::vector<Counted>> subtrees_;
+    std::atomic<std::size_t> nextCounted_{0};
+    std::atomic<std::size_t> counted_{0};
+    std::atomic<bool> countFailed_{false};
+    std::exception_ptr countFailure_;
+    std::atomic<bool> ready_{false};     // the runs are known
     std::vector<std::jthread> encoders_; // last, so they are joined before the rest goes
 };
 

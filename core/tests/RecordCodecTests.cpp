@@ -749,6 +749,51 @@ TEST(RecordCodec, LargeTreesEncodeToTheSameTextOnAnyNumberOfThreads) {
     EXPECT_EQ(json::decodeScannerRecord(single), record);
 }
 
+// A folder of `files` files named by number.
+TreeNode folderOfFiles(const std::string& path, std::size_t files) {
+    std::vector<TreeNode> children;
+    for (std::size_t file = 0; file < files; ++file) {
+        children.push_back(testtrees::fileNode(path + "/" + std::to_string(file)));
+    }
+    return testtrees::folderNode(path, std::move(children));
+}
+
+// The subtrees' sizes are counted from the first level wide enough to share, below which the
+// threads count; each shape takes another way through that, and the text must still be one thread's.
+TEST(RecordCodec, TreesOfEveryShapeEncodeToTheSameTextOnAnyNumberOfThreads) {
+    std::vector<TreeNode> manySmallAndOneLarge;
+    for (std::size_t folder = 0; folder < 3000; ++folder) {
+        manySmallAndOneLarge.push_back(
+            folderOfFiles("/m/" + std::to_string(folder), folder == 1500 ? 6000 : 2));
+    }
+    std::vector<TreeNode> wideFarDown{folderOfFiles("/w/a/b/c/d/e", 9000)};
+    for (const char* path : {"/w/a/b/c/d", "/w/a/b/c", "/w/a/b", "/w/a"}) {
+        wideFarDown = {testtrees::folderNode(path, std::move(wideFarDown)),
+                       testtrees::fileNode(std::string{path} + "x")};
+    }
+    const struct {
+        const char* shape;
+        TreeNode root;
+    } cases[] = {
+        {"never wide enough to share out the counting", chain(9000)},
+        {"one wide folder of files", folderOfFiles("/f", 9000)},
+        {"a wide level under a narrow top", testtrees::folderNode("/w", std::move(wideFarDown))},
+        {"many small folders and one holding most of the tree",
+         testtrees::folderNode("/m", std::move(manySmallAndOneLarge))},
+    };
+    for (const auto& [shape, root] : cases) {
+        ScanResult result = richResult();
+        result.root = root;
+        const ScannerRecord record{ScannerRecord::RecordKind::result, std::nullopt, result};
+        const std::string single = json::encodeScannerRecord(record);
+        for (const std::size_t threads : {2U, 3U, 8U, 64U}) {
+            std::string line;
+            json::appendScannerRecord(record, line, threads);
+            EXPECT_TRUE(line == single) << shape << ", " << threads << " threads";
+        }
+    }
+}
+
 TEST(RecordCodec, HundredThousandLevelsLoadAndDeeperNestingFailsCleanly) {
     constexpr std::size_t depth = 100'000;
     const std::string folder =
