@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -122,10 +123,20 @@ std::size_t componentCount(std::string_view path) {
     return count;
 }
 
+// Which descriptor table the helper threads of `forEachInParallel` use.
+enum class HelperDescriptors {
+    // The process's: the body may use any descriptor, such as a progress callback's.
+    shared,
+    // One of their own holding only the standard streams: for bodies that open and close files of
+    // their own and use no other, which then do not wait on the shared table's lock.
+    own,
+};
+
 // Runs `body(state, item)` for every item of `order`, on as many threads as help, each thread with
 // a `State` of its own. Items are taken in the order given; results go wherever the body puts them.
 template <class State, class Item, class Body>
-void forEachInParallel(const std::vector<Item>& order, const std::stop_token& stop, const Body& body) {
+void forEachInParallel(const std::vector<Item>& order, const std::stop_token& stop, const Body& body,
+                       HelperDescriptors descriptors = HelperDescriptors::shared) {
     // Even two files are worth two threads: either may be gigabytes long.
     const std::size_t threadCount = std::clamp<std::size_t>(order.size(), 1, folderwalk::workerThreads());
     const std::size_t chunk = std::clamp<std::size_t>(order.size() / (threadCount * 64), 1, 16);
@@ -152,7 +163,17 @@ void forEachInParallel(const std::vector<Item>& order, const std::stop_token& st
     {
         std::vector<std::jthread> helpers;
         for (std::size_t index = 1; index < threadCount; ++index) {
-            helpers.emplace_back(work);
+            helpers.emplace_back([&] {
+                // Threads that each open and close hundreds of thousands of files spend much of their
+                // time on the lock of a shared descriptor table. Copies of the process's other
+                // descriptors are left out: they would keep files, pipes and sockets that the program
+                // closes meanwhile open until the helper ends. The caller's thread keeps the
+                // process's table; where this is refused, the helper shares it, which is only slower.
+                if (descriptors == HelperDescriptors::own) {
+                    ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE);
+                }
+                work();
+            });
         }
         work();
     }
@@ -565,8 +586,10 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
     // without reading the file a second time. One digest a candidate: the quick stage's SHA-1 (in the
     // first 20 bytes) until the full stage puts the SHA-256 in its place.
     std::vector<std::optional<Sha256Digest>> digests(table.size());
+    // It makes no progress reports, so its helpers need no descriptor but the files they open.
     forEachInParallel<DuplicateFileHasher>(
-        sized.inWalkOrder, stop, [&](DuplicateFileHasher& hasher, Index index) {
+        sized.inWalkOrder, stop,
+        [&](DuplicateFileHasher& hasher, Index index) {
             const CandidateRecord& record = table[index];
             if (coveredByQuickWindows(record.size())) {
                 digests[index] =
@@ -575,7 +598,8 @@ DuplicateScanResult DuplicateFinderService::scan(const std::vector<std::string>&
                 digests[index].emplace();
                 std::ranges::copy(*quick, digests[index]->begin());
             }
-        });
+        },
+        HelperDescriptors::own);
     throwIfStopRequested(stop);
     // From here each list is let go as soon as it has served.
     release(sized.inWalkOrder);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -445,6 +446,38 @@ TEST_F(DuplicateFinderFiles, HashProgressOnFirstEveryEighthAndLast) {
                                     {});
     EXPECT_EQ(result.totalFiles(), 20);
     EXPECT_THAT(hashed, ElementsAre(1, 8, 16, 20));
+}
+
+// Progress is reported from the hashing threads; what the caller does there may need the process's
+// descriptors (a GUI wakes its event loop through one), so those threads must still see them.
+TEST_F(DuplicateFinderFiles, HashProgressCallbacksCanUseTheProgramsDescriptors) {
+    for (int index = 0; index < 64; ++index) {
+        write("copies/" + std::to_string(index), bytes(140'000, 3));
+    }
+    std::array<int, 2> pipeEnds{};
+    ASSERT_EQ(::pipe2(pipeEnds.data(), O_CLOEXEC | O_NONBLOCK), 0);
+    const UniqueFd readEnd{pipeEnds[0]};
+    const UniqueFd writeEnd{pipeEnds[1]};
+    std::atomic<int> reports{0};
+    std::atomic<int> failedWrites{0};
+    DuplicateFinderService finder;
+    const auto result = finder.scan({path()},
+                                    [&](const DuplicateScanProgress& progress) {
+                                        if (progress.phase != DuplicateScanPhase::hashing) {
+                                            return;
+                                        }
+                                        ++reports;
+                                        const char wake = 1;
+                                        if (::write(writeEnd.get(), &wake, 1) != 1) {
+                                            ++failedWrites;
+                                        }
+                                    },
+                                    {});
+    EXPECT_EQ(result.totalFiles(), 64);
+    EXPECT_GT(reports.load(), 1);
+    EXPECT_EQ(failedWrites.load(), 0);
+    std::array<char, 64> received{};
+    EXPECT_EQ(::read(readEnd.get(), received.data(), received.size()), reports.load());
 }
 
 TEST_F(DuplicateFinderFiles, CancellationDuringTheWalkAndDuringHashing) {
