@@ -91,7 +91,7 @@ AnalyzerInspector::AnalyzerInspector(QWidget* parent)
 
 void AnalyzerInspector::setContent(std::optional<AnalyzerItem> item, std::uint64_t total,
                                    std::string rootPath) {
-    const bool same = item == item_ && rootPath == rootPath_ && content_ != nullptr;
+    const bool same = item == item_ && rootPath == rootPath_;
     total_ = total;
     if (same) {
         showShare();
