@@ -1,9 +1,9 @@
+#include <sorvane/core/FileCategory.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/DirectoryTalliskService.h>
 #include <sorvane/services/platform/StandardFolders.h>
 
 #include "FolderWalker.h"
-#include "PathCategory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

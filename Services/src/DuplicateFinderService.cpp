@@ -1,4 +1,5 @@
 #include <sorvane/core/Error.h>
+#include <sorvane/core/FileCategory.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
 #include <sorvane/services/DuplicateFinderService.h>
@@ -8,7 +9,6 @@
 #include "FileTimestamps.h"
 #include "FolderWalker.h"
 #include "ParallelSort.h"
-#include "PathCategory.h"
 
 #include <fcntl.h>
 #include <malloc.h>

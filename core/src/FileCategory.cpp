@@ -1,5 +1,9 @@
 #include <sorvane/core/FileCategory.h>
 
+#include <sorvane/core/Paths.h>
+
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace sorvane {
@@ -25,10 +29,22 @@ constexpr std::pair<std::string_view, FileCategory> extensionTable[] = {
     {"java", FileCategory::code},       {"app", FileCategory::apps},
 };
 
+constexpr std::size_t longestExtension =
+    std::ranges::max(extensionTable, {}, [](const auto& row) { return row.first.size(); }).first.size();
+
+// Every extension of the table is ASCII, so a lower-cased extension can only match when its lower case
+// is ASCII. Of the characters outside ASCII, only U+212A KELVIN SIGN has one ("k"); every other one
+// keeps a character outside ASCII in its lower case, so it matches nothing.
+constexpr bool tableIsAscii = std::ranges::all_of(extensionTable, [](const auto& row) {
+    return std::ranges::all_of(row.first, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+});
+static_assert(tableIsAscii, "categoryOfPath folds only ASCII letters and the Kelvin sign");
+constexpr std::string_view kelvinSign = "\xE2\x84\xAA";
+
 } // namespace
 
 FileCategory categoryForExtension(std::string_view lowerCasedExtension) {
-    if (lowerCasedExtension.empty() || lowerCasedExtension.size() > 5) {
+    if (lowerCasedExtension.empty() || lowerCasedExtension.size() > longestExtension) {
         return FileCategory::other;
     }
     for (const auto& [extension, category] : extensionTable) {
@@ -37,6 +53,27 @@ FileCategory categoryForExtension(std::string_view lowerCasedExtension) {
         }
     }
     return FileCategory::other;
+}
+
+FileCategory categoryOfPath(std::string_view path) {
+    const std::string_view extension = paths::extension(path);
+    std::array<char, longestExtension> lower{};
+    std::size_t length = 0;
+    for (std::size_t index = 0; index < extension.size(); ++index) {
+        if (length == lower.size()) {
+            return FileCategory::other;
+        }
+        const char c = extension[index];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            lower[length++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        } else if (extension.substr(index).starts_with(kelvinSign)) {
+            lower[length++] = 'k';
+            index += kelvinSign.size() - 1;
+        } else {
+            return FileCategory::other;
+        }
+    }
+    return categoryForExtension({lower.data(), length});
 }
 
 } // namespace sorvane

@@ -61,39 +61,6 @@ icu::Collator& standardCollator() {
 
 } // namespace
 
-bool isAscii(std::string_view text) noexcept {
-    // Eight bytes at a time: this guards the fast path of every text rule, on every node of big trees.
-    constexpr std::uint64_t highBits = 0x8080808080808080U;
-    std::uint64_t seen = 0;
-    std::size_t index = 0;
-    for (; index + 8 <= text.size(); index += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + index, 8);
-        seen |= word;
-    }
-    for (; index < text.size(); ++index) {
-        seen |= static_cast<unsigned char>(text[index]);
-    }
-    return (seen & highBits) == 0;
-}
-
-bool isValidUtf8(std::string_view text) noexcept {
-    if (isAscii(text)) {
-        return true;
-    }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t offset = 0;
-    while (offset < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string canonicalComposition(std::string_view text) {
     if (isAscii(text)) {
         return std::string{text};
@@ -213,28 +180,6 @@ std::size_t characterCount(std::string_view text) {
         ++count;
     }
     return count;
-}
-
-std::string replacingIllFormedUtf8(std::string_view text) {
-    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(text.size() + replacement.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t offset = 0;
-    while (offset < length) {
-        const int32_t start = offset;
-        UChar32 c = 0;
-        // Since ICU 60 an ill-formed sequence advances past exactly its maximal subpart.
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0) {
-            out += replacement;
-        } else {
-            out.append(
-                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
-        }
-    }
-    return out;
 }
 
 std::vector<std::string_view> characters(std::string_view text) {

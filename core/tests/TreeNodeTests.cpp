@@ -1,5 +1,7 @@
+#include <sorvane/core/Paths.h>
 #include <sorvane/core/ScanProgress.h>
 #include <sorvane/core/ScanResult.h>
+#include <sorvane/core/Text.h>
 
 #include "TestTrees.h"
 
@@ -139,6 +141,53 @@ TEST(FileCategory, ExtensionTable) {
     for (const auto& [extension, category] : cases) {
         EXPECT_EQ(categoryForExtension(extension), category) << extension;
     }
+}
+
+// Names and paths in any case, lower-cased without ICU: always the table's answer for the
+// extension's full Unicode lower case.
+TEST(FileCategory, OfPathMatchesTheUnicodeLowerCase) {
+    const std::pair<std::string_view, FileCategory> cases[] = {
+        {"photo.JPG", FileCategory::images},
+        {"/home/a/Movie.Mp4", FileCategory::video},
+        {"backup.tar.GZ", FileCategory::archives},
+        {"Tool.APP", FileCategory::apps},
+        {"setup.P\u212AG", FileCategory::diskImages}, // KELVIN SIGN lower-cases to "k"
+        {"disc.\u0130SO", FileCategory::other},       // "İ" lower-cases to "i" and a combining dot
+        {"\u00C9t\u00E9.TXT", FileCategory::documents},
+        {"x.jp\xFFg", FileCategory::other},
+        {"x.JPEGS", FileCategory::other},
+        {"x.", FileCategory::other},
+        {".bashrc", FileCategory::other},
+        {"Makefile", FileCategory::other},
+    };
+    for (const auto& [path, category] : cases) {
+        EXPECT_EQ(categoryOfPath(path), category) << path;
+        EXPECT_EQ(categoryOfPath(path), categoryForExtension(text::lowercased(paths::extension(path)))) << path;
+    }
+}
+
+// What `categoryOfPath` relies on: outside ASCII, only the Kelvin sign lower-cases into ASCII alone.
+TEST(FileCategory, OnlyTheKelvinSignLowerCasesIntoAscii) {
+    std::vector<char32_t> intoAscii;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        std::string utf8;
+        if (c < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else if (c < 0x10000) {
+            utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                    static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        if (text::isAscii(text::lowercased(utf8))) {
+            intoAscii.push_back(c);
+        }
+    }
+    EXPECT_EQ(intoAscii, std::vector<char32_t>{0x212A});
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include <sorvane/scanner/NodeFactory.h>
 
 #include <sorvane/core/Paths.h>
-#include <sorvane/core/Text.h>
 
 #include <algorithm>
 #include <vector>
@@ -22,14 +21,6 @@ void Gathered::add(const FoldedEntries& folded) {
     size += folded.size;
     allocated += folded.allocated;
     newestMtimeMs = std::max(newestMtimeMs, folded.newestMtimeMs);
-}
-
-FileCategory categoryOf(std::string_view rawName) {
-    const std::string_view extension = paths::extension(rawName);
-    if (extension.empty()) {
-        return FileCategory::other;
-    }
-    return categoryForExtension(text::lowercased(extension));
 }
 
 std::string childPath(std::string_view parentPath, const EntryRecord& entry) {
@@ -56,7 +47,7 @@ TreeNode nodeOf(const EntryRecord& entry, std::string path, NodeKind kind, Folde
                     kind,
                     summary.size,
                     summary.allocated,
-                    categoryOf(entry.name()),
+                    categoryOfPath(entry.name()),
                     entry.mtimeMs,
                     entry.birthtimeMs,
                     entry.atimeMs,
@@ -123,7 +114,7 @@ FileEntry fileEntry(const EntryRecord& entry, std::string path) {
                      std::move(path),
                      entry.size,
                      entry.allocated,
-                     categoryOf(entry.name()),
+                     categoryOfPath(entry.name()),
                      entry.mtimeMs,
                      entry.birthtimeMs,
                      entry.atimeMs,

@@ -39,4 +39,9 @@ template <> struct RawValues<FileCategory> {
 // helper, the duplicate finder and the Smart Scan walk. Never gives `data` or `system`.
 [[nodiscard]] FileCategory categoryForExtension(std::string_view lowerCasedExtension);
 
+// The category of a name or path from its extension, in any case: the same as `categoryForExtension`
+// of the extension's full Unicode lower case, worked out without ICU, so the scanner helper does not
+// load it. Bytes that are not UTF-8 match nothing.
+[[nodiscard]] FileCategory categoryOfPath(std::string_view path);
+
 } // namespace sorvane

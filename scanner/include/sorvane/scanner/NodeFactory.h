@@ -30,9 +30,6 @@ struct Gathered {
     void add(const FoldedEntries& folded);
 };
 
-// Files and folders alike: the category of the lower-cased extension of the raw name.
-[[nodiscard]] FileCategory categoryOf(std::string_view rawName);
-
 // `parentPath` is already escaped.
 [[nodiscard]] std::string childPath(std::string_view parentPath, const EntryRecord& entry);
 
