@@ -1,3 +1,4 @@
+#include <sorvane/scanner/HeapPolicy.h>
 #include <sorvane/scanner/NodeFactory.h>
 #include <sorvane/scanner/TreeBuilders.h>
 
@@ -133,10 +134,14 @@ private:
         topNodes_[subtreeRoot.listedIndex] = buildNode(subtreeRoot, paths, built, 0);
     }
 
+    // About what one thread's share of a 300,000-file tree takes, in many small allocations.
+    static constexpr std::size_t heapRoomPerThread = std::size_t{4} << 20;
+
     // `work` for every subtree root, taken largest first by whichever thread is free.
     template <class Work> void runShared(const Work& work) const {
         std::atomic<std::size_t> next{0};
         const auto doSome = [&] {
+            heap::reserveForThisThread(heapRoomPerThread);
             for (std::size_t at = next.fetch_add(1); at < subtreeRoots_.size(); at = next.fetch_add(1)) {
                 work(subtreeRoots_[at]);
             }

@@ -13,7 +13,6 @@
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/UniqueFd.h>
 
-#include <malloc.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -37,15 +36,6 @@ constexpr Clock::duration partialInterval = 1s;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// The result is encoded on several threads in pieces of up to a few MiB, each freed once written.
-// Mapped one by one, every piece would cost page faults to fill and an munmap (a TLB flush on every
-// thread) to free; from the threads' heaps, the next piece reuses the pages of the last. The walk's
-// records, mapped in large blocks, are freed by now, so the peak memory does not grow.
-void encodeFromHeaps() {
-    constexpr int largestFromHeap = 32 << 20; // the most glibc takes
-    (void)::mallopt(M_MMAP_THRESHOLD, largestFromHeap);
 }
 
 // Prints the records of one run; every write goes through here, on the coordinating thread only.
@@ -128,7 +118,6 @@ public:
         result.timings = ScanTimings{millisecondsBetween(start_, walkEnd),
                                      std::chrono::duration<double, std::milli>(serializing_).count()};
         printed.emplace(ScannerRecord::RecordKind::result, std::nullopt, std::move(result));
-        encodeFromHeaps();
         return printer_.print(progressRecord(walk_.counters(), false, false, true)) &&
                printer_.print(*printed);
     }

@@ -1,10 +1,10 @@
 // sorvane-scanner: walks one folder and prints JSON records, one a line (see ScannerSession).
 
 #include <sorvane/scanner/CommandLine.h>
+#include <sorvane/scanner/HeapPolicy.h>
 #include <sorvane/scanner/LinuxFileSystemReader.h>
 #include <sorvane/scanner/ScannerSession.h>
 
-#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -71,19 +71,10 @@ std::size_t openFolderBudget(std::size_t threads) {
     return std::min<std::size_t>({available / 2, available - reserved, 1 << 15});
 }
 
-// Each thread's malloc heap otherwise grows a few pages at a time (building the result tree most of
-// all), every step an mprotect that takes the process's address-space lock for writing and stalls the
-// other threads' page faults. Heaps start with this much room instead; untouched pages cost nothing.
-// The same amount is kept back when a heap is trimmed, so more would raise the peak memory.
-void reserveHeapRoom() {
-    constexpr int room = 1 << 20;
-    (void)::mallopt(M_TOP_PAD, room);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    reserveHeapRoom();
+    heap::keepFreedMemory();
     installStopSignals();
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     ScanSettings settings;
