@@ -16,7 +16,7 @@
 #include <sorvane/core/Error.h>
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/Text.h>
-#include <thread>
+#include <sorvane/core/WorkerTeam.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -433,8 +433,11 @@ class SharedEncoding final : public EncodedSubtrees {
 public:
     static constexpr std::size_t smallestShared = 8192; // nodes; below this one thread is quicker
 
-    SharedEncoding(const TreeNode& root, std::size_t threads)
-        : aheadAtMost_(threads) {
+    // The team's threads are the encoders; the caller's, which writes the record, is one more.
+    SharedEncoding(const TreeNode& root, WorkerTeam& team)
+        : aheadAtMost_(team.size() + 1)
+        , team_(team) {
+        const std::size_t threads = team.size() + 1;
         if (threads < 2) {
             return;
         }
@@ -443,7 +446,7 @@ public:
         subtrees_.resize(subtreeRoots_.size());
         try {
             if (!subtreeRoots_.empty()) {
-                startEncoders(threads);
+                startEncoders();
             }
             const std::vector<Counted> nodes = countedInOrder(root, top);
             if (nodes.size() >= smallestShared) {
@@ -460,8 +463,8 @@ public:
             letEncodersGo();
             throw;
         }
-        if (encoders_.empty() && !runs_.empty()) {
-            startEncoders(threads);
+        if (!encoders_ && !runs_.empty()) {
+            startEncoders();
         }
         letEncodersGo();
     }
@@ -615,16 +618,14 @@ private:
         return nodes;
     }
 
-    // One thread fewer than `threads`: the writer's thread is the last. With one more, the writer,
-    // which every run's text waits for, was often taken off the processor for an encoder.
-    void startEncoders(std::size_t threads) {
-        for (std::size_t index = 1; index < threads; ++index) {
-            encoders_.emplace_back([this] {
-                countSome();
-                ready_.wait(false);
-                encodeSome();
-            });
-        }
+    // One thread fewer than the processors: the writer's thread is the last. With one more, the
+    // writer, which every run's text waits for, was often taken off the processor for an encoder.
+    void startEncoders() {
+        encoders_.emplace(team_.start(team_.size(), [this] {
+            countSome();
+            ready_.wait(false);
+            encodeSome();
+        }));
     }
 
     void letEncodersGo() {
@@ -688,23 +689,29 @@ private:
     std::atomic<std::size_t> counted_{0};
     std::atomic<bool> countFailed_{false};
     std::exception_ptr countFailure_;
-    std::atomic<bool> ready_{false};     // the runs are known
-    std::vector<std::jthread> encoders_; // last, so they are joined before the rest goes
+    std::atomic<bool> ready_{false}; // the runs are known
+    WorkerTeam& team_;
+    std::optional<WorkerTeam::Round> encoders_; // last, so it ends before the rest goes
 };
 
 } // namespace
 
-void writeScannerRecord(const ScannerRecord& record, const ByteSink& sink, std::size_t threads) {
+void writeScannerRecord(const ScannerRecord& record, const ByteSink& sink, WorkerTeam& team) {
     if (record.result) {
         requireFiniteTimings(record.result->timings);
     }
     ChunkedOutput<rj::StringBuffer> output{sink};
     std::optional<SharedEncoding> shared;
-    if (record.result && threads > 1) {
-        shared.emplace(record.result->root, threads);
+    if (record.result && team.size() != 0) {
+        shared.emplace(record.result->root, team);
     }
     CompactWriter{output, shared ? &*shared : nullptr}.record(record);
     output.flush();
+}
+
+void writeScannerRecord(const ScannerRecord& record, const ByteSink& sink, std::size_t threads) {
+    WorkerTeam team{record.result && threads > 1 ? threads - 1 : 0};
+    writeScannerRecord(record, sink, team);
 }
 
 void appendScannerRecord(const ScannerRecord& record, std::string& out, std::size_t threads) {

@@ -3,6 +3,7 @@
 #include <sorvane/scanner/TreeBuilders.h>
 
 #include <sorvane/core/Paths.h>
+#include <sorvane/core/WorkerTeam.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +14,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace sorvane::scanner {
@@ -24,10 +24,12 @@ namespace {
 // a recursion, so trees of any depth are safe.
 class FinalTree {
 public:
-    FinalTree(FolderRecord& root, std::uint64_t nodeBudget, std::size_t threadCount)
+    // The team's threads and the caller's build the subtrees.
+    FinalTree(FolderRecord& root, std::uint64_t nodeBudget, WorkerTeam& team)
         : root_(root)
         , nodeBudget_(nodeBudget)
-        , threadCount_(std::max<std::size_t>(1, threadCount)) {}
+        , team_(team)
+        , threadCount_(team.size() + 1) {}
 
     [[nodiscard]] TreeNode build(const std::string& escapedTargetPath) {
         threshold_ = std::max<std::uint64_t>(1, root_.totalSize / std::max<std::uint64_t>(1, nodeBudget_));
@@ -146,16 +148,14 @@ private:
                 work(subtreeRoots_[at]);
             }
         };
-        // Starting threads costs more than a small tree takes on one.
+        // Waking threads costs more than a small tree takes on one.
         constexpr std::size_t smallestShared = 2048; // folders
         const std::size_t threads = root_.foldersInSubtree < smallestShared
                                         ? 1
                                         : std::min(threadCount_, subtreeRoots_.size());
-        std::vector<std::jthread> helpers;
-        for (std::size_t index = 1; index < threads; ++index) {
-            helpers.emplace_back(doSome);
-        }
+        WorkerTeam::Round helpers = team_.start(threads - 1, doSome);
         doSome();
+        helpers.wait();
     }
 
     // `paths` and `built` are indexed by `listedIndex`, except that the folder's own path is at
@@ -199,6 +199,7 @@ private:
 
     FolderRecord& root_;
     std::uint64_t nodeBudget_;
+    WorkerTeam& team_;
     std::size_t threadCount_;
     std::uint64_t threshold_ = 1;
     std::vector<FolderRecord*> top_;          // breadth-first
@@ -245,7 +246,7 @@ std::vector<FileEntry> largestFiles(const ParallelWalk& walk, const std::string&
 
 } // namespace
 
-ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp) {
+ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp, WorkerTeam& team) {
     const ScanSettings& settings = walk.settings();
     const std::string targetPath = paths::escapedPath(settings.targetPath);
     FolderRecord& root = walk.root();
@@ -257,7 +258,7 @@ ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp) {
     if (root.entry->fate == FolderFate::depthLimit) {
         tree = nodes::unenteredNode(*root.entry, targetPath);
     } else {
-        tree = FinalTree{root, settings.nodeBudget, settings.threadCount}.build(targetPath);
+        tree = FinalTree{root, settings.nodeBudget, team}.build(targetPath);
     }
     return assembleResult(walk, std::move(tree), largest.get(), stamp);
 }

@@ -12,6 +12,7 @@
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/RecordCodec.h>
 #include <sorvane/core/UniqueFd.h>
+#include <sorvane/core/WorkerTeam.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -41,28 +42,29 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
 // Prints the records of one run; every write goes through here, on the coordinating thread only.
 class RecordPrinter {
 public:
-    // `threads` encode a large result together.
-    RecordPrinter(int output, std::size_t threads)
+    // The team's threads and the caller's encode a large result together.
+    RecordPrinter(int output, WorkerTeam& team)
         : writer_(output)
-        , threads_(threads) {}
+        , team_(team) {}
 
     // Streamed as it is encoded: a large result is never held as text whole.
     bool print(const ScannerRecord& record) {
         json::writeScannerRecord(
-            record, [this](std::string_view chunk) { (void)writer_.write(chunk); }, threads_);
+            record, [this](std::string_view chunk) { (void)writer_.write(chunk); }, team_);
         return writer_.write("\n");
     }
 
 private:
     RecordWriter writer_;
-    std::size_t threads_;
+    WorkerTeam& team_;
 };
 
 class Coordinator {
 public:
-    Coordinator(const ScanSettings& settings, ParallelWalk& walk, RecordPrinter& printer)
+    Coordinator(const ScanSettings& settings, ParallelWalk& walk, WorkerTeam& team, RecordPrinter& printer)
         : settings_(settings)
         , walk_(walk)
+        , team_(team)
         , printer_(printer)
         , targetPath_(paths::escapedPath(settings.targetPath))
         , currentPath_(targetPath_) {}
@@ -108,7 +110,7 @@ public:
     // `printed` receives the result record and keeps it.
     bool finish(Clock::time_point walkEnd, std::optional<ScannerRecord>& printed) {
         const Clock::time_point buildStart = Clock::now();
-        ScanResult result = buildFinalResult(walk_, ResultStamp{scannedAt_, 0, std::nullopt});
+        ScanResult result = buildFinalResult(walk_, ResultStamp{scannedAt_, 0, std::nullopt}, team_);
         walk_.releaseRecords();
         const Clock::time_point built = Clock::now();
         serializing_ += built - buildStart;
@@ -156,6 +158,7 @@ private:
 
     const ScanSettings& settings_;
     ParallelWalk& walk_;
+    WorkerTeam& team_;
     RecordPrinter& printer_;
     std::string targetPath_;
     std::string currentPath_;
@@ -199,8 +202,10 @@ ExitStatus ScannerSession::run() {
         (void)RecordWriter{error_}.write(line);
         return ExitStatus::targetUnusable;
     }
-    RecordPrinter printer(output_, settings_.threadCount);
-    Coordinator coordinator(settings_, walk, printer);
+    // The threads that build and encode the result with this one, started while the walk runs.
+    WorkerTeam team{std::max<std::size_t>(settings_.threadCount, 1) - 1};
+    RecordPrinter printer(output_, team);
+    Coordinator coordinator(settings_, walk, team, printer);
     coordinator.setStart(start, scannedAt);
     coordinator.setFirstPartial(start + firstPartialDelay);
     CommandReader commands;

@@ -6,9 +6,11 @@
 #include <sorvane/scanner/TreeBuilders.h>
 
 #include <sorvane/core/ScopeGuard.h>
+#include <sorvane/core/WorkerTeam.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <optional>
@@ -31,13 +33,19 @@ ScanSettings settingsFor(std::size_t threads = 4) {
     return settings;
 }
 
+// The final result on as many threads as the walk had.
+ScanResult finalResult(ParallelWalk& walk) {
+    WorkerTeam team{std::max<std::size_t>(walk.settings().threadCount, 1) - 1};
+    return buildFinalResult(walk, {}, team);
+}
+
 ScanResult walkToEnd(FakeFileSystem& files, const ScanSettings& settings) {
     ParallelWalk walk(settings, files);
     std::binary_semaphore done{0};
     walk.start([&] { done.release(); });
     done.acquire();
     walk.join();
-    return buildFinalResult(walk, {});
+    return finalResult(walk);
 }
 
 const TreeNode* child(const TreeNode& node, std::string_view name) {
@@ -153,7 +161,7 @@ TEST(Walk, ALargeFolderLookedAtBySeveralWorkersKeepsEveryEntryInListingOrder) {
         ++expected;
     }
     EXPECT_EQ(expected, 5001U);
-    const ScanResult result = buildFinalResult(walk, {});
+    const ScanResult result = finalResult(walk);
     EXPECT_EQ(result.totalFiles, 5000U);
     EXPECT_EQ(result.totalSize, total);
     EXPECT_EQ(result.root.childCount, 5000);
@@ -195,7 +203,7 @@ TEST(Walk, PartialTreesShowFinishedFoldersCompleteAndRunningOnesIncomplete) {
     files.release();
     finished.acquire();
     walk.join();
-    const ScanResult result = buildFinalResult(walk, {});
+    const ScanResult result = finalResult(walk);
     EXPECT_TRUE(result.root.isComplete);
     EXPECT_EQ(result.totalSize, 8010U);
 }
@@ -224,7 +232,7 @@ TEST(Walk, ContinuationDefersTheFoldersAtTheMaximumDepthAndShowsThemResumableUnt
     files.release();
     finished.acquire();
     walk.join();
-    const ScanResult result = buildFinalResult(walk, {});
+    const ScanResult result = finalResult(walk);
     const TreeNode* finalDeep = child(*child(result.root, "a"), "deep");
     ASSERT_NE(finalDeep, nullptr);
     EXPECT_TRUE(finalDeep->isComplete);

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+namespace sorvane {
+class WorkerTeam;
+}
+
 namespace sorvane::json {
 
 // Bytes that must be readable past the end of the text for the zero-copy decoders.
@@ -36,6 +40,8 @@ using ByteSink = std::function<void(std::string_view chunk)>;
 // The same record streamed to `sink`, so it never has to be held whole; a failure after the
 // timings check may leave part of it written.
 void writeScannerRecord(const ScannerRecord& record, const ByteSink& sink, std::size_t threads = 1);
+// The same on the threads of `team` and the caller's.
+void writeScannerRecord(const ScannerRecord& record, const ByteSink& sink, WorkerTeam& team);
 
 // A saved-scan file: pretty printed, keys sorted, streamed to `sink` in chunks.
 void writeSnapshot(const ScanResult& result, const ByteSink& sink);

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+namespace sorvane {
+class WorkerTeam;
+}
+
 namespace sorvane::scanner {
 
 // What a result carries besides the tree.
@@ -22,8 +26,9 @@ struct ResultStamp {
 [[nodiscard]] ScanResult assembleResult(const ParallelWalk& walk, TreeNode root,
                                         std::vector<FileEntry> largestFiles, const ResultStamp& stamp);
 
-// After the walk has ended. Writes the builder fields of the walk's folder records.
-[[nodiscard]] ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp);
+// After the walk has ended, on the threads of `team` and the caller's. Writes the builder fields of
+// the walk's folder records.
+[[nodiscard]] ScanResult buildFinalResult(ParallelWalk& walk, const ResultStamp& stamp, WorkerTeam& team);
 
 // While the walk runs: the top levels only, from what has been published so far.
 inline constexpr std::uint64_t partialNodeBudget = 2000;
