@@ -1,16 +1,10 @@
 #include <sorvane/core/WorkerTeam.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace sorvane {
-
-WorkerTeam::WorkerTeam(std::size_t threads) {
-    threads_.reserve(threads);
-    for (std::size_t index = 0; index < threads; ++index) {
-        threads_.emplace_back([this, index] { serve(index); });
-    }
-}
 
 namespace {
 
@@ -18,14 +12,33 @@ constexpr std::uint64_t nextRound = std::uint64_t{1} << 32;
 
 } // namespace
 
+WorkerTeam::WorkerTeam(std::size_t threads) {
+    threads_.reserve(threads);
+    try {
+        for (std::size_t index = 0; index < threads; ++index) {
+            threads_.emplace_back([this, index] { serve(index); });
+        }
+    } catch (...) {
+        endThreads(); // the ones started, so they can be joined
+        throw;
+    }
+}
+
 WorkerTeam::~WorkerTeam() {
     finishRound();
+    endThreads();
+}
+
+void WorkerTeam::endThreads() {
     ending_.store(true);
     round_.fetch_add(nextRound);
     round_.notify_all();
 }
 
 WorkerTeam::Round WorkerTeam::start(std::size_t count, std::function<void()> job) {
+    if (running_.load() != 0) {
+        throw std::logic_error("A worker team was given a round while another one runs.");
+    }
     job_ = std::move(job);
     failure_ = nullptr;
     const std::size_t taking = std::min(count, threads_.size());

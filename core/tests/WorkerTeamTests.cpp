@@ -60,6 +60,16 @@ TEST(WorkerTeam, AJobsFailureReachesTheCallerAndTheTeamGoesOn) {
     EXPECT_EQ(calls.load(), 2);
 }
 
+TEST(WorkerTeam, ARoundWhileAnotherRunsIsRefused) {
+    WorkerTeam team{1};
+    std::atomic<bool> release{false};
+    WorkerTeam::Round first = team.start(1, [&] { release.wait(false); });
+    EXPECT_THROW((void)team.start(1, [] {}), std::logic_error);
+    release.store(true);
+    release.notify_all();
+    first.wait();
+}
+
 TEST(WorkerTeam, AnEmptyTeamRunsNothing) {
     WorkerTeam team{0};
     bool ran = false;

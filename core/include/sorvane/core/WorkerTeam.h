@@ -43,11 +43,12 @@ public:
             : team_(team) {}
         WorkerTeam* team_;
     };
-    // Only one round at a time.
+    // Only one round at a time: a second while one runs is a logic error.
     [[nodiscard]] Round start(std::size_t count, std::function<void()> job);
 
 private:
     void serve(std::size_t index);
+    void endThreads();
     void finishRound();
 
     std::function<void()> job_; // set only between rounds
