@@ -48,8 +48,12 @@ done
 for _ in $(seq "$runs"); do
     for tool in "${tools[@]}"; do
         command_of "$tool"
-        /usr/bin/time -f "%e %M" -o "$work/time" "${command[@]}" >/dev/null 2>&1 </dev/null || true
-        cat "$work/time" >>"$work/$tool"
+        # Wall time to the microsecond from the shell (time's own %e has 10 ms steps, too coarse
+        # for a 1.15 ratio on runs of 0.1 s); time adds the same small cost to every tool.
+        start="$EPOCHREALTIME"
+        /usr/bin/time -f "%M" -o "$work/time" "${command[@]}" >/dev/null 2>&1 </dev/null || true
+        end="$EPOCHREALTIME"
+        echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }') $(cat "$work/time")" >>"$work/$tool"
     done
 done
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -61,8 +65,8 @@ ours="$(column_median helper 1)"
 for tool in "${tools[@]}"; do
     wall="$(column_median "$tool" 1)"
     rss="$(column_median "$tool" 2)"
-    printf "%-8s %8s %12.1f %16s\n" "$tool" "$wall" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" \
-        "$(awk -v a="$ours" -v b="$wall" 'BEGIN { printf (b > 0) ? "%.2f" : "-", a / b }')"
+    printf "%-8s %8.4f %12.1f %16s\n" "$tool" "$wall" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" \
+        "$(awk -v a="$ours" -v b="$wall" 'BEGIN { printf (b > 0) ? "%.3f" : "-", a / b }')"
 done
 echo "Helper peak memory: $(awk -v k="$(column_median helper 2)" -v n="$entries" \
     'BEGIN { printf "%.0f", k * 1024 / n }') bytes per entry (program and libraries included)"
