@@ -188,7 +188,7 @@ void OnboardingView::goForward() {
 
 void OnboardingView::showStep() {
     const Page& page = pages[static_cast<std::size_t>(step_)];
-    symbol_->setPixmap(SymbolIcons::icon(page.symbol).pixmap(SymbolTile::symbolSize, SymbolTile::symbolSize));
+    symbol_->setPixmap(SymbolIcons::tinted(page.symbol, SymbolTile::symbolSize, WorkspaceStyle::blue()));
     title_->setText(qtText(page.title));
     text_->setText(qtText(LinuxWording::onLinux(page.text)));
     marks_->setCurrent(step_);

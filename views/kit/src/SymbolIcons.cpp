@@ -1,3 +1,4 @@
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,7 +43,7 @@ constexpr auto symbols = std::to_array<SymbolIcon>({
     {"gearshape", "configure"},
     {"globe", "applications-internet"},
     {"hammer", "tools"},
-    {"hand.raised.fill", "emblem-important"},
+    {"hand.raised.fill", "hand"},
     {"house", "go-home"},
     {"info.circle", "dialog-information"},
     {"internaldrive", "drive-harddisk"},
@@ -89,6 +90,19 @@ std::string_view iconName(std::string_view symbol) {
 QIcon icon(std::string_view symbol) {
     const std::string_view name = iconName(symbol);
     return QIcon::fromTheme(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+QPixmap tinted(std::string_view symbol, int side, const QColor& colour) {
+    // A theme's symbolic variant is line art drawn to be tinted; a full-colour icon would become a
+    // silhouette without its inner lines.
+    const std::string_view name = iconName(symbol);
+    const QString symbolic = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+                             QStringLiteral("-symbolic");
+    QPixmap pixmap = QIcon::fromTheme(symbolic, icon(symbol)).pixmap(side, side);
+    QPainter painter{&pixmap};
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), colour);
+    return pixmap;
 }
 
 void installFallbackTheme() {

@@ -1,4 +1,5 @@
 #include <QIcon>
+#include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
 #include <set>
@@ -141,6 +142,27 @@ TEST(SymbolIconTable, EverySymbolTheKitNamesHasAnIconInTheFallbackTheme) {
             << SectionPresentation::symbol(section);
     }
     EXPECT_EQ(SymbolIcons::iconName("no.such.symbol"), "image-missing");
+}
+
+// A tinted symbol is the icon's shape in the one colour, whether the theme draws the icon light
+// (the hand) or in colour (the drive).
+TEST(SymbolIconTint, EveryPixelTheSymbolCoversTakesTheColour) {
+    const QColor blue{0, 122, 255};
+    for (const std::string_view symbol : {"hand.raised.fill", "internaldrive", "trash.slash"}) {
+        const QImage image = SymbolIcons::tinted(symbol, 58, blue).toImage();
+        ASSERT_EQ(image.width(), 58) << symbol;
+        int covered = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 255) { // edges are blended, so only whole pixels are compared
+                    ++covered;
+                    ASSERT_EQ(pixel.rgb(), blue.rgb()) << symbol << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(covered, 100) << symbol;
+    }
 }
 
 TEST(FileTypeResolverDisplayName, TheTypeDescriptionElseTheCategoryTitle) {

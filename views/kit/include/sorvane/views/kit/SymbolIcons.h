@@ -3,7 +3,9 @@
 // becomes a freedesktop icon name, drawn from the desktop's theme with breeze-dark behind it, so that
 // every icon exists on any desktop and under Xvfb.
 
+#include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <span>
 #include <string_view>
 
@@ -21,6 +23,10 @@ struct SymbolIcon {
 [[nodiscard]] std::string_view iconName(std::string_view symbol);
 // The themed icon of `symbol`.
 [[nodiscard]] QIcon icon(std::string_view symbol);
+// `symbol` drawn in one colour, `side` pixels square, as a symbol is drawn in a tint: the theme's
+// symbolic variant of its icon where there is one, else the icon, with `colour` for every pixel it
+// covers (themes draw some icons light, some in colour).
+[[nodiscard]] QPixmap tinted(std::string_view symbol, int side, const QColor& colour);
 
 // Once, before the first icon: breeze-dark as the fallback theme, and the only theme when the
 // desktop names none (as under Xvfb).
