@@ -9,8 +9,8 @@ namespace sorvane::scanner::heap {
 void keepFreedMemory() {
     // Blocks up to 32 MiB (the most glibc takes from a heap: the walk's record blocks, the encoder's
     // pieces of text) come from the threads' heaps. Mapped one by one, each would cost page faults to
-    // fill and an munmap (a TLB flush on every thread) to free; from a heap, freeing is cheap and the
-    // next block reuses the pages: the encoder's pieces reuse those of the records freed before it.
+    // fill and an munmap (a TLB flush on every thread) to free; from a heap, freeing is cheap and a
+    // thread's next block reuses the pages of its last.
     constexpr int largestFromHeap = 32 << 20;
     (void)::mallopt(M_MMAP_THRESHOLD, largestFromHeap);
     // Never trimmed, so that reuse holds and room reserved below stays reserved.

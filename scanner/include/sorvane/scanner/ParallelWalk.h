@@ -68,8 +68,8 @@ public:
     [[nodiscard]] const ScanSettings& settings() const noexcept { return settings_; }
     // After join: every worker's largest files.
     [[nodiscard]] std::vector<FileCandidate> largestFileCandidates() const;
-    // After join, once the result tree has been built from them: frees the workers' records, so
-    // they and the result's text are never held at once. Only the counters and the settings remain.
+    // After join, once the result tree has been built from them: frees the workers' records (their
+    // memory goes back to the workers' heaps). Only the counters and the settings remain.
     void releaseRecords() noexcept;
 
     static constexpr std::size_t largestFileCount = 500;
