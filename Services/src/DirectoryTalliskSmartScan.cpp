@@ -28,7 +28,7 @@ bool isHidden(std::string_view name) {
 std::optional<struct statx> statEntry(const folderwalk::Entry& entry) {
     struct statx status {};
     if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_SIZE | STATX_MTIME, &status) != 0) {
+                STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME, &status) != 0) {
         return std::nullopt;
     }
     return status;
@@ -42,6 +42,7 @@ SmartScanItem makeItem(const folderwalk::Entry& entry, const struct statx& statu
     item.size = size;
     item.isDirectory = S_ISDIR(status.stx_mode);
     item.category = category;
+    item.identity = FileIdentity::from(status);
     if ((status.stx_mask & STATX_MTIME) != 0) {
         item.modifiedAt = dateFromTimestamp(status.stx_mtime);
     }

@@ -5,7 +5,7 @@
 // in a set, and the groups are built while the chunks are given back one by one.
 
 #include <sorvane/core/Date.h>
-#include <sorvane/services/FileIdentity.h>
+#include <sorvane/core/FileIdentity.h>
 
 #include "DuplicateFileHasher.h"
 #include "FolderWalker.h"

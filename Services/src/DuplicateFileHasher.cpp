@@ -18,7 +18,7 @@ namespace {
 // Whether the open file is still the one `expected` describes.
 bool isStill(int fd, const FileIdentity& expected) {
     struct statx status {};
-    constexpr unsigned int mask = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+    constexpr unsigned int mask = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
     return ::statx(fd, "", AT_EMPTY_PATH, mask, &status) == 0 && FileIdentity::from(status) == expected;
 }
 

@@ -3,7 +3,7 @@
 // contexts and the read buffer it reuses from file to file.
 
 #include <sorvane/core/UniqueFd.h>
-#include <sorvane/services/FileIdentity.h>
+#include <sorvane/core/FileIdentity.h>
 
 #include "DuplicateDigest.h"
 

@@ -1,9 +1,11 @@
 #pragma once
 // Walks of folder trees through directory descriptors: names come from getdents64 and entries are
-// examined relative to their folder's descriptor. Below the root, symbolic links are never followed
-// and packages never entered. Each worker holds one folder open at a time, however deep the tree.
+// examined relative to their folder's descriptor. Below the root, symbolic links are never followed,
+// and packages and Trash folders never entered. Each worker holds one folder open at a time, however deep the
+// tree.
 
 #include <sorvane/core/UniqueFd.h>
+#include <sorvane/services/platform/Trash.h>
 
 #include <algorithm>
 #include <atomic>
@@ -174,9 +176,13 @@ private:
                     folder->files.push_back(std::move(*kept));
                 }
             } else if (entry.type == EntryType::directory && !isPackageName(entry.name)) {
+                std::string path = entry.path();
+                if (platform::Trash::isTrashFolder(path)) {
+                    return;
+                }
                 const std::scoped_lock lock{mutex_};
                 folder->subfolders.emplace_back(folder->files.size(), folders_.size());
-                queue_.push_back(Task{folders_.size(), entry.path()});
+                queue_.push_back(Task{folders_.size(), std::move(path)});
                 folders_.emplace_back();
                 ++pending_;
                 if (waiting_ > 0) {

@@ -1,7 +1,7 @@
 #include <sorvane/core/Error.h>
 #include <sorvane/core/UniqueFd.h>
 #include <sorvane/services/DuplicateFinderService.h>
-#include <sorvane/services/FileIdentity.h>
+#include <sorvane/core/FileIdentity.h>
 
 #include "support/FileTreeFixture.h"
 
@@ -250,7 +250,7 @@ TEST_F(DuplicateFinderFiles, FilesBelowPathsLongerThanPathMaxAreFound) {
     const auto result = scanWithoutProgress({path()});
     ASSERT_EQ(result.groups.size(), 1U);
     EXPECT_THAT(groupPaths(result)[0], ElementsAre(path("shallow.bin"), deep + "/deep.bin"));
-    EXPECT_EQ(FileIdentity::of(deep + "/deep.bin"), result.groups[0].files[1].identity);
+    EXPECT_EQ(FileIdentity::ofRegularFile(deep + "/deep.bin"), result.groups[0].files[1].identity);
 
     // The temporary folder's removal works by path: take the chain down from the bottom.
     ASSERT_EQ(::unlinkat(folder.get(), "deep.bin", 0), 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sorvane/core/Error.h>
 #include <sorvane/services/FileActions.h>
+#include <sorvane/services/platform/Trash.h>
+#include <sorvane/testsupport/FileClock.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,17 @@ protected:
     void TearDown() override { fs::remove_all(items); }
 
     [[nodiscard]] static fs::path trashFiles() { return home->path() / "data" / "Trash" / "files"; }
+    [[nodiscard]] static std::size_t trashedCount() {
+        std::error_code ignored;
+        const fs::directory_iterator entries{trashFiles(), ignored};
+        return ignored ? 0 : static_cast<std::size_t>(std::distance(entries, fs::directory_iterator{}));
+    }
+
+    // Moves the item as it is now, as if the user had just seen it.
+    static std::optional<std::string> moveAsSeen(const fs::path& item) {
+        const auto seen = FileIdentity::at(item.string());
+        return FileActions::moveToTrash(item.string(), seen.value_or(FileIdentity{}));
+    }
 
     static inline testfolders::TemporaryFolder* home = nullptr;
     const fs::path items = home->path() / "items";
@@ -39,7 +52,7 @@ protected:
 
 TEST_F(FileActionsTest, AFileMovesIntoTheTrashAndItsPlaceThereIsReturned) {
     testfolders::writeText(items / "report.txt", "content");
-    const auto location = FileActions::moveToTrash((items / "report.txt").string());
+    const auto location = moveAsSeen(items / "report.txt");
     ASSERT_TRUE(location.has_value());
     EXPECT_EQ(fs::path{*location}.parent_path(), trashFiles());
     EXPECT_EQ(testsupport::readFile(*location), "content");
@@ -49,7 +62,7 @@ TEST_F(FileActionsTest, AFileMovesIntoTheTrashAndItsPlaceThereIsReturned) {
 TEST_F(FileActionsTest, AFolderMovesWithEverythingInIt) {
     fs::create_directories(items / "Build" / "deep");
     testfolders::writeText(items / "Build" / "deep" / "a.o", "object");
-    const auto location = FileActions::moveToTrash((items / "Build").string());
+    const auto location = moveAsSeen(items / "Build");
     ASSERT_TRUE(location.has_value());
     EXPECT_EQ(testsupport::readFile(fs::path{*location} / "deep" / "a.o"), "object");
     EXPECT_FALSE(fs::exists(items / "Build"));
@@ -59,7 +72,7 @@ TEST_F(FileActionsTest, ItemsOfTheSameNameGetPlacesOfTheirOwn) {
     std::vector<std::string> locations;
     for (const std::string content : {"first", "second", "third"}) {
         testfolders::writeText(items / "archive.tar.gz", content);
-        const auto location = FileActions::moveToTrash((items / "archive.tar.gz").string());
+        const auto location = moveAsSeen(items / "archive.tar.gz");
         ASSERT_TRUE(location.has_value());
         EXPECT_EQ(testsupport::readFile(*location), content);
         locations.push_back(*location);
@@ -70,16 +83,100 @@ TEST_F(FileActionsTest, ItemsOfTheSameNameGetPlacesOfTheirOwn) {
 
 TEST_F(FileActionsTest, AMissingItemFailsWithThePlatformsMessage) {
     try {
-        (void)FileActions::moveToTrash((items / "missing").string());
+        (void)platform::Trash::moveToTrash((items / "missing").string());
         ADD_FAILURE() << "the move did not fail";
     } catch (const Error& error) {
         EXPECT_THAT(error.what(), HasSubstr("No such file or directory"));
     }
 }
 
+void write(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    testfolders::writeText(file, content);
+}
+
+// What may happen to an item between the moment the user saw it and the move. Only the unchanged item
+// moves (or a link now standing at its path, as the link); otherwise nothing reaches the Trash, and
+// whatever stands at or behind the path afterwards stays.
+TEST_F(FileActionsTest, OnlyTheNodeThatWasSeenMoves) {
+    struct Change {
+        const char* what;
+        std::function<void(const fs::path& folder)> apply; // changes folder/sub/item.bin
+        bool moves;
+        const char* untouched; // relative to the folder: still there, with "precious" in it
+    };
+    const std::vector<Change> changes{
+        {"nothing", [](const fs::path&) {}, true, nullptr},
+        {"file replaced by a folder",
+         [](const fs::path& folder) {
+             fs::remove(folder / "sub" / "item.bin");
+             write(folder / "sub" / "item.bin" / "precious.txt", "precious");
+         },
+         false, "sub/item.bin/precious.txt"},
+        {"file replaced by another of the same size",
+         [](const fs::path& folder) {
+             fs::remove(folder / "sub" / "item.bin");
+             write(folder / "sub" / "item.bin", "OTHER!");
+         },
+         false, nullptr},
+        {"file rewritten in place, same size",
+         [](const fs::path& folder) {
+             std::ofstream{folder / "sub" / "item.bin", std::ios::binary | std::ios::in} << "CHANGE";
+         },
+         false, nullptr},
+        {"parent folder replaced by a link to another folder",
+         [](const fs::path& folder) {
+             write(folder / "victim" / "item.bin", "precious");
+             fs::remove_all(folder / "sub");
+             fs::create_directory_symlink(folder / "victim", folder / "sub");
+         },
+         false, "victim/item.bin"},
+        {"file replaced by a link to another file",
+         [](const fs::path& folder) {
+             write(folder / "victim" / "other.bin", "precious");
+             fs::remove(folder / "sub" / "item.bin");
+             fs::create_symlink(folder / "victim" / "other.bin", folder / "sub" / "item.bin");
+         },
+         true, "victim/other.bin"},
+        {"moved away", [](const fs::path& folder) { fs::rename(folder / "sub", folder / "elsewhere"); }, false,
+         nullptr},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        fs::remove_all(items);
+        write(items / "sub" / "item.bin", "seen!!");
+        const fs::path item = items / "sub" / "item.bin";
+        const auto seen = FileIdentity::at(item.string());
+        ASSERT_TRUE(seen);
+        const std::size_t trashedBefore = trashedCount();
+        testsupport::waitForFileClockToPass(*seen, items);
+        change.apply(items);
+
+        if (change.moves) {
+            EXPECT_TRUE(FileActions::moveToTrash(item.string(), *seen).has_value());
+            EXPECT_FALSE(fs::exists(fs::symlink_status(item)));
+            EXPECT_EQ(trashedCount(), trashedBefore + 1);
+        } else {
+            EXPECT_THROW((void)FileActions::moveToTrash(item.string(), *seen), FileActions::ItemChangedError);
+            EXPECT_EQ(trashedCount(), trashedBefore);
+        }
+        if (change.untouched != nullptr) {
+            EXPECT_EQ(testsupport::readFile(items / change.untouched), "precious");
+        }
+    }
+}
+
+TEST_F(FileActionsTest, ALinkThatWasSeenMovesAsTheLinkNotItsTarget) {
+    testfolders::writeText(items / "target.txt", "target");
+    fs::create_symlink(items / "target.txt", items / "link");
+    EXPECT_TRUE(moveAsSeen(items / "link").has_value());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(items / "link")));
+    EXPECT_EQ(testsupport::readFile(items / "target.txt"), "target");
+}
+
 TEST_F(FileActionsTest, AnItemAlreadyInATrashIsRefusedAndStays) {
     testfolders::writeText(items / "old.txt", "old");
-    const auto location = FileActions::moveToTrash((items / "old.txt").string());
+    const auto location = moveAsSeen(items / "old.txt");
     ASSERT_TRUE(location.has_value());
     const fs::path info =
         home->path() / "data" / "Trash" / "info" / (fs::path{*location}.filename().string() + ".trashinfo");
@@ -102,7 +199,7 @@ TEST_F(FileActionsTest, AnItemAlreadyInATrashIsRefusedAndStays) {
     };
     for (const fs::path& path : inATrash) {
         try {
-            (void)FileActions::moveToTrash(path.string());
+            (void)platform::Trash::moveToTrash(path.string());
             ADD_FAILURE() << path << " was moved";
         } catch (const Error& error) {
             EXPECT_THAT(error.what(), HasSubstr("already in the Trash")) << path;
@@ -114,7 +211,12 @@ TEST_F(FileActionsTest, AnItemAlreadyInATrashIsRefusedAndStays) {
 
     // Folders merely named like a Trash are not one.
     testfolders::writeText(items / ".Trash-notes" / "c.txt", "c");
-    EXPECT_TRUE(FileActions::moveToTrash((items / ".Trash-notes" / "c.txt").string()).has_value());
+    EXPECT_TRUE(moveAsSeen(items / ".Trash-notes" / "c.txt").has_value());
+}
+
+std::optional<std::string> moveAsSeenFrom(const fs::path& item) {
+    const auto seen = FileIdentity::at(item.string());
+    return FileActions::moveToTrash(item.string(), seen.value_or(FileIdentity{}));
 }
 
 // Run as the superuser (as CI does), the move is tried by the "nobody" user in a child process, since
@@ -122,7 +224,7 @@ TEST_F(FileActionsTest, AnItemAlreadyInATrashIsRefusedAndStays) {
 bool moveFailsUnprivileged(const fs::path& item) {
     const auto tryMove = [&] {
         try {
-            (void)FileActions::moveToTrash(item.string());
+            (void)moveAsSeenFrom(item);
             return false;
         } catch (const Error&) {
             return true;

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sorvane/app/MainWindow.h>
 #include <sorvane/app/Walkthrough.h>
 #include <sorvane/store/StandardFolderURLs.h>
@@ -33,13 +34,32 @@ QAbstractButton* firstButton(const QWidget& within, const QString& name) {
 
 } // namespace
 
-void Walkthrough::moveQueued(QAbstractButton* move, const char* confirm) {
+std::string Walkthrough::replaceFirstQueued() {
+    const auto& items = store_.deletionQueue().items();
+    if (items.empty() || items.front().kind != NodeKind::file) {
+        fail(QStringLiteral("no queued file to change before the move"));
+        return {};
+    }
+    const std::string path = items.front().path;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    const std::string replacement = path + ".part";
+    std::ofstream{replacement, std::ios::binary} << std::string(error ? 0 : size, 'n');
+    std::filesystem::rename(replacement, path, error);
+    check(!error, QStringLiteral("%1 could not be replaced").arg(qtText(path)));
+    report(QStringLiteral("replaced %1 before the move").arg(qtText(path)));
+    return path;
+}
+
+void Walkthrough::moveQueued(QAbstractButton* move, const char* confirm, const std::string& changed) {
     if (move == nullptr || failed_) {
         return;
     }
     std::vector<std::string> paths;
     for (const auto& item : store_.deletionQueue().items()) {
-        paths.push_back(item.path);
+        if (item.path != changed) {
+            paths.push_back(item.path);
+        }
     }
     check(move->isEnabled(), QStringLiteral("the move to the Trash is disabled"));
     move->click();
@@ -52,10 +72,10 @@ void Walkthrough::moveQueued(QAbstractButton* move, const char* confirm) {
         }
         confirmed->click();
     }
-    awaitMoved(paths);
+    awaitMoved(paths, changed);
 }
 
-void Walkthrough::awaitMoved(const std::vector<std::string>& paths) {
+void Walkthrough::awaitMoved(const std::vector<std::string>& paths, const std::string& changed) {
     if (failed_) {
         return;
     }
@@ -76,10 +96,22 @@ void Walkthrough::awaitMoved(const std::vector<std::string>& paths) {
                    std::none_of(paths.begin(), paths.end(), present) &&
                    std::none_of(paths.begin(), paths.end(), queued);
         },
-        [this] {
+        [this, changed] {
             screenshot(QStringLiteral("-moved"));
-            report(QStringLiteral("the move reports \"%1\"")
-                       .arg(qtText(store_.deletionQueueMessage().value_or(""))));
+            const std::string message = store_.deletionQueueMessage().value_or("");
+            report(QStringLiteral("the move reports \"%1\"").arg(qtText(message)));
+            if (!changed.empty()) {
+                const std::string name{std::filesystem::path{changed}.filename()};
+                check(present(changed), QStringLiteral("the changed %1 was moved").arg(qtText(changed)));
+                check(message.find(name + ": changed since it was queued") != std::string::npos,
+                      QStringLiteral("the report does not name the changed %1").arg(qtText(name)));
+                const auto& items = store_.deletionQueue().items();
+                check(std::any_of(items.begin(), items.end(),
+                                  [&](const auto& item) { return item.path == changed; }),
+                      QStringLiteral("the changed %1 left the queue").arg(qtText(name)));
+                // The user removes it from the review, as the next screens expect an empty queue.
+                store_.clearDeletionQueue();
+            }
             // A review sheet still open is closed, as the user would.
             if (auto* close = find<QAbstractButton>("reviewClose")) {
                 close->click();
@@ -90,7 +122,8 @@ void Walkthrough::awaitMoved(const std::vector<std::string>& paths) {
         QStringLiteral("move of %1 confirmed items to the Trash").arg(paths.size()));
 }
 
-// The Home scan's old large files: one group queued, reviewed and moved.
+// The Home scan's old large files: one group queued and reviewed; its first file is replaced before
+// the move is confirmed, so it stays, named in the report, and only the others move.
 void Walkthrough::oldLarge() {
     show(AppSection::oldLarge);
     QWidget* screen = shown();
@@ -107,7 +140,8 @@ void Walkthrough::oldLarge() {
     check(!store_.deletionQueue().items().empty(), QStringLiteral("reviewing the group queued nothing"));
     if (sheet != nullptr && !failed_) {
         screenshot(QStringLiteral("-review"));
-        moveQueued(require<QAbstractButton>("reviewMoveToTrash", sheet), nullptr);
+        const std::string changed = replaceFirstQueued();
+        moveQueued(require<QAbstractButton>("reviewMoveToTrash", sheet), nullptr, changed);
     }
 }
 

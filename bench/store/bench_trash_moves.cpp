@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <sorvane/core/FileIdentity.h>
 #include <sorvane/store/ScanStore.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -80,8 +81,11 @@ void writeFiles(const fs::path& folder, int count) {
     }
 }
 
+// The item as a screen queues it, with the node its path names now.
 DeletionQueueItem queued(const fs::path& path, NodeKind kind) {
-    return DeletionQueueItem{path.string(), path.filename().string(), 1, 1, FileCategory::other, kind, {}};
+    DeletionQueueItem item{path.string(), path.filename().string(), 1, 1, FileCategory::other, kind, {}};
+    item.identity = FileIdentity::at(path.string());
+    return item;
 }
 
 // What one move cost the GUI thread, in milliseconds.

@@ -16,9 +16,13 @@ DeletionQueueItem::DeletionQueueItem(std::string path, std::string name, std::ui
     , kind(kind)
     , risks(std::move(risks)) {}
 
-DeletionQueueItem::DeletionQueueItem(const CleanupCandidate& candidate, std::vector<DeleteRiskFinding> risks)
+DeletionQueueItem::DeletionQueueItem(const CleanupCandidate& candidate, std::vector<DeleteRiskFinding> risks,
+                                     std::optional<FileIdentity> identity)
     : DeletionQueueItem(candidate.path, candidate.name, candidate.size, candidate.allocated,
-                        candidate.category, candidate.kind, std::move(risks)) {}
+                        candidate.category, candidate.kind, std::move(risks)) {
+    this->identity = identity;
+    isAggregate = candidate.isAggregate;
+}
 
 bool DeletionQueueItem::hasBlockingRisk() const noexcept {
     return std::ranges::any_of(risks, [](const DeleteRiskFinding& finding) {

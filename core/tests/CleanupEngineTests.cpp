@@ -233,14 +233,16 @@ TEST(CleanupEngine, NothingMatchingGivesNoRecommendation) {
     EXPECT_TRUE(engine().recommendations(result, DeveloperRules::included).empty());
 }
 
-TEST(CleanupEngine, CandidateKeepsTheNodesOwnPathAndFields) {
-    TreeNode node = fileNode("/Users/U/Library/Logs/Crash.LOG", 9);
+TEST(CleanupEngine, CandidateKeepsTheNodesOwnPathFieldsAndWhatTheScanRead) {
+    TreeNode node = fileNode("/Users/U/Library/Logs/Crash.LOG", 9, 1234);
     node.allocated = 4096;
     node.category = FileCategory::data;
+    node.mode = 0100644;
     const auto found = engine().recommendations(node, DeveloperRules::excluded);
     ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].candidates()[0], (CleanupCandidate{"/Users/U/Library/Logs/Crash.LOG", "Crash.LOG", 9,
-                                                          4096, FileCategory::data, NodeKind::file}));
+    EXPECT_EQ(found[0].candidates()[0],
+              (CleanupCandidate{"/Users/U/Library/Logs/Crash.LOG", "Crash.LOG", 9, 4096, FileCategory::data,
+                                NodeKind::file, false, ScannedState{0100644, false, 9, 1234}}));
 }
 
 // The node a scan gathers a folder's small entries into: it carries the folder's own path.

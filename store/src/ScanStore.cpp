@@ -113,9 +113,6 @@ void ScanStore::setFocusedNode(std::optional<TreeNode> node) {
 void ScanStore::setFilter(ScanFilter filter) {
     assign(filter_, std::move(filter), &ScanStore::filterChanged);
 }
-void ScanStore::setDeletionQueue(DeletionQueue queue) {
-    assign(deletionQueue_, std::move(queue), &ScanStore::deletionQueueChanged);
-}
 void ScanStore::setDeletionQueueMessage(std::optional<std::string> message) {
     assign(deletionQueueMessage_, std::move(message), &ScanStore::deletionQueueMessageChanged);
 }

@@ -4,8 +4,11 @@
 #include "TrashMoves.h"
 
 #include <sorvane/core/DeleteRiskAnalyzer.h>
+#include <sorvane/core/FileIdentity.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/store/ScanStore.h>
+#include <algorithm>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 
@@ -17,6 +20,15 @@ namespace {
 constexpr std::string_view aggregateRefusal =
     "\u201cSmaller items\u201d groups several small files and is not one item on disk. Queue the folder "
     "or the files themselves.";
+
+// The first three refusals, joined as the move reports join failures.
+std::string refusalMessage(const std::vector<std::string>& refusals) {
+    std::string message;
+    for (std::size_t i = 0; i < std::min<std::size_t>(refusals.size(), 3); ++i) {
+        message += (i == 0 ? "" : "; ") + refusals[i];
+    }
+    return message;
+}
 
 } // namespace
 
@@ -33,45 +45,70 @@ std::vector<DeleteRiskFinding> ScanStore::runningApplicationRisks(const CleanupC
     return {};
 }
 
-DeletionQueueItem ScanStore::queuedItem(const CleanupCandidate& candidate,
-                                        const std::vector<std::string>& running) {
+std::optional<DeletionQueueItem> ScanStore::queuedItem(const CleanupCandidate& candidate,
+                                                       const std::vector<std::string>& running,
+                                                       std::vector<std::string>& refusals) {
+    if (candidate.isAggregate) {
+        refusals.emplace_back(aggregateRefusal);
+        return std::nullopt;
+    }
     std::vector<DeleteRiskFinding> findings = DeleteRiskAnalyzer::risks(candidate.path, candidate.kind);
     for (auto& finding : runningApplicationRisks(candidate, running)) {
         findings.push_back(std::move(finding));
     }
-    return DeletionQueueItem{candidate, std::move(findings)};
+    // The node is read now and kept with the item; the move takes it only while the path still names
+    // it. A path that no longer names what the scan read (replaced, rewritten, or reached through a
+    // folder that became a link) is not queued at all. A missing one is queued with its blocking
+    // finding, as before.
+    const bool missing = std::ranges::any_of(findings, [](const DeleteRiskFinding& finding) {
+        return finding.kind == DeleteRiskKind::missingOnDisk;
+    });
+    auto identity = FileIdentity::at(paths::standardized(paths::unescapedPath(candidate.path)));
+    if (!missing && (!identity || (candidate.scanned && !candidate.scanned->matches(*identity)))) {
+        refusals.push_back(trashmoves::changedSinceSeen(candidate.name, trashmoves::SeenAt::scan));
+        return std::nullopt;
+    }
+    return DeletionQueueItem{candidate, std::move(findings), identity};
 }
 
 void ScanStore::queueCleanupCandidate(const CleanupCandidate& candidate) {
-    if (candidate.isAggregate) {
-        setDeletionQueueMessage(std::string{aggregateRefusal});
-        return;
-    }
-    DeletionQueue queue = deletionQueue_;
-    queue.add(queuedItem(candidate, runningApplications_->applicationPaths()));
-    setDeletionQueue(std::move(queue));
-    setDeletionQueueMessage(std::nullopt);
+    queueCandidates(std::span{&candidate, 1});
 }
 
 void ScanStore::queueCleanupRecommendation(const CleanupRecommendation& recommendation) {
     if (recommendation.candidates().empty()) {
         return;
     }
+    queueCandidates(recommendation.candidates());
+}
+
+void ScanStore::queueCandidates(std::span<const CleanupCandidate> candidates) {
     // One listing of the processes and one new queue serve every candidate: queueing thousands one
     // by one would copy the queue once per candidate. Queued paths keep their items (the first wins).
     const std::vector<std::string> running = runningApplications_->applicationPaths();
     std::vector<DeletionQueueItem> items = deletionQueue_.items();
-    bool refused = false;
-    for (const auto& candidate : recommendation.candidates()) {
-        if (candidate.isAggregate) {
-            refused = true;
-        } else {
-            items.push_back(queuedItem(candidate, running));
+    std::vector<std::string> refusals;
+    for (const auto& candidate : candidates) {
+        if (auto item = queuedItem(candidate, running, refusals)) {
+            items.push_back(std::move(*item));
         }
     }
     setDeletionQueue(DeletionQueue{std::move(items)});
-    // A refused gathered node must still be seen after the others were queued.
-    setDeletionQueueMessage(refused ? std::optional<std::string>{aggregateRefusal} : std::nullopt);
+    // What was refused must still be seen after the others were queued.
+    setDeletionQueueMessage(refusals.empty() ? std::nullopt
+                                             : std::optional<std::string>{refusalMessage(refusals)});
+}
+
+void ScanStore::setDeletionQueue(DeletionQueue queue) {
+    // The screens write the queue too; a gathered node never enters it, whoever built the item.
+    if (std::ranges::any_of(queue.items(), &DeletionQueueItem::isAggregate)) {
+        std::vector<DeletionQueueItem> items;
+        std::ranges::copy_if(queue.items(), std::back_inserter(items),
+                             [](const DeletionQueueItem& item) { return !item.isAggregate; });
+        queue = DeletionQueue{std::move(items)};
+        setDeletionQueueMessage(std::string{aggregateRefusal});
+    }
+    assign(deletionQueue_, std::move(queue), &ScanStore::deletionQueueChanged);
 }
 
 void ScanStore::clearDeletionQueue() {
@@ -87,39 +124,41 @@ void ScanStore::moveDeletionQueueToTrash() {
         setDeletionQueueMessage("Resolve blocking risks before moving items to Trash.");
         return;
     }
-    // What moves is decided here, from the queue as confirmed; the worker only moves these paths.
-    // Queued paths come from scans, which escape names that are not UTF-8: move the file the path
-    // stands for, never the one its text would name.
+    // What moves is decided here, from the queue as confirmed; the worker only moves these paths, and
+    // each only while it is still the node that was queued. Queued paths come from scans, which escape
+    // names that are not UTF-8: move the file the path stands for, never the one its text would name.
+    // A gathered node never moves, however it was queued.
     std::vector<trashmoves::TrashRequest> requests;
     std::vector<std::string> queued;
+    std::vector<std::string> refused;
     for (const auto& item : deletionQueue_.items()) {
-        requests.push_back({paths::unescapedPath(item.path), item.name});
+        if (item.isAggregate) {
+            refused.push_back(item.name + ": " + std::string{aggregateRefusal});
+            continue;
+        }
+        requests.push_back(
+            {paths::unescapedPath(item.path), item.name, item.identity, trashmoves::SeenAt::queued});
         queued.push_back(item.path);
     }
-    moveInBackground([requests = std::move(requests)](
-                         std::stop_token stop) { return trashmoves::moveAll(requests, stop); },
-                     [queued = std::move(queued)](ScanStore& store, trashmoves::TrashOutcome outcome) {
-                         // Items queued while the move ran stay, with everything that failed. One pass over
-                         // the
-                         // queue: removing moved items one by one is quadratic in a queue of thousands.
-                         std::unordered_set<std::string_view> moved;
-                         for (std::size_t i = 0; i < queued.size(); ++i) {
-                             if (trashmoves::wasMoved(outcome, i)) {
-                                 moved.insert(queued[i]);
-                             }
-                         }
-                         std::vector<DeletionQueueItem> kept;
-                         for (const auto& item : store.deletionQueue_.items()) {
-                             if (!moved.contains(item.path)) {
-                                 kept.push_back(item);
-                             }
-                         }
-                         DeletionQueue remaining{std::move(kept)};
-                         store.setDeletionQueue(std::move(remaining));
-                         store.setDeletionQueueMessage(
-                             trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
-                                                        trashmoves::FailureWording::countAndNoun));
-                     });
+    moveInBackground(
+        [requests = std::move(requests), refused = std::move(refused)](std::stop_token stop) {
+            auto outcome = trashmoves::moveAll(requests, stop);
+            outcome.failures.insert(outcome.failures.end(), refused.begin(), refused.end());
+            return outcome;
+        },
+        [queued = std::move(queued)](ScanStore& store, trashmoves::TrashOutcome outcome) {
+            // Everything that failed stays queued, with what was queued while the move ran;
+            // what moved leaves the queue and every other list.
+            std::vector<std::string> moved;
+            for (std::size_t i = 0; i < queued.size(); ++i) {
+                if (trashmoves::wasMoved(outcome, i)) {
+                    moved.push_back(paths::unescapedPath(queued[i]));
+                }
+            }
+            store.forgetMovedItems(moved);
+            store.setDeletionQueueMessage(trashmoves::outcomeMessage(
+                outcome.movedCount, "item", outcome.failures, trashmoves::FailureWording::countAndNoun));
+        });
 }
 
 void ScanStore::moveInBackground(std::function<trashmoves::TrashOutcome(std::stop_token)> work,

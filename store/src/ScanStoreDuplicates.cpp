@@ -6,26 +6,27 @@
 
 #include <algorithm>
 #include <span>
+#include <variant>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/DuplicateFinderService.h>
-#include <sorvane/services/FileIdentity.h>
+#include <sorvane/core/FileIdentity.h>
 #include <sorvane/services/platform/StandardFolders.h>
 
 namespace sorvane {
 namespace {
 
-// Why the copies of a group must stay, or none when they may go. The keeper must still be the file
-// that was hashed, or hold the group's content when it was touched since: moving the copies of a
+// The keeper as it stands now, or why the copies of its group must stay. The keeper must still be the
+// file that was hashed, or hold the group's content when it was touched since: moving the copies of a
 // keeper that was rewritten would take the last copy of the content away.
-std::optional<std::string> reasonToKeepCopies(const DuplicateGroup& group) {
+std::variant<FileIdentity, std::string> keeperNow(const DuplicateGroup& group) {
     const auto keeper = std::find_if(group.files.begin(), group.files.end(),
                                      [](const DuplicateFile& file) { return file.isKeeper; });
     if (keeper == group.files.end()) {
         return std::string{group.files.front().name()} + ": keeper missing";
     }
-    const auto now = FileIdentity::of(keeper->path);
+    const auto now = FileIdentity::ofRegularFile(keeper->path);
     if (!now) {
         return std::string{keeper->name()} + ": keeper missing";
     }
@@ -34,7 +35,7 @@ std::optional<std::string> reasonToKeepCopies(const DuplicateGroup& group) {
          DuplicateFinderService::sha256(keeper->path, group.size, {}) != group.id)) {
         return std::string{keeper->name()} + ": keeper changed since the scan";
     }
-    return std::nullopt;
+    return *now;
 }
 
 // Takes the group's part out of `tally` before an edit of its selection or keeper, or puts it back
@@ -91,22 +92,28 @@ struct ChosenCopies {
     std::vector<trashmoves::TrashRequest> copies;
 };
 
-// On the worker: each group's keeper is checked, then its chosen copies move. The outcome has one entry
-// per chosen copy, in order.
+// On the worker: each group's keeper is checked, then its chosen copies move, each only while it is
+// still the file that was hashed and never when it is the keeper's own node under another path. The
+// outcome has one entry per chosen copy, in order.
 trashmoves::TrashOutcome moveCopies(const std::vector<ChosenCopies>& chosen, const std::stop_token& stop) {
     trashmoves::TrashOutcome outcome;
     for (const auto& entry : chosen) {
         if (stop.stop_requested()) {
             break;
         }
-        if (auto reason = reasonToKeepCopies(entry.group)) {
-            outcome.failures.push_back(std::move(*reason));
+        const auto keeper = keeperNow(entry.group);
+        if (const auto* reason = std::get_if<std::string>(&keeper)) {
+            outcome.failures.push_back(*reason);
             outcome.moved.insert(outcome.moved.end(), entry.copies.size(), false);
             continue;
         }
         for (const auto& copy : entry.copies) {
-            const bool moved =
-                !stop.stop_requested() && trashmoves::moveToTrash(copy.path, copy.name, outcome.failures);
+            bool moved = false;
+            if (copy.seen && copy.seen->isSameNode(std::get<FileIdentity>(keeper))) {
+                outcome.failures.push_back(copy.name + ": the same file as the keeper");
+            } else {
+                moved = !stop.stop_requested() && trashmoves::moveToTrash(copy, outcome.failures);
+            }
             outcome.moved.push_back(moved);
             outcome.movedCount += moved ? 1 : 0;
         }
@@ -329,7 +336,8 @@ void ScanStore::moveSelectedDuplicatesToTrash() {
         ChosenCopies entry{group, {}};
         for (const auto& file : group.files) {
             if (!file.isKeeper && selectedDuplicatePaths_.contains(file.path)) {
-                entry.copies.push_back({file.path, std::string{file.name()}});
+                entry.copies.push_back(
+                    {file.path, std::string{file.name()}, file.identity, trashmoves::SeenAt::scan});
                 copies.push_back(file.path);
             }
         }
@@ -340,13 +348,13 @@ void ScanStore::moveSelectedDuplicatesToTrash() {
     auto work = [chosen = std::move(chosen)](std::stop_token stop) { return moveCopies(chosen, stop); };
     moveInBackground(
         std::move(work), [copies = std::move(copies)](ScanStore& store, trashmoves::TrashOutcome outcome) {
-            std::unordered_set<std::string> moved;
+            std::vector<std::string> moved;
             for (std::size_t i = 0; i < copies.size(); ++i) {
                 if (trashmoves::wasMoved(outcome, i)) {
-                    moved.insert(copies[i]);
+                    moved.push_back(copies[i]);
                 }
             }
-            store.applyMovedDuplicates(moved);
+            store.forgetMovedItems(moved);
             store.setDeletionQueueMessage(trashmoves::outcomeMessage(
                 moved.size(), "duplicate file", outcome.failures, trashmoves::FailureWording::countOnly));
             store.refreshDashboard();

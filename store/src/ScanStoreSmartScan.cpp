@@ -81,27 +81,25 @@ void ScanStore::moveSelectedSmartItemsToTrash() {
         return;
     }
     // One place may lie inside another (log files inside the caches), so a chosen item can be listed
-    // twice or sit inside a chosen folder; the batch moves each path once.
+    // twice or sit inside a chosen folder; the batch moves each path once, and only while it is still
+    // the node the walk listed.
     std::vector<trashmoves::TrashRequest> chosen;
     for (const auto& category : smartScanResult_->categories) {
         for (const auto& item : category.items) {
             if (selectedSmartItems_.contains(item.path)) {
-                chosen.push_back({item.path, item.name});
+                chosen.push_back({item.path, item.name, item.identity, trashmoves::SeenAt::scan});
             }
         }
     }
     auto work = [chosen](std::stop_token stop) { return trashmoves::moveAll(chosen, stop); };
     moveInBackground(std::move(work), [chosen](ScanStore& store, trashmoves::TrashOutcome outcome) {
-        if (outcome.movedCount > 0) {
-            store.modify(store.selectedSmartItems_, &ScanStore::selectedSmartItemsChanged,
-                         [&](std::unordered_set<std::string>& paths) {
-                             for (std::size_t i = 0; i < chosen.size(); ++i) {
-                                 if (trashmoves::wasMoved(outcome, i)) {
-                                     paths.erase(chosen[i].path);
-                                 }
-                             }
-                         });
+        std::vector<std::string> moved;
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            if (trashmoves::wasMoved(outcome, i)) {
+                moved.push_back(chosen[i].path);
+            }
         }
+        store.forgetMovedItems(moved);
         store.setDeletionQueueMessage(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
                                                                  trashmoves::FailureWording::countOnly));
         store.startSmartScan();

@@ -28,14 +28,24 @@ std::size_t ancestorsIn(std::string_view path, const std::unordered_set<std::str
 
 } // namespace
 
-bool moveToTrash(const std::string& path, const std::string& name, std::vector<std::string>& failures) {
+std::string changedSinceSeen(std::string_view name, SeenAt seenAt) {
+    return std::string{name} +
+           (seenAt == SeenAt::queued ? ": changed since it was queued" : ": changed since the scan");
+}
+
+bool moveToTrash(const TrashRequest& request, std::vector<std::string>& failures) {
     try {
-        (void)FileActions::moveToTrash(path);
+        if (!request.seen) {
+            throw FileActions::ItemChangedError{};
+        }
+        (void)FileActions::moveToTrash(request.path, *request.seen);
         return true;
+    } catch (const FileActions::ItemChangedError&) {
+        failures.push_back(changedSinceSeen(request.name, request.seenAt));
     } catch (const std::exception& failure) {
-        failures.push_back(name + ": " + failure.what());
-        return false;
+        failures.push_back(request.name + ": " + failure.what());
     }
+    return false;
 }
 
 TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token stop) {
@@ -73,7 +83,9 @@ TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token 
         bool gone = depth[i] > 0 && ancestorsIn(keys[i], moved) > 0;
         if (!gone) {
             std::vector<std::string> failed;
-            gone = moveToTrash(keys[i], requests[i].name, failed);
+            TrashRequest request = requests[i];
+            request.path = keys[i];
+            gone = moveToTrash(request, failed);
             if (!gone) {
                 failureOf[i] = std::move(failed.front());
             }

@@ -1,7 +1,10 @@
 #pragma once
 // Moving the user's chosen items to the Trash one at a time, and the one sentence that reports it.
 
+#include <sorvane/core/FileIdentity.h>
+
 #include <cstddef>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -9,16 +12,27 @@
 
 namespace sorvane::trashmoves {
 
-// Moves the item at `path` to the Trash. On failure the item stays put and "<name>: <description>" is
-// appended to `failures`.
-[[nodiscard]] bool moveToTrash(const std::string& path, const std::string& name,
-                               std::vector<std::string>& failures);
+// When the user saw the item, for the report of an item that changed since.
+enum class SeenAt {
+    queued, // queued for review: "changed since it was queued"
+    scan,   // listed by a search or a Smart Scan: "changed since the scan"
+};
 
-// One item chosen for the Trash: its path as the file system names it, and the name reports use.
+// One item chosen for the Trash: its path as the file system names it, the name reports use, and the
+// node it was when the user saw it (none: it was never read, and it never moves).
 struct TrashRequest {
     std::string path;
     std::string name;
+    std::optional<FileIdentity> seen;
+    SeenAt seenAt = SeenAt::queued;
 };
+
+// "<name>: changed since it was queued" or "... since the scan".
+[[nodiscard]] std::string changedSinceSeen(std::string_view name, SeenAt seenAt);
+
+// Moves the requested item to the Trash if its path still names the node that was seen. On failure
+// the item stays put and "<name>: <description>" is appended to `failures`.
+[[nodiscard]] bool moveToTrash(const TrashRequest& request, std::vector<std::string>& failures);
 
 // What became of a list of requests, in request order.
 struct TrashOutcome {

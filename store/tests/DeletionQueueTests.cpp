@@ -2,7 +2,9 @@
 #include "TrashHome.h"
 
 #include <gmock/gmock.h>
+#include <sorvane/core/FileIdentity.h>
 #include <sorvane/core/Paths.h>
+#include <sorvane/testsupport/ScannedState.h>
 
 namespace sorvane {
 namespace {
@@ -13,7 +15,14 @@ using ::testing::StartsWith;
 
 CleanupCandidate candidateAt(const std::filesystem::path& path, std::uint64_t size = 10,
                              NodeKind kind = NodeKind::file) {
-    return CleanupCandidate{path.string(), path.filename().string(), size, size, FileCategory::other, kind};
+    return CleanupCandidate{path.string(), path.filename().string(), size,  size, FileCategory::other,
+                            kind,          false,                    testsupport::scannedStateOf(path)};
+}
+
+// The item a screen puts into the queue for `path`, with the node it names now.
+DeletionQueueItem queuedAt(const std::filesystem::path& path, std::uint64_t size = 10,
+                           NodeKind kind = NodeKind::file) {
+    return DeletionQueueItem{candidateAt(path, size, kind), {}, FileIdentity::at(path.string())};
 }
 
 class DeletionQueueTests : public StoreFixture {
@@ -163,6 +172,7 @@ TEST_F(DeletionQueueTests, AGatheredNodeIsRefusedAndTheFilesItNeverShowedStay) {
     shown.name = "shown.bin";
     shown.path = (folder / "shown.bin").string();
     shown.size = 1;
+    recordAsScanned(shown);
     TreeNode gathered;
     gathered.name = "Smaller items";
     gathered.path = folder.string();
@@ -175,6 +185,13 @@ TEST_F(DeletionQueueTests, AGatheredNodeIsRefusedAndTheFilesItNeverShowedStay) {
     EXPECT_TRUE(store->deletionQueue().items().empty());
     ASSERT_TRUE(store->deletionQueueMessage());
     EXPECT_THAT(*store->deletionQueueMessage(), HasSubstr("Smaller items"));
+
+    // Nor does it enter through a queue a screen writes, even with the folder's node read for it.
+    store->setDeletionQueueMessage(std::nullopt);
+    store->setDeletionQueue(DeletionQueue{
+        {DeletionQueueItem{CleanupCandidate::of(gathered), {}, FileIdentity::at(folder.string())}}});
+    EXPECT_TRUE(store->deletionQueue().items().empty());
+    EXPECT_THAT(store->deletionQueueMessage().value_or(""), HasSubstr("Smaller items"));
 
     // From a recommendation the other candidates are queued, and the refusal is still told.
     store->queueCleanupRecommendation(
@@ -205,9 +222,8 @@ TEST_F(DeletionQueueTests, AnItemInsideAQueuedFolderGoesWithItAndCountsAsMoved) 
         const std::size_t trashedBefore = TrashHome::instance().trashedCount();
         // A path gone since it was queued is the real failure.
         store->setDeletionQueue(
-            DeletionQueue{{DeletionQueueItem{candidateAt(folder / "out", c.folderSize, NodeKind::dir), {}},
-                           DeletionQueueItem{candidateAt(folder / "out" / "a.o", c.childSize), {}},
-                           DeletionQueueItem{candidateAt(folder / "gone", 1), {}}}});
+            DeletionQueue{{queuedAt(folder / "out", c.folderSize, NodeKind::dir),
+                           queuedAt(folder / "out" / "a.o", c.childSize), queuedAt(folder / "gone", 1)}});
         store->moveDeletionQueueToTrash();
         ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
         ASSERT_TRUE(store->deletionQueueMessage()) << c.name;

@@ -3,7 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <sorvane/core/Format.h>
-#include <sorvane/services/FileIdentity.h>
+#include <sorvane/core/FileIdentity.h>
+#include <sorvane/testsupport/FileClock.h>
 
 #include <fstream>
 #include <functional>
@@ -112,20 +113,6 @@ TEST_F(DuplicateJobTests, FindChangeThePolicyAndMoveExactlyTheCopiesThatAreNotKe
     EXPECT_TRUE(store->selectedDuplicatePaths().empty());
 }
 
-// Waits until the file system's clock (coarse: a tick of a few milliseconds) has passed the time
-// `identity` was taken, so that a write now shows in the file's timestamps.
-void waitForTimestampsToPass(const FileIdentity& identity, const fs::path& folder) {
-    const fs::path probe = folder / ".clock-probe";
-    for (;;) {
-        writeFile(probe, "tick");
-        const auto now = FileIdentity::of(probe.string());
-        fs::remove(probe);
-        if (now && now->changedNs > identity.changedNs) {
-            return;
-        }
-    }
-}
-
 TEST_F(DuplicateJobTests, CopiesOfAKeeperThatIsGoneOrRewrittenStayWhileATouchedKeeperLetsThemGo) {
     struct Case {
         const char* change;
@@ -168,7 +155,7 @@ TEST_F(DuplicateJobTests, CopiesOfAKeeperThatIsGoneOrRewrittenStayWhileATouchedK
         const DuplicateGroup group = groupOfSize(3000);
         const auto keeper = std::find_if(group.files.begin(), group.files.end(),
                                          [](const DuplicateFile& file) { return file.isKeeper; });
-        waitForTimestampsToPass(keeper->identity, items);
+        testsupport::waitForFileClockToPass(keeper->identity, items);
         apply(keeper->path);
         store->moveSelectedDuplicatesToTrash();
         ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));

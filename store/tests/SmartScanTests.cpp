@@ -2,6 +2,7 @@
 #include "TrashHome.h"
 
 #include <gmock/gmock.h>
+#include <sorvane/core/FileIdentity.h>
 #include <sorvane/core/Format.h>
 
 namespace sorvane {
@@ -9,9 +10,10 @@ namespace {
 
 using namespace testsupport;
 
-SmartScanItem itemAt(const std::filesystem::path& path, std::uint64_t size) {
-    return SmartScanItem{path.filename().string(), path.string(), size, false,
-                         FileCategory::other,      distantPast};
+// The item a walk lists for `path`, with the node it names now.
+SmartScanItem itemAt(const std::filesystem::path& path, std::uint64_t size, bool isDirectory = false) {
+    return SmartScanItem{path.filename().string(), path.string(), size, isDirectory, FileCategory::other,
+                         distantPast,              FileIdentity::at(path.string())};
 }
 
 SmartScanCategory category(std::string key, bool safe, std::vector<SmartScanItem> items) {
@@ -151,7 +153,7 @@ TEST_F(SmartScanTests, AnItemListedTwiceOrInsideAChosenFolderMovesOnce) {
     makeStore();
     writeFile(items / "app" / "debug.log", "log");
     writeFile(items / "app" / "data.bin", "data");
-    const SmartScanItem folder{"app", (items / "app").string(), 7, true, FileCategory::other, distantPast};
+    const SmartScanItem folder = itemAt(items / "app", 7, true);
     const SmartScanItem log = itemAt(items / "app" / "debug.log", 3);
     tallisk->enqueueSmartScan(
         {}, SmartScanResult{{category("logs", true, {log, itemAt(items / "gone.log", 1)}),

@@ -15,6 +15,7 @@
 #include <sorvane/core/Error.h>
 #include <sorvane/core/ScannerService.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/testsupport/ScannedState.h>
 #include <stdexcept>
 #include <thread>
 #include <variant>
@@ -106,6 +107,8 @@ inline TreeNode file(const std::string& path, std::uint64_t size) {
     node.kind = NodeKind::file;
     node.size = size;
     node.allocated = size;
+    // Over a real file the node records what a scan would read of it.
+    recordAsScanned(node);
     return node;
 }
 
@@ -123,6 +126,7 @@ inline TreeNode dir(const std::string& path, std::vector<TreeNode> children, boo
     node.isResumable = resumable;
     node.childCount = static_cast<std::int64_t>(children.size());
     node.children = TreeNodeList{std::move(children)};
+    recordAsScanned(node);
     return node;
 }
 

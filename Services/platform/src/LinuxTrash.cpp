@@ -121,6 +121,17 @@ bool isInATrash(const std::string& absolutePath) {
 
 } // namespace
 
+bool isTrashFolder(std::string_view folder) {
+    const std::string_view name = paths::lastComponent(folder);
+    if (name.starts_with(".Trash-")) {
+        return isUserId(name.substr(7));
+    }
+    if (isUserId(name)) {
+        return paths::lastComponent(paths::deletingLastComponent(folder)) == ".Trash";
+    }
+    return name == "Trash" && folder == homeTrash().native();
+}
+
 std::optional<std::string> moveToTrash(const std::string& path) {
     const std::string absolutePath = paths::standardized(path);
     if (isInATrash(absolutePath)) {

@@ -82,7 +82,8 @@ std::vector<CleanupCandidate> candidates(const OldFileGroup& group) {
     queued.reserve(group.files.size());
     for (const FileEntry& file : group.files) {
         queued.push_back(CleanupCandidate{file.path, file.name, file.size, file.allocated, file.category,
-                                          NodeKind::file, false});
+                                          NodeKind::file, false,
+                                          ScannedState{file.mode, false, file.size, file.mtimeMs}});
     }
     return queued;
 }

@@ -88,9 +88,9 @@ TEST(OldLargeModel, AGroupsNewestModificationAndItsCandidates) {
     EXPECT_EQ(OldLargeModel::newestModification(group), 900U);
     EXPECT_EQ(OldLargeModel::newestModification(OldFileGroup{"/p", "p", {}, false}), 0U);
     const std::vector<CleanupCandidate> expected{
-        {"/p/big", "big", 9, 10, FileCategory::video, NodeKind::file, false},
-        {"/p/undated", "undated", 4, 5, FileCategory::video, NodeKind::file, false},
-        {"/p/newest", "newest", 2, 3, FileCategory::video, NodeKind::file, false},
+        {"/p/big", "big", 9, 10, FileCategory::video, NodeKind::file, false, ScannedState{0, false, 9, 300}},
+        {"/p/undated", "undated", 4, 5, FileCategory::video, NodeKind::file, false, ScannedState{0, false, 4, 0}},
+        {"/p/newest", "newest", 2, 3, FileCategory::video, NodeKind::file, false, ScannedState{0, false, 2, 900}},
     };
     EXPECT_EQ(OldLargeModel::candidates(group), expected);
 }

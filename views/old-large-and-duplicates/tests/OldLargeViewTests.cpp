@@ -265,8 +265,13 @@ TEST_F(OldLargeViewTests, ReviewQueuesTheGroupAndTheSheetMovesExactlyThoseFilesT
     const auto& trash = TrashHome::instance();
     const auto root = trash.freshFolder("old-large-view");
     ScanResult scan = sampleScan(root.string());
+    // Real files as the scan read them: their sizes (sparse) and modification times.
     for (const FileEntry& file : scan.largestFiles) {
-        writeFile(file.path, "old");
+        writeFile(file.path, "");
+        std::filesystem::resize_file(file.path, file.size);
+        std::filesystem::last_write_time(
+            file.path, std::chrono::file_clock::from_sys(std::chrono::system_clock::time_point{
+                           std::chrono::milliseconds{file.mtimeMs}}));
     }
     show(scan);
     const std::string project = (root / "Projects").string();
@@ -297,12 +302,9 @@ TEST_F(OldLargeViewTests, ReviewQueuesTheGroupAndTheSheetMovesExactlyThoseFilesT
         EXPECT_EQ(std::filesystem::exists(file.path), !queued) << file.path;
     }
 
-    // The scan still lists the moved files: reviewing them again queues them as gone.
-    click(inCard<QPushButton>(project, "reviewFiles"));
-    EXPECT_EQ(queuedPaths(), projectFiles);
-    for (const auto& item : store->deletionQueue().items()) {
-        EXPECT_FALSE(item.risks.empty()) << item.path;
-    }
+    // What moved left the scan's lists at once: the project's card is gone, the others stay.
+    EXPECT_EQ(card(project), nullptr);
+    EXPECT_NE(card((root / "Apps" / "Tool.app").string()), nullptr);
 }
 
 TEST_F(OldLargeViewTests, OpenAllResultsSwitchesToTheAnalyzerWithTheSameScan) {

@@ -99,6 +99,11 @@ bool JunkView::scanningCaches() const {
                                        store_.selectedPath(), cachePath_);
 }
 
+std::optional<TreeNode> JunkView::inspected() const {
+    return JunkModel::selected(JunkModel::nodes(JunkModel::cachesResult(store_.result(), cachePath_), query_),
+                               selectedPath_);
+}
+
 void JunkView::refresh() {
     const ScanResult* result = JunkModel::cachesResult(store_.result(), cachePath_);
     const JunkModel::Content content = JunkModel::content(result, scanningCaches());
@@ -167,6 +172,11 @@ void JunkView::showResult(const ScanResult& result) {
         inspector_->showFolder(selected, JunkModel::shareOfCaches(selected->size, &result),
                                JunkModel::folderGrowth(store_.snapshotComparison(), selected->path),
                                !selected->isGathered() && !scanning);
+        // A gathered node carries the caches folder's own path: the file manager would show the whole
+        // folder, not the small items. The button stays, disabled, as in the charts' menu.
+        if (auto* reveal = inspector_->findChild<QAbstractButton*>(QStringLiteral("revealFolder"))) {
+            reveal->setEnabled(!selected->isGathered());
+        }
     } else {
         inspector_->showFolder(std::nullopt, 0, {}, false);
     }
@@ -189,12 +199,14 @@ QWidget* JunkView::makeResult() {
     row->addWidget(makeMapPanel(), 1);
     inspector_ = new CacheInspector;
     inspector_->setFixedWidth(340);
-    connect(inspector_, &CacheInspector::revealRequested, this,
-            [](const QString& path) { PlatformActions::showInFileManager(utf8Text(path)); });
+    connect(inspector_, &CacheInspector::revealRequested, this, [this](const QString& path) {
+        if (const auto folder = inspected(); folder && !folder->isGathered()) {
+            PlatformActions::showInFileManager(utf8Text(path));
+        }
+    });
     connect(inspector_, &CacheInspector::queueRequested, this, [this] {
-        const auto nodes = JunkModel::nodes(JunkModel::cachesResult(store_.result(), cachePath_), query_);
-        if (const auto selected = JunkModel::selected(nodes, selectedPath_)) {
-            queue({*selected});
+        if (const auto folder = inspected()) {
+            queue({*folder});
         }
     });
     row->addWidget(inspector_);

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <StoreTestSupport.h>
 #include <TrashHome.h>
 #include <sorvane/testsupport/ScopedEnvironment.h>
@@ -91,20 +91,12 @@ protected:
         auto* button = find<QAbstractButton>(name);
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(button->isVisibleTo(view.get())) << name;
-        button->click();
-        settle();
+        clickAt(button, button->rect().center());
     }
-    static void clickAt(QWidget* target, QPointF point) {
+    static void clickAt(QWidget* target, QPoint point) {
         ASSERT_NE(target, nullptr);
-        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event{type,
-                              point,
-                              target->mapToGlobal(point),
-                              Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier};
-            QCoreApplication::sendEvent(target, &event);
-        }
+        QTest::mousePress(target, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, point);
         settle();
     }
     void clickTile(const std::string& name) {
@@ -112,7 +104,9 @@ protected:
         ASSERT_NE(map, nullptr);
         for (const auto& tile : map->tiles()) {
             if (tile.node.name == name) {
-                clickAt(map, QPointF{tile.rect.x + tile.rect.width / 2, tile.rect.y + tile.rect.height / 2});
+                clickAt(
+                    map,
+                    QPointF{tile.rect.x + tile.rect.width / 2, tile.rect.y + tile.rect.height / 2}.toPoint());
                 return;
             }
         }
@@ -285,8 +279,7 @@ TEST_F(JunkViewTests, FoldersArePickedInTheMapAndTheListAndAPickHiddenByTheFilte
 
     // The arrow keys walk the blocks, largest first.
     auto* map = find<CacheMapView>("cacheMap");
-    QKeyEvent right{QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier};
-    QCoreApplication::sendEvent(map, &right);
+    QTest::keyClick(map, Qt::Key_Right);
     settle();
     EXPECT_EQ(view->selectedPath(), (cache / "fontconfig").string());
 
@@ -297,16 +290,42 @@ TEST_F(JunkViewTests, FoldersArePickedInTheMapAndTheListAndAPickHiddenByTheFilte
     settle();
     EXPECT_EQ(text("inspectorName"), "fontconfig");
 
-    // The list picks gathered nodes too; the inspector then offers no move.
+    // The list picks gathered nodes too.
     click("listMode");
     EXPECT_FALSE(view->mapMode());
     EXPECT_FALSE(map->isVisibleTo(view.get()));
     clickRow("Smaller items");
     EXPECT_EQ(view->selectedPath(), cache.string());
     EXPECT_EQ(text("inspectorName"), "Smaller items");
-    EXPECT_FALSE(find<QPushButton>("queueFolder")->isEnabled());
-    EXPECT_TRUE(find<QPushButton>("revealFolder")->isEnabled());
-    EXPECT_EQ(find<QPushButton>("revealFolder")->text(), "Show in File Manager");
+}
+
+TEST_F(JunkViewTests, AGatheredRowIsDescribedButNeitherShownInTheFileManagerNorQueued) {
+    openWithResult(cachesScan());
+    int reviews = 0;
+    QObject::connect(view.get(), &JunkView::reviewRequested, view.get(), [&] { ++reviews; });
+    click("listMode");
+    // A real folder picked after the gathered node gets its actions back.
+    const struct {
+        const char* row;
+        bool actsOnIt;
+    } picks[] = {{"pip", true}, {"Smaller items", false}, {"fontconfig", true}};
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.row);
+        clickRow(pick.row);
+        ASSERT_EQ(text("inspectorName"), pick.row);
+        auto* reveal = find<QPushButton>("revealFolder");
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_TRUE(reveal->isVisibleTo(view.get()));
+        EXPECT_EQ(reveal->text(), "Show in File Manager");
+        EXPECT_EQ(reveal->isEnabled(), pick.actsOnIt);
+        EXPECT_EQ(find<QPushButton>("queueFolder")->isEnabled(), pick.actsOnIt);
+    }
+
+    // Pressed anyway, the gathered node's "Move to Trash" queues nothing: its path is the caches folder.
+    clickRow("Smaller items");
+    click("queueFolder");
+    EXPECT_TRUE(queuedPaths().empty());
+    EXPECT_EQ(reviews, 0);
 }
 
 TEST_F(JunkViewTests, TheInspectedFolderIsQueuedForReviewAndMovedToTheTrash) {

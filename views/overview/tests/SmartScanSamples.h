@@ -1,14 +1,18 @@
 #pragma once
 // Small Smart Scan items and categories for the screen's tests.
 
+#include <sorvane/core/FileIdentity.h>
 #include <sorvane/services/SmartScanCategory.h>
 #include <string>
 #include <vector>
 
 namespace sorvane::testsupport {
 
+// Over a real entry the item carries the node the walk would read.
 inline SmartScanItem smartItem(const std::string& path, std::uint64_t size) {
-    return SmartScanItem{path.substr(path.rfind('/') + 1), path, size};
+    SmartScanItem item{path.substr(path.rfind('/') + 1), path, size};
+    item.identity = FileIdentity::at(path);
+    return item;
 }
 
 // Its label and detail are the key followed by " label" and " detail".

@@ -3,7 +3,7 @@
 
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileCategory.h>
-#include <sorvane/services/FileIdentity.h>
+#include <sorvane/core/FileIdentity.h>
 
 #include <cstdint>
 #include <string>

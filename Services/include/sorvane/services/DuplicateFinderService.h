@@ -6,7 +6,7 @@
 #include <sorvane/core/FileCategory.h>
 #include <sorvane/services/DuplicateScanProgress.h>
 #include <sorvane/services/DuplicateScanResult.h>
-#include <sorvane/services/FileIdentity.h>
+#include <sorvane/core/FileIdentity.h>
 
 #include <cstddef>
 #include <cstdint>

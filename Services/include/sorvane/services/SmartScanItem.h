@@ -3,8 +3,10 @@
 
 #include <sorvane/core/Date.h>
 #include <sorvane/core/FileCategory.h>
+#include <sorvane/core/FileIdentity.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace sorvane {
@@ -16,6 +18,9 @@ struct SmartScanItem {
     bool isDirectory = false;
     FileCategory category = FileCategory::other;
     Date modifiedAt = distantPast; // distantPast when the file system gives none
+    // The entry as the walk read it, before sizing a folder's contents; it moves to the Trash only
+    // while its path still names that node. None for an item the walk did not read.
+    std::optional<FileIdentity> identity = std::nullopt;
 
     [[nodiscard]] const std::string& id() const noexcept { return path; }
 

@@ -125,11 +125,15 @@ private:
     // Closes the browse sheet through its Done button and goes on.
     void closeBrowseSheet();
     // The deletion queue was filled and its review is open: presses `move` (and `confirm`, when the
-    // screen asks first), reports every queued path as moved, and calls next() once the move is done
-    // and each of them is gone from its place.
-    void moveQueued(QAbstractButton* move, const char* confirm);
-    // Reports `paths` as moved and calls next() once the move is over and every one is gone.
-    void awaitMoved(const std::vector<std::string>& paths);
+    // screen asks first), reports every queued path but `changed` as moved, and calls next() once the
+    // move is done and each of them is gone from its place.
+    void moveQueued(QAbstractButton* move, const char* confirm, const std::string& changed = {});
+    // Reports `paths` as moved and calls next() once the move is over and every one is gone; a
+    // `changed` item must still stand in its place, named in the report and still queued.
+    void awaitMoved(const std::vector<std::string>& paths, const std::string& changed = {});
+    // Replaces the first queued file by another of the same size, as a download saved again would,
+    // and returns its path.
+    std::string replaceFirstQueued();
     // The steps of duplicates once the first set is shown.
     void keepSecondCopy(QWidget& screen);
 

@@ -3,12 +3,14 @@
 // the scan gave it.
 
 #include <sorvane/core/FileCategory.h>
+#include <sorvane/core/FileIdentity.h>
 #include <sorvane/core/NodeKind.h>
 #include <sorvane/core/TreeNode.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sorvane {
@@ -23,12 +25,18 @@ struct CleanupCandidate {
     // A "Smaller items" node: it carries its folder's path but stands for only some of the folder's
     // files, so its path must never be acted on. The store refuses to queue it.
     bool isAggregate = false;
+    // What the scan read of the entry, so that queueing can tell whether the path still names it.
+    // Absent only for a candidate no scan read.
+    std::optional<ScannedState> scanned = std::nullopt;
 
     // The candidate for a scanned node. Screens make their candidates through this, so a gathered
-    // node never passes for the folder its path names.
+    // node never passes for the folder its path names and the scan's reading goes with it.
     [[nodiscard]] static CleanupCandidate of(const TreeNode& node) {
-        return CleanupCandidate{node.path,     node.name, node.size,        node.allocated,
-                                node.category, node.kind, node.isGathered()};
+        return CleanupCandidate{
+            node.path,         node.name,
+            node.size,         node.allocated,
+            node.category,     node.kind,
+            node.isGathered(), ScannedState{node.mode, node.kind == NodeKind::dir, node.size, node.mtimeMs}};
     }
 
     [[nodiscard]] const std::string& id() const noexcept { return path; }

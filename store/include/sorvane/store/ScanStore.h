@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sorvane/core/CleanupCandidate.h>
 #include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/CleanupRecommendation.h>
@@ -539,9 +540,17 @@ private:
     void setTrashMoveTask(std::optional<TaskHandle> task);
     // Takes moved copies out of the duplicate result and the selection; groups left with one file go.
     void applyMovedDuplicates(const std::unordered_set<std::string>& moved);
-    // The queue item of `candidate` with its findings, the running-application one included.
-    [[nodiscard]] static DeletionQueueItem queuedItem(const CleanupCandidate& candidate,
-                                                      const std::vector<std::string>& running);
+    // The queue item of `candidate` with its findings (the running-application one included) and the
+    // node its path names now; none, with the reason appended to `refusals`, for a gathered node or a
+    // path that no longer names what the scan read.
+    [[nodiscard]] static std::optional<DeletionQueueItem> queuedItem(const CleanupCandidate& candidate,
+                                                                     const std::vector<std::string>& running,
+                                                                     std::vector<std::string>& refusals);
+    void queueCandidates(std::span<const CleanupCandidate> candidates);
+    // Takes what moved to the Trash (raw paths, and everything inside them) out of every list the
+    // store holds: the result, its focus and comparison, the queue, the Smart Scan result and the
+    // duplicate sets, so no row names a moved path. The saved scan on disk stays as it was scanned.
+    void forgetMovedItems(const std::vector<std::string>& movedPaths);
     // A run's outcome is applied only while it is still the current run: a superseded or cancelled
     // run would otherwise show its progress or result over the newer state.
     void finishSmartScan(const TaskHandle& job, std::optional<SmartScanResult> result,

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sorvane::platform::Trash {
 
@@ -12,5 +13,10 @@ namespace sorvane::platform::Trash {
 // when the item cannot be moved (missing, not permitted, a volume without a Trash, or already in a
 // Trash, which only the file manager may empty); it then stays put.
 [[nodiscard]] std::optional<std::string> moveToTrash(const std::string& path);
+
+// Whether the folder at the standardised path `folder` is a Trash: the user's own
+// ($XDG_DATA_HOME/Trash) or a volume's (.Trash-<uid>, or a <uid> folder inside .Trash). Walks that
+// look for the user's files never enter one: what lies there has been thrown away already.
+[[nodiscard]] bool isTrashFolder(std::string_view folder);
 
 } // namespace sorvane::platform::Trash

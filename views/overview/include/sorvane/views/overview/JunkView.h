@@ -63,6 +63,8 @@ private:
     [[nodiscard]] QWidget* makeScanning();
     [[nodiscard]] QWidget* makeEmpty();
     [[nodiscard]] bool scanningCaches() const;
+    // The folder the inspector describes now, read afresh when one of its buttons acts.
+    [[nodiscard]] std::optional<TreeNode> inspected() const;
 
     ScanStore& store_;
     std::string cachePath_;
