@@ -2,6 +2,8 @@
 #include <sorvane/core/UniqueFd.h>
 #include <sorvane/services/DuplicateFinderService.h>
 #include <sorvane/core/FileIdentity.h>
+#include <sorvane/services/platform/ChildProcess.h>
+#include <sorvane/testsupport/FileClock.h>
 
 #include "support/FileTreeFixture.h"
 
@@ -22,7 +24,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
+#include <sstream>
 #include <stop_token>
 
 namespace sorvane {
@@ -157,6 +161,130 @@ TEST_F(DuplicateFinderFiles, HashesOfFilesThatCannotBeReadOrChanged) {
     std::stop_source stopped;
     stopped.request_stop();
     EXPECT_EQ(DuplicateFinderService::sha256(file, 5000, stopped.get_token()), std::nullopt);
+}
+
+// A file rewritten after the walk, even to the same size, is no longer the file the walk listed: its
+// digest would stand for bytes read after the walk and its identity for a state it has left, so it
+// drops out. Alone, its new content would already keep it from its old copies; rewritten to the same
+// content, or to the same new content as another copy, only that check keeps it out.
+TEST_F(DuplicateFinderFiles, AFileRewrittenBeforeItsFullHashDropsOut) {
+    // Larger than both quick windows: these are opened again by the full stage.
+    const std::string original = bytes(200'000, 22);
+    const std::string rewrite = bytes(200'000, 23);
+    struct Case {
+        const char* what;
+        std::vector<std::string> rewritten;
+        std::string content;
+        std::vector<std::vector<std::string>> groups;
+    };
+    const std::vector<Case> cases = {
+        {"one copy, with the content it had",
+         {"large/b"},
+         original,
+         {{path("large/a"), path("large/c")}, {path("small/1"), path("small/2")}}},
+        {"two copies, with one new content",
+         {"large/b", "large/c"},
+         rewrite,
+         {{path("small/1"), path("small/2")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"large/a", "large/b", "large/c"}) {
+            write(name, original);
+        }
+        // Read whole by the quick stage, the pair is counted on the caller's thread before the full stage
+        // starts: its first report is the moment between the walk and the full hashes.
+        write("small/1", bytes(100, 24));
+        write("small/2", bytes(100, 24));
+        std::map<std::string, FileIdentity> seen;
+        for (const std::string& name : c.rewritten) {
+            seen[name] = FileIdentity::at(path(name)).value();
+        }
+        std::once_flag rewriting;
+        DuplicateFinderService finder;
+        const auto result = finder.scan({path()},
+                                        [&](const DuplicateScanProgress& progress) {
+                                            if (progress.phase != DuplicateScanPhase::hashing) {
+                                                return;
+                                            }
+                                            std::call_once(rewriting, [&] {
+                                                for (const auto& [name, identity] : seen) {
+                                                    testsupport::waitForFileClockToPass(identity, path());
+                                                    write(name, c.content);
+                                                }
+                                            });
+                                        },
+                                        {});
+        EXPECT_EQ(groupPaths(result), c.groups);
+        for (const auto& group : result.groups) {
+            for (const auto& file : group.files) {
+                EXPECT_EQ(FileIdentity::at(file.path), file.identity) << file.path;
+            }
+        }
+    }
+}
+
+// GIO reads XDG_DATA_HOME once per process, so the user's own Trash can only be put inside a search's
+// root in a fresh process of this program that starts with it; the test below starts this one so.
+TEST(DuplicateFinderTrash, DISABLED_WritesTheGroupsFoundBelowItsRoot) {
+    const char* root = std::getenv("SORVANE_TEST_DUPLICATE_ROOT");
+    const char* groups = std::getenv("SORVANE_TEST_GROUPS_FILE");
+    ASSERT_TRUE(root != nullptr && groups != nullptr);
+    std::ofstream out{groups};
+    for (const auto& group : groupPaths(scanWithoutProgress({root}))) {
+        for (const auto& file : group) {
+            out << file << '\n';
+        }
+        out << '\n';
+    }
+}
+
+// What lies in a Trash was thrown away already: a copy there is no reason to move the one still in
+// use, and a file whose only copy is there has none. Folders that merely share a Trash's name are the
+// user's own and are searched.
+TEST_F(DuplicateFinderFiles, TrashFoldersAreNeverSearchedButTheirNamesakesAre) {
+    const std::string kept = bytes(5000, 25);
+    const std::string thrownAway = bytes(4000, 26);
+    const std::string notes = bytes(3000, 27);
+    write("live/a.bin", kept);
+    write("live/sub/a.bin", kept);
+    write("live/thrown.bin", thrownAway);
+    for (const char* trash : {".Trash-1000/files", ".Trash/1000/files", "home/data/Trash/files"}) {
+        write(std::string{trash} + "/a.bin", kept);
+        write(std::string{trash} + "/thrown.bin", thrownAway);
+    }
+    write(".Trash-notes/n.bin", notes);
+    write("Documents/Trash/n.bin", notes);
+
+    const testfolders::TemporaryFolder output;
+    const std::string groupsFile = (output.path() / "groups").string();
+    const auto launched = platform::ChildProcess::launch(platform::LaunchRequest{
+        "/proc/self/exe",
+        {"--gtest_also_run_disabled_tests",
+         "--gtest_filter=DuplicateFinderTrash.DISABLED_WritesTheGroupsFoundBelowItsRoot"},
+        {"HOME=" + path("home"), "XDG_DATA_HOME=" + path("home/data"),
+         "SORVANE_TEST_DUPLICATE_ROOT=" + path(), "SORVANE_TEST_GROUPS_FILE=" + groupsFile}});
+    const int status = launched.process->wait();
+    std::string childOutput;
+    std::array<char, 4096> chunk{};
+    for (ssize_t count = 0; (count = ::read(launched.output.get(), chunk.data(), chunk.size())) > 0;) {
+        childOutput.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    ASSERT_EQ(status, 0) << childOutput;
+
+    std::vector<std::vector<std::string>> groups(1);
+    std::istringstream lines{readFile(groupsFile)};
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            groups.emplace_back();
+        } else {
+            groups.back().push_back(line);
+        }
+    }
+    groups.pop_back(); // after the last group's blank line
+    EXPECT_THAT(groups, ElementsAre(ElementsAre(path("live/a.bin"), path("live/sub/a.bin")),
+                                    ElementsAre(path(".Trash-notes/n.bin"), path("Documents/Trash/n.bin"))))
+        << childOutput;
 }
 
 TEST_F(DuplicateFinderFiles, OnlyRegularAllocatedFilesOutsidePackagesAreCandidates) {

@@ -5,15 +5,28 @@
 #include <sorvane/core/Format.h>
 #include <sorvane/core/FileIdentity.h>
 #include <sorvane/testsupport/FileClock.h>
+#include <sorvane/testsupport/TemporaryFolder.h>
 
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 
 namespace sorvane {
 namespace {
 
 using namespace testsupport;
 namespace fs = std::filesystem;
+
+// What the file at `path` holds; none when no file can be read there, so that a check after a move
+// that went wrong fails without ending the test.
+std::optional<std::string> contentOf(const fs::path& path) {
+    std::ifstream file{path, std::ios::binary};
+    if (!file) {
+        return std::nullopt;
+    }
+    return std::string{std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
+}
 
 // Two sets of identical files and one file of its own, in a fresh folder beside the Trash.
 class DuplicateJobTests : public StoreFixture {
@@ -169,6 +182,99 @@ TEST_F(DuplicateJobTests, CopiesOfAKeeperThatIsGoneOrRewrittenStayWhileATouchedK
             EXPECT_EQ(store->deletionQueueMessage(), "Moved 2 duplicate files to Trash.");
             EXPECT_FALSE(fs::exists(items / "report (1).pdf"));
         }
+    }
+}
+
+// A row drawn while "report (1).pdf" was still a copy ticks it after it became the keeper: its path is
+// then in the selection, yet the keeper is never taken, nor even tried.
+TEST_F(DuplicateJobTests, AKeepersPathInTheSelectionIsNeverTaken) {
+    makeStore();
+    scanToEnd();
+    const std::string keeper = path("report (1).pdf");
+    DuplicateFile drawnAsACopy = fileAt(keeper);
+    ASSERT_FALSE(drawnAsACopy.isKeeper);
+    store->chooseDuplicateKeeper(keeper, groupOfSize(3000).id);
+    ASSERT_EQ(keeperOf(groupOfSize(3000)), keeper);
+    store->toggleDuplicate(drawnAsACopy);
+    ASSERT_TRUE(store->selectedDuplicatePaths().contains(keeper));
+
+    const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+    store->moveSelectedDuplicatesToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 3 duplicate files to Trash.");
+    EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 3);
+    EXPECT_EQ(contentOf(keeper), std::string(3000, 'a'));
+    EXPECT_TRUE(fs::exists(items / "b1.bin"));
+    for (const char* copy : {"report.pdf", "deeper/nested/copy.pdf", "deeper/b2.bin"}) {
+        EXPECT_FALSE(fs::exists(items / copy)) << copy;
+    }
+}
+
+// Three copies found by a real search, then one change on disk before the move. Each copy moves only
+// while its path still names the file that was hashed, the path read without following a link: a
+// folder swapped for a link to the keeper's must not lead the move to the keeper.
+TEST_F(DuplicateJobTests, EachCopyMovesOnlyWhileItsPathStillNamesWhatWasHashed) {
+    const std::string content(100, 'x');
+    struct Case {
+        const char* change;
+        std::function<void(const fs::path&)> apply;
+        const char* message;
+        std::size_t moved;
+        std::function<void(const fs::path&)> checkLeft; // what stands at b now
+    };
+    const std::vector<Case> cases = {
+        {"b edited in place, same size",
+         [](const fs::path& root) {
+             std::ofstream{root / "b" / "x.bin", std::ios::in} << std::string(100, 'e');
+         },
+         "Moved 1. Failed: x.bin: changed since the scan", 1,
+         [](const fs::path& root) { EXPECT_EQ(contentOf(root / "b" / "x.bin"), std::string(100, 'e')); }},
+        {"folder b replaced by a link to folder a",
+         [](const fs::path& root) {
+             fs::remove_all(root / "b");
+             fs::create_directory_symlink("a", root / "b");
+         },
+         "Moved 1. Failed: x.bin: changed since the scan", 1,
+         [](const fs::path& root) { EXPECT_EQ(fs::read_symlink(root / "b"), "a"); }},
+        {"b's path now a folder",
+         [](const fs::path& root) {
+             fs::remove(root / "b" / "x.bin");
+             writeFile(root / "b" / "x.bin" / "precious.txt", "precious");
+         },
+         "Moved 1. Failed: x.bin: changed since the scan", 1,
+         [](const fs::path& root) {
+             EXPECT_EQ(contentOf(root / "b" / "x.bin" / "precious.txt"), "precious");
+         }},
+        {"no change", [](const fs::path&) {}, "Moved 2 duplicate files to Trash.", 2,
+         [](const fs::path& root) { EXPECT_FALSE(fs::exists(fs::symlink_status(root / "b" / "x.bin"))); }},
+    };
+    makeStore();
+    for (const auto& [change, apply, message, moved, checkLeft] : cases) {
+        SCOPED_TRACE(change);
+        const fs::path root = TrashHome::instance().freshFolder(std::string{"copies-"} + change);
+        for (const char* folder : {"a", "b", "c"}) {
+            writeFile(root / folder / "x.bin", content);
+        }
+        store->startDuplicateScan({root.string()});
+        ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+        ASSERT_TRUE(store->duplicateResult());
+        ASSERT_EQ(store->duplicateResult()->groups.size(), 1U);
+        ASSERT_EQ(keeperOf(store->duplicateResult()->groups[0]), (root / "a" / "x.bin").string());
+        ASSERT_EQ(store->selectedDuplicatePaths(),
+                  (std::unordered_set<std::string>{(root / "b" / "x.bin").string(),
+                                                   (root / "c" / "x.bin").string()}));
+        testsupport::waitForFileClockToPass(fileAt((root / "b" / "x.bin").string()).identity, root);
+        apply(root);
+
+        const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+        store->moveSelectedDuplicatesToTrash();
+        ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+        EXPECT_EQ(store->deletionQueueMessage(), message);
+        EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + moved);
+        EXPECT_EQ(contentOf(root / "a" / "x.bin"), content);
+        EXPECT_EQ(testfolders::entryCount(root / "a"), 1U);
+        EXPECT_FALSE(fs::exists(root / "c" / "x.bin"));
+        checkLeft(root);
     }
 }
 
