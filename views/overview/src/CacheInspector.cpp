@@ -138,6 +138,9 @@ QWidget* CacheInspector::makeFolder(const TreeNode& folder, int share,
 
     const QString reveal = qtText(LinuxWording::onLinux("Reveal in Finder"));
     auto* showButton = new WorkspaceButton(reveal, ButtonEmphasis::secondary, QStringLiteral("revealFolder"));
+    // A gathered node carries the caches folder's own path: the file manager would show the whole
+    // folder, not the small items.
+    showButton->setEnabled(!folder.isGathered());
     const QString path = qtText(folder.path);
     connect(showButton, &QPushButton::clicked, this, [this, path] { Q_EMIT revealRequested(path); });
     auto* queue = new WorkspaceButton(QStringLiteral("Move to Trash"), ButtonEmphasis::primary,

@@ -172,11 +172,6 @@ void JunkView::showResult(const ScanResult& result) {
         inspector_->showFolder(selected, JunkModel::shareOfCaches(selected->size, &result),
                                JunkModel::folderGrowth(store_.snapshotComparison(), selected->path),
                                !selected->isGathered() && !scanning);
-        // A gathered node carries the caches folder's own path: the file manager would show the whole
-        // folder, not the small items. The button stays, disabled, as in the charts' menu.
-        if (auto* reveal = inspector_->findChild<QAbstractButton*>(QStringLiteral("revealFolder"))) {
-            reveal->setEnabled(!selected->isGathered());
-        }
     } else {
         inspector_->showFolder(std::nullopt, 0, {}, false);
     }
@@ -199,11 +194,8 @@ QWidget* JunkView::makeResult() {
     row->addWidget(makeMapPanel(), 1);
     inspector_ = new CacheInspector;
     inspector_->setFixedWidth(340);
-    connect(inspector_, &CacheInspector::revealRequested, this, [this](const QString& path) {
-        if (const auto folder = inspected(); folder && !folder->isGathered()) {
-            PlatformActions::showInFileManager(utf8Text(path));
-        }
-    });
+    connect(inspector_, &CacheInspector::revealRequested, this,
+            [](const QString& path) { PlatformActions::showInFileManager(utf8Text(path)); });
     connect(inspector_, &CacheInspector::queueRequested, this, [this] {
         if (const auto folder = inspected()) {
             queue({*folder});
