@@ -1,8 +1,8 @@
 #pragma once
 // Walks of folder trees through directory descriptors: names come from getdents64 and entries are
 // examined relative to their folder's descriptor. Below the root, symbolic links are never followed,
-// and packages and Trash folders never entered. Each worker holds one folder open at a time, however deep the
-// tree.
+// and packages and Trash folders never entered. Each worker holds one folder open at a time, however
+// deep the tree.
 
 #include <sorvane/core/UniqueFd.h>
 #include <sorvane/services/platform/Trash.h>

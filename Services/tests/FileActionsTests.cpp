@@ -6,6 +6,7 @@
 #include <sorvane/services/FileActions.h>
 #include <sorvane/services/platform/Trash.h>
 #include <sorvane/testsupport/FileClock.h>
+#include <sorvane/testsupport/ItemChanges.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,62 +91,13 @@ TEST_F(FileActionsTest, AMissingItemFailsWithThePlatformsMessage) {
     }
 }
 
-void write(const fs::path& file, const std::string& content) {
-    fs::create_directories(file.parent_path());
-    testfolders::writeText(file, content);
-}
-
-// What may happen to an item between the moment the user saw it and the move. Only the unchanged item
-// moves (or a link now standing at its path, as the link); otherwise nothing reaches the Trash, and
-// whatever stands at or behind the path afterwards stays.
+// Only the unchanged item moves (or a link now standing at its path, as the link); otherwise nothing
+// reaches the Trash, and whatever stands at or behind the path afterwards stays.
 TEST_F(FileActionsTest, OnlyTheNodeThatWasSeenMoves) {
-    struct Change {
-        const char* what;
-        std::function<void(const fs::path& folder)> apply; // changes folder/sub/item.bin
-        bool moves;
-        const char* untouched; // relative to the folder: still there, with "precious" in it
-    };
-    const std::vector<Change> changes{
-        {"nothing", [](const fs::path&) {}, true, nullptr},
-        {"file replaced by a folder",
-         [](const fs::path& folder) {
-             fs::remove(folder / "sub" / "item.bin");
-             write(folder / "sub" / "item.bin" / "precious.txt", "precious");
-         },
-         false, "sub/item.bin/precious.txt"},
-        {"file replaced by another of the same size",
-         [](const fs::path& folder) {
-             fs::remove(folder / "sub" / "item.bin");
-             write(folder / "sub" / "item.bin", "OTHER!");
-         },
-         false, nullptr},
-        {"file rewritten in place, same size",
-         [](const fs::path& folder) {
-             std::ofstream{folder / "sub" / "item.bin", std::ios::binary | std::ios::in} << "CHANGE";
-         },
-         false, nullptr},
-        {"parent folder replaced by a link to another folder",
-         [](const fs::path& folder) {
-             write(folder / "victim" / "item.bin", "precious");
-             fs::remove_all(folder / "sub");
-             fs::create_directory_symlink(folder / "victim", folder / "sub");
-         },
-         false, "victim/item.bin"},
-        {"file replaced by a link to another file",
-         [](const fs::path& folder) {
-             write(folder / "victim" / "other.bin", "precious");
-             fs::remove(folder / "sub" / "item.bin");
-             fs::create_symlink(folder / "victim" / "other.bin", folder / "sub" / "item.bin");
-         },
-         true, "victim/other.bin"},
-        {"moved away", [](const fs::path& folder) { fs::rename(folder / "sub", folder / "elsewhere"); }, false,
-         nullptr},
-    };
-    for (const auto& change : changes) {
+    for (const auto& change : testsupport::itemChanges()) {
         SCOPED_TRACE(change.what);
-        fs::remove_all(items);
-        write(items / "sub" / "item.bin", "seen!!");
-        const fs::path item = items / "sub" / "item.bin";
+        testsupport::writeSeenItem(items);
+        const fs::path item = items / testsupport::changedItem;
         const auto seen = FileIdentity::at(item.string());
         ASSERT_TRUE(seen);
         const std::size_t trashedBefore = trashedCount();
@@ -161,7 +113,7 @@ TEST_F(FileActionsTest, OnlyTheNodeThatWasSeenMoves) {
             EXPECT_EQ(trashedCount(), trashedBefore);
         }
         if (change.untouched != nullptr) {
-            EXPECT_EQ(testsupport::readFile(items / change.untouched), "precious");
+            EXPECT_EQ(testsupport::untouchedContent(items, change), "precious");
         }
     }
 }

@@ -61,38 +61,32 @@ std::optional<FileIdentity> FileIdentity::at(const std::string& path) {
     if (!path.starts_with('/')) {
         return std::nullopt;
     }
+    // Each folder on the way is entered from the one before it, never through a link.
     UniqueFd folder = openFolder(AT_FDCWD, "/");
     std::string_view rest{path};
+    rest.remove_prefix(std::min(rest.find_first_not_of('/'), rest.size()));
     std::string component;
-    struct statx status {};
     for (;;) {
-        while (rest.starts_with('/')) {
-            rest.remove_prefix(1);
-        }
         if (!folder) {
             return std::nullopt;
         }
         const std::size_t end = rest.find('/');
+        const std::size_t next =
+            end == std::string_view::npos ? std::string_view::npos : rest.find_first_not_of('/', end);
         component.assign(rest.substr(0, end));
-        std::string_view after = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
-        while (after.starts_with('/')) {
-            after.remove_prefix(1);
-        }
-        if (after.empty()) {
+        if (next == std::string_view::npos) {
             // The last component (or "/" itself): examined, never followed.
+            struct statx status {};
             const int result = component.empty() ? retryingStatx(folder.get(), "", AT_EMPTY_PATH, status)
                                                  : retryingStatx(folder.get(), component.c_str(), 0, status);
-            if (result != 0) {
-                return std::nullopt;
-            }
-            return from(status);
+            return result == 0 ? std::optional{from(status)} : std::nullopt;
         }
         if (component == "..") {
             // Walking up would undo the check of the folder just entered; callers pass standardised paths.
             return std::nullopt;
         }
         folder = openFolder(folder.get(), component);
-        rest = after;
+        rest.remove_prefix(next);
     }
 }
 

@@ -21,15 +21,6 @@ constexpr std::string_view aggregateRefusal =
     "\u201cSmaller items\u201d groups several small files and is not one item on disk. Queue the folder "
     "or the files themselves.";
 
-// The first three refusals, joined as the move reports join failures.
-std::string refusalMessage(const std::vector<std::string>& refusals) {
-    std::string message;
-    for (std::size_t i = 0; i < std::min<std::size_t>(refusals.size(), 3); ++i) {
-        message += (i == 0 ? "" : "; ") + refusals[i];
-    }
-    return message;
-}
-
 } // namespace
 
 std::vector<DeleteRiskFinding> ScanStore::runningApplicationRisks(const CleanupCandidate& candidate,
@@ -95,8 +86,8 @@ void ScanStore::queueCandidates(std::span<const CleanupCandidate> candidates) {
     }
     setDeletionQueue(DeletionQueue{std::move(items)});
     // What was refused must still be seen after the others were queued.
-    setDeletionQueueMessage(refusals.empty() ? std::nullopt
-                                             : std::optional<std::string>{refusalMessage(refusals)});
+    setDeletionQueueMessage(
+        refusals.empty() ? std::nullopt : std::optional<std::string>{trashmoves::firstFailures(refusals)});
 }
 
 void ScanStore::setDeletionQueue(DeletionQueue queue) {
@@ -127,38 +118,30 @@ void ScanStore::moveDeletionQueueToTrash() {
     // What moves is decided here, from the queue as confirmed; the worker only moves these paths, and
     // each only while it is still the node that was queued. Queued paths come from scans, which escape
     // names that are not UTF-8: move the file the path stands for, never the one its text would name.
-    // A gathered node never moves, however it was queued.
+    // No gathered node is here: setDeletionQueue keeps them out.
     std::vector<trashmoves::TrashRequest> requests;
     std::vector<std::string> queued;
-    std::vector<std::string> refused;
     for (const auto& item : deletionQueue_.items()) {
-        if (item.isAggregate) {
-            refused.push_back(item.name + ": " + std::string{aggregateRefusal});
-            continue;
-        }
         requests.push_back(
             {paths::unescapedPath(item.path), item.name, item.identity, trashmoves::SeenAt::queued});
         queued.push_back(item.path);
     }
-    moveInBackground(
-        [requests = std::move(requests), refused = std::move(refused)](std::stop_token stop) {
-            auto outcome = trashmoves::moveAll(requests, stop);
-            outcome.failures.insert(outcome.failures.end(), refused.begin(), refused.end());
-            return outcome;
-        },
-        [queued = std::move(queued)](ScanStore& store, trashmoves::TrashOutcome outcome) {
-            // Everything that failed stays queued, with what was queued while the move ran;
-            // what moved leaves the queue and every other list.
-            std::vector<std::string> moved;
-            for (std::size_t i = 0; i < queued.size(); ++i) {
-                if (trashmoves::wasMoved(outcome, i)) {
-                    moved.push_back(paths::unescapedPath(queued[i]));
-                }
-            }
-            store.forgetMovedItems(moved);
-            store.setDeletionQueueMessage(trashmoves::outcomeMessage(
-                outcome.movedCount, "item", outcome.failures, trashmoves::FailureWording::countAndNoun));
-        });
+    moveInBackground([requests = std::move(requests)](
+                         std::stop_token stop) { return trashmoves::moveAll(requests, stop); },
+                     [queued = std::move(queued)](ScanStore& store, trashmoves::TrashOutcome outcome) {
+                         // Everything that failed stays queued, with what was queued while the move ran;
+                         // what moved leaves the queue and every other list.
+                         std::vector<std::string> moved;
+                         for (std::size_t i = 0; i < queued.size(); ++i) {
+                             if (trashmoves::wasMoved(outcome, i)) {
+                                 moved.push_back(paths::unescapedPath(queued[i]));
+                             }
+                         }
+                         store.forgetMovedItems(moved);
+                         store.setDeletionQueueMessage(
+                             trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
+                                                        trashmoves::FailureWording::countAndNoun));
+                     });
 }
 
 void ScanStore::moveInBackground(std::function<trashmoves::TrashOutcome(std::stop_token)> work,

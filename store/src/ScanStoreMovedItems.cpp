@@ -18,7 +18,6 @@ public:
     explicit MovedSet(const std::vector<std::string>& paths)
         : paths_(paths.begin(), paths.end()) {}
 
-    [[nodiscard]] bool empty() const noexcept { return paths_.empty(); }
     [[nodiscard]] bool holds(std::string_view path) const {
         for (std::string_view at = path; !at.empty(); at = paths::deletingLastComponent(at)) {
             if (paths_.contains(at)) {
@@ -63,7 +62,8 @@ void ScanStore::forgetMovedItems(const std::vector<std::string>& movedPaths) {
         setSelectedPath(std::nullopt);
     }
 
-    if (std::ranges::any_of(deletionQueue_.items(), [&](const auto& item) { return movedReported.holds(item.path); })) {
+    if (std::ranges::any_of(deletionQueue_.items(),
+                            [&](const auto& item) { return movedReported.holds(item.path); })) {
         std::vector<DeletionQueueItem> kept;
         std::ranges::copy_if(deletionQueue_.items(), std::back_inserter(kept),
                              [&](const auto& item) { return !movedReported.holds(item.path); });
@@ -74,16 +74,19 @@ void ScanStore::forgetMovedItems(const std::vector<std::string>& movedPaths) {
         SmartScanResult remaining = *smartScanResult_;
         bool changed = false;
         for (auto& category : remaining.categories) {
-            changed |= std::erase_if(category.items, [&](const SmartScanItem& item) { return moved.holds(item.path); }) > 0;
+            changed |= std::erase_if(category.items,
+                                     [&](const SmartScanItem& item) { return moved.holds(item.path); }) > 0;
         }
         if (changed) {
             setSmartScanResult(std::move(remaining));
         }
     }
-    if (std::ranges::any_of(selectedSmartItems_, [&](const std::string& path) { return moved.holds(path); })) {
-        modify(selectedSmartItems_, &ScanStore::selectedSmartItemsChanged, [&](std::unordered_set<std::string>& paths) {
-            std::erase_if(paths, [&](const std::string& path) { return moved.holds(path); });
-        });
+    if (std::ranges::any_of(selectedSmartItems_,
+                            [&](const std::string& path) { return moved.holds(path); })) {
+        modify(selectedSmartItems_, &ScanStore::selectedSmartItemsChanged,
+               [&](std::unordered_set<std::string>& paths) {
+                   std::erase_if(paths, [&](const std::string& path) { return moved.holds(path); });
+               });
     }
 
     if (duplicateResult_) {

@@ -115,12 +115,15 @@ std::string outcomeMessage(std::size_t moved, std::string_view noun, const std::
         message += " to Trash.";
         return message;
     }
-    message += ". Failed: ";
-    const std::size_t shown = std::min<std::size_t>(failures.size(), 3);
-    for (std::size_t i = 0; i < shown; ++i) {
-        message += (i == 0 ? "" : "; ") + failures[i];
+    return message + ". Failed: " + firstFailures(failures);
+}
+
+std::string firstFailures(const std::vector<std::string>& failures) {
+    std::string joined;
+    for (std::size_t i = 0; i < std::min<std::size_t>(failures.size(), 3); ++i) {
+        joined += (i == 0 ? "" : "; ") + failures[i];
     }
-    return message;
+    return joined;
 }
 
 } // namespace sorvane::trashmoves

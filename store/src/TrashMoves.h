@@ -58,6 +58,9 @@ enum class FailureWording {
     countAndNoun, // "Moved 2 items. Failed: ..."
 };
 
+// The first three failures joined by "; ", as every report names them.
+[[nodiscard]] std::string firstFailures(const std::vector<std::string>& failures);
+
 // "Moved 1 item to Trash." with no failures ("s" unless one; `noun` is "item" or "duplicate file");
 // with failures "Moved 2" (with the noun, as `wording` says), ". Failed: " and the first three
 // failures joined by "; ".

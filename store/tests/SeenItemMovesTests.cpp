@@ -9,9 +9,7 @@
 #include <sorvane/core/FileIdentity.h>
 #include <sorvane/services/platform/Trash.h>
 #include <sorvane/testsupport/FileClock.h>
-
-#include <fstream>
-#include <functional>
+#include <sorvane/testsupport/ItemChanges.h>
 
 namespace sorvane {
 namespace {
@@ -26,43 +24,17 @@ enum class Road {
     smartScan, // listed by a Smart Scan, moved after its confirmation
 };
 
-struct Change {
-    const char* what;
-    std::function<void(const fs::path& folder)> apply; // changes folder/sub/item.bin
-    bool moves;
-    const char* untouched; // relative to the folder: still there afterwards, holding "precious"
-};
-
-const std::vector<Change>& changes() {
-    static const std::vector<Change> all{
-        {"nothing", [](const fs::path&) {}, true, nullptr},
-        {"file replaced by a folder",
-         [](const fs::path& folder) {
-             fs::remove(folder / "sub" / "item.bin");
-             writeFile(folder / "sub" / "item.bin" / "precious.txt", "precious");
-         },
-         false, "sub/item.bin/precious.txt"},
-        {"file replaced by another of the same size",
-         [](const fs::path& folder) {
-             fs::remove(folder / "sub" / "item.bin");
-             writeFile(folder / "sub" / "item.bin", "OTHER!");
-         },
-         false, nullptr},
-        {"parent folder replaced by a link to another folder",
-         [](const fs::path& folder) {
-             writeFile(folder / "victim" / "item.bin", "precious");
-             fs::remove_all(folder / "sub");
-             fs::create_directory_symlink(folder / "victim", folder / "sub");
-         },
-         false, "victim/item.bin"},
-        {"moved away", [](const fs::path& folder) { fs::rename(folder / "sub", folder / "elsewhere"); },
-         false, nullptr},
-        {"moved to the Trash by the file manager",
-         [](const fs::path& folder) {
-             (void)platform::Trash::moveToTrash((folder / "sub" / "item.bin").string());
-         },
-         false, nullptr},
-    };
+// The changes every road must survive, and one more: the user threw the item away in the file manager.
+const std::vector<ItemChange>& changes() {
+    static const std::vector<ItemChange> all = [] {
+        std::vector<ItemChange> changes = itemChanges();
+        changes.push_back({"moved to the Trash by the file manager",
+                           [](const fs::path& folder) {
+                               (void)platform::Trash::moveToTrash((folder / changedItem).string());
+                           },
+                           false, nullptr});
+        return changes;
+    }();
     return all;
 }
 
@@ -70,7 +42,7 @@ class SeenItemMovesTests : public StoreFixture {
 protected:
     // Lets the store see folder/sub/item.bin through `road` and returns what it saw.
     FileIdentity see(Road road, const fs::path& folder) {
-        const fs::path item = folder / "sub" / "item.bin";
+        const fs::path item = folder / changedItem;
         switch (road) {
         case Road::queue:
             store->queueCleanupCandidate(CleanupCandidate::of(file(item.string(), 6)));
@@ -108,12 +80,12 @@ protected:
 
 TEST_F(SeenItemMovesTests, EveryRoadMovesOnlyTheUnchangedItem) {
     for (const Road road : {Road::queue, Road::smartScan}) {
-        for (const Change& change : changes()) {
+        for (const ItemChange& change : changes()) {
             const bool queued = road == Road::queue;
             SCOPED_TRACE(std::string{queued ? "queue: " : "smart scan: "} + change.what);
             makeStore();
             const fs::path folder = TrashHome::instance().freshFolder("seen-item");
-            writeFile(folder / "sub" / "item.bin", "seen!!");
+            writeSeenItem(folder);
             const FileIdentity seen = see(road, folder);
             waitForFileClockToPass(seen, folder);
             change.apply(folder);
@@ -125,16 +97,14 @@ TEST_F(SeenItemMovesTests, EveryRoadMovesOnlyTheUnchangedItem) {
             if (change.moves) {
                 EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 1);
                 EXPECT_THAT(message, HasSubstr("Moved 1 item"));
-                EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "sub" / "item.bin")));
+                EXPECT_FALSE(fs::exists(fs::symlink_status(folder / changedItem)));
             } else {
                 EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore);
                 EXPECT_THAT(message, HasSubstr(queued ? "item.bin: changed since it was queued"
                                                       : "item.bin: changed since the scan"));
             }
             if (change.untouched != nullptr) {
-                std::ifstream in{folder / change.untouched};
-                const std::string content{std::istreambuf_iterator<char>{in}, {}};
-                EXPECT_EQ(content, "precious");
+                EXPECT_EQ(untouchedContent(folder, change), "precious");
             }
             if (queued) {
                 // A changed item stays queued, to be removed or rescanned; a moved one is gone.

@@ -20,9 +20,10 @@ public:
 
 // Moves the file or folder at `path` to the Trash, if `path` (no folder on its way followed as a
 // link) still names the node `seen` describes, and returns its location there when the platform can
-// tell it. A symbolic link that stands at the path now is moved as the link, its target untouched. Throws ItemChangedError when the node changed,
-// and sorvane::Error with the platform's message otherwise (not permitted, on a volume without a
-// Trash, already in a Trash); the item then stays where it was. One item at a time.
+// tell it. A symbolic link that stands at the path now is moved as the link, its target untouched.
+// Throws ItemChangedError when the node changed, and sorvane::Error with the platform's message
+// otherwise (not permitted, on a volume without a Trash, already in a Trash); the item then stays
+// where it was. One item at a time.
 //
 // The check runs just before the platform's move, which takes the path again: a swap in the
 // microseconds between them is not caught (the platform's Trash offers no move relative to an open
