@@ -1,4 +1,3 @@
-#include <QFileInfo>
 #include <cmath>
 #include <sorvane/services/AppSettings.h>
 #include <sorvane/services/platform/UserDefaults.h>
@@ -78,12 +77,9 @@ bool AppSettings::hasCompletedOnboarding() {
 }
 
 QStringList AppSettings::ignoredPaths() {
-    QStringList paths = platform::UserDefaults::stringList(ignoredPathsKey);
-    paths.removeIf([](const QString& path) {
-        const QFileInfo info{path};
-        return !info.isAbsolute() || !info.isDir();
-    });
-    return paths;
+    // Nothing here looks at the disk: a folder of a drive that is not mounted now stays listed, and a
+    // read on the GUI thread never waits on a network mount that stopped answering.
+    return platform::UserDefaults::stringList(ignoredPathsKey);
 }
 
 void AppSettings::setAppearance(Appearance appearance) {

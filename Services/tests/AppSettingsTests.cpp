@@ -106,8 +106,6 @@ TEST_F(AppSettingsTest, BadStoredValuesReadAsTheDefaults) {
         {"threshold that is no number", "lowDiskThresholdGB=lots"},
         {"threshold not finite", "lowDiskThresholdGB=inf"},
         {"threshold of another type", "lowDiskThresholdGB=@Size(3 4)"},
-        {"a relative path", "ignoredPaths=relative/folder"},
-        {"a path that no longer exists", "ignoredPaths=" + (settings.root() / "gone").string()},
         {"a list of another type", "ignoredPaths=@Rect(1 2 3 4)"},
     };
     for (const auto& testCase : cases) {
@@ -121,15 +119,62 @@ TEST_F(AppSettingsTest, BadStoredValuesReadAsTheDefaults) {
     }
 }
 
-TEST_F(AppSettingsTest, IgnoredPathsKeepTheExistingFoldersInStoredOrder) {
-    const std::string kept = existingFolder("kept");
-    const std::string alsoKept = existingFolder("also kept");
-    AppSettings::shared().setIgnoredPaths({QString::fromStdString(kept),
-                                           QString::fromStdString("/no/such/folder"),
-                                           QString::fromStdString(alsoKept)});
-    reloadFromFile();
-    EXPECT_EQ(AppSettings::ignoredPaths(),
-              (QStringList{QString::fromStdString(kept), QString::fromStdString(alsoKept)}));
+struct StoredListCase {
+    const char* name;
+    QStringList stored;
+};
+
+// Whatever stands at each path now, the list reads back as it was stored and survives the next write
+// of another setting: a drive that is not mounted today has its folder back tomorrow.
+TEST_F(AppSettingsTest, IgnoredPathsReadBackExactlyAsStoredWhateverIsOnDisk) {
+    const QString existing = QString::fromStdString(existingFolder("kept"));
+    testfolders::writeText(settings.root() / "plain file", "");
+    const QString file = QString::fromStdString((settings.root() / "plain file").string());
+    const std::vector<StoredListCase> cases{
+        {"a folder of a drive that is not mounted", {"/media/usb/Movies"}},
+        {"absent between existing ones, in stored order", {existing, "/media/usb/Movies", "/mnt/nas/a"}},
+        {"a file, a relative path and a duplicate", {file, "relative/folder", existing, existing}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        AppSettings::shared().setIgnoredPaths(testCase.stored);
+        reloadFromFile();
+        EXPECT_EQ(AppSettings::ignoredPaths(), testCase.stored);
+        AppSettings::shared().setLowDiskThresholdGB(25);
+        reloadFromFile();
+        EXPECT_EQ(AppSettings::ignoredPaths(), testCase.stored);
+        EXPECT_EQ(AppSettings::lowDiskThresholdGB(), 25);
+    }
+}
+
+struct ModeCase {
+    const char* name;
+    bool earlierFile; // a settings file already there, as an earlier version left it (0644)
+};
+
+TEST_F(AppSettingsTest, TheSettingsFileIsPrivateToItsOwner) {
+    namespace fs = std::filesystem;
+    const std::vector<ModeCase> cases{{"the first write", false}, {"a file left readable by all", true}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(settings.root() / "settings");
+        QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.sync();
+        if (testCase.earlierFile) {
+            storeFile("[General]\nappearance=dark\n");
+            fs::permissions(settingsFile(), fs::perms{0644});
+        }
+        AppSettings::shared().setNotificationsEnabled(false);
+        QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.sync();
+        EXPECT_EQ(fs::status(settingsFile()).permissions(), fs::perms{0600});
+        if (!testCase.earlierFile) {
+            EXPECT_EQ(fs::status(settingsFile().parent_path()).permissions(), fs::perms{0700});
+            EXPECT_EQ(fs::status(settingsFile().parent_path().parent_path()).permissions(), fs::perms{0700});
+        }
+        reloadFromFile();
+        EXPECT_FALSE(AppSettings::notificationsEnabled());
+        EXPECT_EQ(AppSettings::appearance(), testCase.earlierFile ? Appearance::dark : Appearance::system)
+            << "the other settings are kept";
+    }
 }
 
 } // namespace

@@ -108,6 +108,36 @@ TEST_F(SettingsViewTests, IgnoredFoldersAreAddedThroughThePanelAndRemovedOneByOn
     EXPECT_TRUE(stored.isValid()) << "an emptied list is stored, not removed";
 }
 
+// A folder of a drive that is not mounted now is shown and kept as stored through every add and remove.
+TEST_F(SettingsViewTests, IgnoredFoldersOfAnAbsentDriveStayListed) {
+    const QString absent = QStringLiteral("/media/usb/Movies");
+    const QString b = existingFolder("b");
+    const QString c = existingFolder("c");
+    AppSettings::shared().setIgnoredPaths({c, absent});
+    SettingsView view{*picker};
+    view.show();
+    EXPECT_EQ(shownPaths(view), (QStringList{c, absent}));
+
+    picker->answers = {b.toStdString()};
+    view.addIgnoredFolder();
+    const QStringList added{absent, b, c};
+    EXPECT_EQ(AppSettings::ignoredPaths(), added);
+    EXPECT_EQ(shownPaths(view), added);
+
+    view.hide();
+    view.show();
+    EXPECT_EQ(shownPaths(view), added) << "reloaded as stored";
+    auto removes = view.findChildren<QAbstractButton*>(QStringLiteral("removeIgnoredPath"));
+    const auto removeOfB = std::find_if(removes.begin(), removes.end(), [&](QAbstractButton* button) {
+        return button->isVisibleTo(&view) && button->parentWidget()->findChild<ElidedLabel*>()->text() == b;
+    });
+    ASSERT_NE(removeOfB, removes.end());
+    (*removeOfB)->click();
+    settle();
+    EXPECT_EQ(AppSettings::ignoredPaths(), (QStringList{absent, c}));
+    EXPECT_EQ(shownPaths(view), (QStringList{absent, c}));
+}
+
 TEST_F(SettingsViewTests, ThemeNotificationsAndThresholdFollowTheSettings) {
     SettingsView view{*picker};
     view.show();

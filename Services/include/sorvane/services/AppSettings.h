@@ -48,8 +48,8 @@ public:
     // A negative or non-finite number reads as the default.
     [[nodiscard]] static double lowDiskThresholdGB();
     [[nodiscard]] static bool hasCompletedOnboarding();
-    // The stored order; entries that are not absolute paths of existing folders are left out, and a
-    // value that is not a list of texts reads as the empty list.
+    // Exactly as stored, in the stored order, whether or not each folder exists now; a value that is
+    // not a list of texts reads as the empty list.
     [[nodiscard]] static QStringList ignoredPaths();
 
     void setAppearance(Appearance appearance);
