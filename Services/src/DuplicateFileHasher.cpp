@@ -1,7 +1,7 @@
 #include <sorvane/core/UniqueFd.h>
 
 #include "DuplicateFileHasher.h"
-#include "LongPath.h"
+#include <sorvane/core/LongPath.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 #include "FolderWalker.h"
-#include "LongPath.h"
+#include <sorvane/core/LongPath.h>
 
 #include <sorvane/core/PackageExtensions.h>
 #include <sorvane/core/Paths.h>

@@ -1,4 +1,5 @@
 #include <sorvane/core/DeleteRiskAnalyzer.h>
+#include <sorvane/core/LongPath.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
 
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <string>
 
 namespace sorvane::DeleteRiskAnalyzer {
@@ -30,14 +33,37 @@ bool isProtectedPath(std::string_view lowerPath) {
            });
 }
 
-bool existsFollowingLinks(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+// Every check is made relative to the folder holding the item, so a path of any length (beyond
+// PATH_MAX, where the kernel refuses the whole text) is judged as any other.
+struct Examined {
+    std::optional<longpath::ParentFolder> parent;
+    struct stat target {}; // followed through a last link
+    struct stat item {};   // the entry itself
+    int targetError = 0;   // errno of examining the target, 0 when it exists
+};
+
+Examined examine(const std::string& path) {
+    Examined examined;
+    examined.parent = longpath::parentFolder(path);
+    if (!examined.parent) {
+        examined.targetError = errno;
+        return examined;
+    }
+    const int folder = examined.parent->fd();
+    const char* name = examined.parent->name.c_str();
+    if (::fstatat(folder, name, &examined.target, 0) != 0) {
+        examined.targetError = errno;
+    }
+    if (::fstatat(folder, name, &examined.item, AT_SYMLINK_NOFOLLOW) != 0) {
+        examined.item.st_mode = 0;
+    }
+    return examined;
 }
 
-bool isSymbolicLink(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+// Gone, or a link to nothing (or to a loop of links); any other failure (a folder on the way that may
+// not be searched) does not say the item is gone.
+bool isMissing(const Examined& examined) {
+    return examined.targetError == ENOENT || examined.targetError == ENOTDIR || examined.targetError == ELOOP;
 }
 
 // Whether the current user may move the item out of its folder, judged with the effective ids as the
@@ -49,20 +75,25 @@ bool isSymbolicLink(const std::string& path) {
 // permission test but a read-only file system's.
 bool mayMoveOutOfItsFolder(const std::string& given) {
     const std::string path = paths::standardized(given);
-    const std::string parent{paths::deletingLastComponent(path)};
-    struct stat item {};
+    if (paths::deletingLastComponent(path).empty()) {
+        return false;
+    }
+    const Examined examined = examine(path);
     struct stat folder {};
-    if (parent.empty() || ::lstat(path.c_str(), &item) != 0 || ::stat(parent.c_str(), &folder) != 0) {
+    if (!examined.parent || examined.item.st_mode == 0 || ::fstat(examined.parent->fd(), &folder) != 0) {
         return false;
     }
-    if (::faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    const int parent = examined.parent->fd();
+    if (::faccessat(parent, ".", W_OK | X_OK, AT_EACCESS) != 0) {
         return false;
     }
-    if (S_ISDIR(item.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (S_ISDIR(examined.item.st_mode) &&
+        ::faccessat(parent, examined.parent->name.c_str(), W_OK, AT_EACCESS) != 0) {
         return false;
     }
     const uid_t user = ::geteuid();
-    return (folder.st_mode & S_ISVTX) == 0 || user == 0 || user == item.st_uid || user == folder.st_uid;
+    return (folder.st_mode & S_ISVTX) == 0 || user == 0 || user == examined.item.st_uid ||
+           user == folder.st_uid;
 }
 
 DeleteRiskFinding finding(DeleteRiskKind kind, DeleteRiskSeverity severity, std::string_view message) {
@@ -81,12 +112,14 @@ std::vector<DeleteRiskFinding> risks(std::string_view path, NodeKind kind) {
     // look at the file the path stands for. A path holding a NUL byte names no file; passing it on
     // would test the shorter path before the NUL.
     const std::string systemPath = paths::unescapedPath(path);
-    if (systemPath.find('\0') != std::string::npos || !existsFollowingLinks(systemPath)) {
+    const bool holdsNul = systemPath.find('\0') != std::string::npos;
+    const Examined examined = holdsNul ? Examined{} : examine(systemPath);
+    if (holdsNul || isMissing(examined)) {
         found.push_back(finding(DeleteRiskKind::missingOnDisk, DeleteRiskSeverity::blocking,
                                 "This path no longer exists on disk. Rescan before deleting."));
         return found;
     }
-    if (isSymbolicLink(systemPath)) {
+    if (S_ISLNK(examined.item.st_mode)) {
         found.push_back(finding(DeleteRiskKind::symbolicLink, DeleteRiskSeverity::warning,
                                 "Symbolic link. Review its target in the file manager before deleting."));
     }

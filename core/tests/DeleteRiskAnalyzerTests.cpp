@@ -1,12 +1,15 @@
 #include <sorvane/core/DeleteRiskAnalyzer.h>
 #include <sorvane/core/Paths.h>
+#include <sorvane/testsupport/DeepFolder.h>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +102,41 @@ TEST_F(DeleteRiskAnalyzerTest, AMissingPathEndsTheChecks) {
         EXPECT_EQ(found[0], (DeleteRiskFinding{DeleteRiskKind::missingOnDisk, DeleteRiskSeverity::blocking,
                                                missingText}));
     }
+}
+
+struct LongPathCase {
+    const char* name;
+    std::string path;
+    std::vector<DeleteRiskKind> expected;
+};
+
+// A path longer than PATH_MAX is judged as any other: its item is not reported gone, and each check
+// says what is true of it.
+TEST_F(DeleteRiskAnalyzerTest, PathsBeyondPathMaxAreJudgedLikeShortOnes) {
+    const testfolders::DeepFolder deep{root_.string(), 5'000};
+    ASSERT_GT(deep.path().size(), std::size_t{PATH_MAX});
+    UniqueFd{::openat(deep.fd(), "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
+    ASSERT_EQ(::mkdirat(deep.fd(), "folder.app", 0700), 0);
+    ASSERT_EQ(::symlinkat("file", deep.fd(), "link"), 0);
+    using enum DeleteRiskKind;
+    const std::vector<LongPathCase> cases{
+        {"an existing file", deep.path() + "/file", {}},
+        {"a folder named like an application", deep.path() + "/folder.app", {applicationBundle}},
+        {"a link", deep.path() + "/link", {symbolicLink}},
+        {"a name that is gone", deep.path() + "/gone", {missingOnDisk}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(kinds(DeleteRiskAnalyzer::risks(testCase.path, NodeKind::dir)), testCase.expected);
+    }
+    if (::geteuid() != 0) { // the superuser may move anything
+        ASSERT_EQ(::fchmod(deep.fd(), 0500), 0);
+        const auto found = DeleteRiskAnalyzer::risks(deep.path() + "/file", NodeKind::file);
+        EXPECT_EQ(kinds(found), std::vector{notWritable});
+        ASSERT_EQ(::fchmod(deep.fd(), 0700), 0);
+    }
+    struct stat status {};
+    EXPECT_EQ(::fstatat(deep.fd(), "file", &status, 0), 0) << "the check changes nothing";
 }
 
 // Who owns a fixture's folder or item. "user" is the user the table is judged for: the current user,
