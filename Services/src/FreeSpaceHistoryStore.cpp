@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <array>
 #include <ctime>
 #include <cstdio>
@@ -6,6 +8,8 @@
 #include <optional>
 #include <QtGlobal>
 #include <simdjson.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sorvane/core/AtomicFile.h>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
@@ -55,8 +59,114 @@ struct DecodedHistory {
     bool damaged = false;
 };
 
-// Each volume's list is decoded on its own, so damage inside one list costs that volume only. Damage
-// to the object itself ends the decoding there, keeping the volumes read before it.
+std::size_t skipSpace(std::string_view json, std::size_t at) {
+    while (at < json.size() &&
+           (json[at] == ' ' || json[at] == '\t' || json[at] == '\n' || json[at] == '\r')) {
+        ++at;
+    }
+    return at;
+}
+
+// Past the closing quote of the text whose opening quote is at `at`; npos when it never closes.
+std::size_t endOfText(std::string_view json, std::size_t at) {
+    for (std::size_t index = at + 1; index < json.size(); ++index) {
+        if (json[index] == '\\') {
+            ++index;
+        } else if (json[index] == '"') {
+            return index + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The list that opens at `at`, up to its matching bracket; all of `json` from `at` when it never
+// closes (that list then fails to decode on its own).
+std::string_view listFrom(std::string_view json, std::size_t at) {
+    std::size_t depth = 0;
+    for (std::size_t index = at; index < json.size(); ++index) {
+        switch (json[index]) {
+        case '"':
+            index = endOfText(json, index);
+            if (index == std::string_view::npos) {
+                return json.substr(at);
+            }
+            --index;
+            break;
+        case '[':
+        case '{':
+            ++depth;
+            break;
+        case ']':
+        case '}':
+            if (--depth == 0) {
+                return json.substr(at, index + 1 - at);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return json.substr(at);
+}
+
+std::optional<std::string> decodedKey(std::string_view quoted) {
+    try {
+        const simdjson::padded_string padded{quoted};
+        simdjson::ondemand::parser parser;
+        simdjson::ondemand::document document = parser.iterate(padded);
+        return std::string{std::string_view{document.get_string()}};
+    } catch (const simdjson::simdjson_error&) {
+        return std::nullopt;
+    }
+}
+
+// The volumes of a damaged file, found by their keys alone: a text followed by ":" and "[" can only be a
+// volume's path, since readings hold texts and numbers only. Each list is read up to the next such key,
+// so a lost bracket, brace or comma in one list costs that volume only, never the ones after it.
+FreeSpaceHistoryStore::History salvagedHistory(std::string_view json) {
+    FreeSpaceHistoryStore::History history;
+    struct Volume {
+        std::string_view key;
+        std::size_t listStart;
+    };
+    std::vector<Volume> volumes;
+    std::vector<std::size_t> ends; // where each volume's text ends: the next volume's key, or the end
+    for (std::size_t at = json.find('"'); at != std::string_view::npos; at = json.find('"', at)) {
+        const std::size_t close = endOfText(json, at);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        const std::size_t colon = skipSpace(json, close);
+        const std::size_t list =
+            colon < json.size() && json[colon] == ':' ? skipSpace(json, colon + 1) : colon;
+        if (list != colon && list < json.size() && json[list] == '[') {
+            if (!volumes.empty()) {
+                ends.push_back(at);
+            }
+            volumes.push_back({json.substr(at, close - at), list});
+            at = list + 1;
+        } else {
+            at = close;
+        }
+    }
+    ends.push_back(json.size());
+    for (std::size_t index = 0; index < volumes.size(); ++index) {
+        const Volume& volume = volumes[index];
+        const std::string_view text = json.substr(volume.listStart, ends[index] - volume.listStart);
+        std::optional<std::string> path = decodedKey(volume.key);
+        std::optional<std::vector<FreeSpaceSnapshot>> readings;
+        if (path) {
+            readings = decodeReadings(listFrom(text, 0));
+        }
+        if (readings) {
+            history[std::move(*path)] = std::move(*readings);
+        }
+    }
+    return history;
+}
+
+// Each volume's list is decoded on its own. When anything is wrong, the file is read again volume by
+// volume, so that every list that still reads is kept.
 DecodedHistory decodeHistory(std::string_view json) {
     DecodedHistory decoded;
     try {
@@ -72,15 +182,18 @@ DecodedHistory decodeHistory(std::string_view json) {
                 list.raw_json().get(text) == simdjson::SUCCESS) {
                 readings = decodeReadings(text);
             }
-            if (readings) {
-                decoded.history[std::move(path)] = std::move(*readings);
-            } else {
+            if (!readings) {
                 decoded.damaged = true;
+                break;
             }
+            decoded.history[std::move(path)] = std::move(*readings);
         }
         decoded.damaged = decoded.damaged || !atEnd(document);
     } catch (const simdjson::simdjson_error&) {
         decoded.damaged = true;
+    }
+    if (decoded.damaged) {
+        decoded.history = salvagedHistory(json);
     }
     return decoded;
 }
@@ -136,8 +249,53 @@ std::string FreeSpaceHistoryStore::todayKey() {
     return dayKey(std::chrono::system_clock::now());
 }
 
+std::string FreeSpaceHistoryStore::damagedCopyPath() const {
+    // UTC to the microsecond, so that names sort as the copies were made and two never meet.
+    const auto now =
+        std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    for (auto moment = now;; moment += std::chrono::microseconds{1}) {
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+        std::tm utc{};
+        ::gmtime_r(&seconds, &utc);
+        std::array<char, 32> stamp{};
+        const std::size_t length = std::strftime(stamp.data(), stamp.size(), "%Y-%m-%dT%H%M%S", &utc);
+        const auto micros = (moment.time_since_epoch() % std::chrono::seconds{1}).count();
+        std::array<char, 16> fraction{};
+        std::snprintf(fraction.data(), fraction.size(), ".%06lldZ", static_cast<long long>(micros));
+        std::string path =
+            filePath_ + unreadableSuffix + "-" + std::string{stamp.data(), length} + fraction.data();
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) {
+            return path;
+        }
+    }
+}
+
+void FreeSpaceHistoryStore::removeOldDamagedCopies() const {
+    const std::filesystem::path file{filePath_};
+    const std::string prefix = file.filename().string() + unreadableSuffix + "-";
+    std::vector<std::string> copies;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator{file.parent_path(), error}) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) {
+            copies.push_back(name);
+        }
+    }
+    std::ranges::sort(copies);
+    if (copies.size() <= keptDamagedCopies) {
+        return;
+    }
+    copies.resize(copies.size() - keptDamagedCopies);
+    for (const std::string& name : copies) {
+        // Only files: a folder that once stood at the path and was moved aside is the user's to remove.
+        if (::unlink((file.parent_path() / name).c_str()) != 0 && errno != EISDIR) {
+            report("Could not remove the old damaged free-space history “" + name + "”.");
+        }
+    }
+}
+
 FreeSpaceHistoryStore::Loaded FreeSpaceHistoryStore::load() {
-    const std::string aside = filePath_ + unreadableSuffix;
     std::optional<std::string> content;
     try {
         content = StoredFile::readAll(filePath_, maxFileBytes);
@@ -148,11 +306,13 @@ FreeSpaceHistoryStore::Loaded FreeSpaceHistoryStore::load() {
             return {{}, Loaded::Save::never};
         }
         // No read can succeed while this stands at the path: it is moved aside whole.
+        const std::string aside = damagedCopyPath();
         if (::rename(filePath_.c_str(), aside.c_str()) != 0) {
             reportOnce(std::string{error.what()} + " It could not be moved aside and is kept as it is.");
             return {{}, Loaded::Save::never};
         }
-        report(std::string{error.what()} + " It was moved to \u201c" + aside + "\u201d.");
+        report(std::string{error.what()} + " It was moved to “" + aside + "”.");
+        removeOldDamagedCopies();
         return {};
     }
     problemReported_ = false;
@@ -161,8 +321,10 @@ FreeSpaceHistoryStore::Loaded FreeSpaceHistoryStore::load() {
     }
     DecodedHistory decoded = decodeHistory(*content);
     if (decoded.damaged) {
-        // The readings that could be decoded go on; the file as it was is kept beside them.
-        const std::string damage = "The free-space history \u201c" + filePath_ + "\u201d is damaged";
+        // The readings that could be decoded go on; the file as it was is kept beside them, each damage
+        // in a copy of its own.
+        const std::string damage = "The free-space history “" + filePath_ + "” is damaged";
+        const std::string aside = damagedCopyPath();
         try {
             atomicfile::writeAtomically(aside, *content);
         } catch (const Error& error) {
@@ -170,7 +332,8 @@ FreeSpaceHistoryStore::Loaded FreeSpaceHistoryStore::load() {
                        "); it is kept as it is.");
             return {std::move(decoded.history), Loaded::Save::never};
         }
-        report(damage + "; it was copied to \u201c" + aside + "\u201d and its readable volumes kept.");
+        report(damage + "; it was copied to “" + aside + "” and its readable volumes kept.");
+        removeOldDamagedCopies();
     }
     return {std::move(decoded.history)};
 }

@@ -44,7 +44,22 @@ protected:
     [[nodiscard]] std::string file() const {
         return (folder.path() / "Sorvane" / "free-space-history.json").string();
     }
-    [[nodiscard]] std::string unreadable() const { return file() + ".unreadable"; }
+    // The damaged copies beside the file, oldest first.
+    [[nodiscard]] std::vector<std::string> damagedCopies() const {
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator{folder.path() / "Sorvane"}) {
+            if (entry.path().filename().string().starts_with("free-space-history.json.unreadable-")) {
+                copies.push_back(entry.path().string());
+            }
+        }
+        std::ranges::sort(copies);
+        return copies;
+    }
+    void removeDamagedCopies() const {
+        for (const std::string& copy : damagedCopies()) {
+            std::filesystem::remove(copy);
+        }
+    }
     [[nodiscard]] History reopened() { return FreeSpaceHistoryStore{file()}.record({}); }
     void writeHistory(const std::string& content) const {
         std::filesystem::create_directories(folder.path() / "Sorvane");
@@ -99,22 +114,34 @@ TEST_F(FreeSpaceHistoryStoreTest, AFileOfAnotherShapeIsSetAsideOnceAndReplacedBy
         R"([1,2])",
         R"({"/":[{"date":"2000-01-01","free":1}]})",
         R"({"/":[{"date":"2000-01-01","free":-1,"total":5}]})",
-        R"({"/":[{"date":"2000-01-01","free":1,"total":5}]} trailing)",
+        R"({"/":{"date":"2000-01-01","free":1,"total":5}})",
     };
     for (const auto& content : malformed) {
         SCOPED_TRACE(content);
         writeHistory(content);
+        removeDamagedCopies();
         const WarningCounter warnings;
         EXPECT_EQ(store.record({volume("/media/x", 10, 5)}), (History{{"/media/x", {{today, 5, 10}}}}));
-        EXPECT_EQ(testsupport::readFile(unreadable()), content);
+        ASSERT_EQ(damagedCopies().size(), 1U);
+        EXPECT_EQ(testsupport::readFile(damagedCopies()[0]), content);
         EXPECT_EQ(WarningCounter::count, 1);
         (void)store.record({volume("/media/x", 10, 5)});
         EXPECT_EQ(WarningCounter::count, 1);
-        EXPECT_EQ(testsupport::readFile(unreadable()), content);
+        ASSERT_EQ(damagedCopies().size(), 1U);
+        EXPECT_EQ(testsupport::readFile(damagedCopies()[0]), content);
     }
+
+    // Text after the object is damage too, but the volume before it still reads.
+    const std::string trailing = R"({"/":[{"date":"2000-01-01","free":1,"total":5}]} trailing)";
+    writeHistory(trailing);
+    removeDamagedCopies();
+    EXPECT_EQ(store.record({}), (History{{"/", {{"2000-01-01", 1, 5}}}}));
+    ASSERT_EQ(damagedCopies().size(), 1U);
+    EXPECT_EQ(testsupport::readFile(damagedCopies()[0]), trailing);
 }
 
-// Damage inside one volume's list costs that volume only; the others keep their thirty days.
+// Damage inside one volume's list costs that volume only; the others, before and after it, keep their
+// thirty days.
 TEST_F(FreeSpaceHistoryStoreTest, OneInvalidReadingKeepsTheOtherVolumesReadings) {
     const std::string good =
         R"([{"date":"2000-01-01","free":1,"total":5},{"date":"2000-01-02","free":2,"total":5}])";
@@ -127,16 +154,56 @@ TEST_F(FreeSpaceHistoryStoreTest, OneInvalidReadingKeepsTheOtherVolumesReadings)
         {"a reading without a key", R"([{"date":"2000-01-01","free":1}])"},
         {"a list that is no list", "7"},
         {"a list with a syntax error", R"([{"date":"2000-01-01","free":1,"total":5},,])"},
+        {"a list without its closing bracket", R"([{"date":"2000-01-01","free":1,"total":5})"},
+        {"a reading without its closing brace", R"([{"date":"2000-01-01","free":1,"total":5])"},
+        {"readings without a comma between them",
+         R"([{"date":"2000-01-01","free":1,"total":5} {"date":"2000-01-02","free":2,"total":5}])"},
+        {"a stray word in a reading", R"([{"date":"2000-01-01","free":1,oops,"total":5}])"},
+        {"a number cut short", R"([{"date":"2000-01-01","free":1-,"total":5}])"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
         const std::string content =
             R"({"/":)" + good + R"(,"/media/x":)" + c.list + R"(,"/home":)" + good + "}";
         writeHistory(content);
+        removeDamagedCopies();
         EXPECT_EQ(store.record({}), kept);
         EXPECT_EQ(reopened(), kept);
-        EXPECT_EQ(testsupport::readFile(unreadable()), content);
+        ASSERT_EQ(damagedCopies().size(), 1U);
+        EXPECT_EQ(testsupport::readFile(damagedCopies()[0]), content);
     }
+}
+
+// Each damage keeps its own copy, so a second one never replaces the evidence of the first; the newest
+// few are kept.
+TEST_F(FreeSpaceHistoryStoreTest, EachDamagedFileIsKeptUnderItsOwnNameTheNewestFive) {
+    const auto damaged = [](int number) {
+        return R"({"/media/x":[{"date":"2000-01-01","free":)" + std::to_string(number) +
+               R"(,"total":5},,],"/home":[{"date":"2000-01-01","free":1,"total":5}]})";
+    };
+    const History kept{{"/home", {{"2000-01-01", 1, 5}}}};
+    writeHistory(damaged(1));
+    EXPECT_EQ(store.record({}), kept);
+    writeHistory(damaged(2));
+    EXPECT_EQ(store.record({}), kept);
+    EXPECT_EQ(reopened(), kept);
+    std::vector<std::string> copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 2U);
+    EXPECT_EQ(testsupport::readFile(copies[0]), damaged(1));
+    EXPECT_EQ(testsupport::readFile(copies[1]), damaged(2));
+
+    for (int number = 3; number <= 7; ++number) {
+        writeHistory(damaged(number));
+        (void)store.record({});
+    }
+    copies = damagedCopies();
+    ASSERT_EQ(copies.size(), FreeSpaceHistoryStore::keptDamagedCopies);
+    for (std::size_t index = 0; index < copies.size(); ++index) {
+        EXPECT_EQ(testsupport::readFile(copies[index]), damaged(static_cast<int>(index) + 3));
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(copies.back().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777U, 0600U);
 }
 
 // An I/O error may pass and the file may be intact: it is left alone, reported once, read again later.
@@ -148,7 +215,7 @@ TEST_F(FreeSpaceHistoryStoreTest, AReadErrorLeavesTheFileAlone) {
     EXPECT_EQ(store.record({volume("/", 10, 4)}), (History{{"/", {{today, 4, 10}}}}));
     EXPECT_EQ(WarningCounter::count, 1);
     EXPECT_TRUE(std::filesystem::is_symlink(file()));
-    EXPECT_FALSE(std::filesystem::exists(unreadable()));
+    EXPECT_TRUE(damagedCopies().empty());
 
     std::filesystem::remove(file());
     testfolders::writeText(file(), R"({"/media/x":[{"date":"2000-01-01","free":1,"total":5}]})");
@@ -165,10 +232,12 @@ TEST_F(FreeSpaceHistoryStoreTest, AFifoOrADeviceLinkIsMovedAsideWithoutWaiting) 
     std::filesystem::create_directories(folder.path() / "Sorvane");
     for (const auto& make : makers) {
         std::filesystem::remove(file());
+        removeDamagedCopies();
         make();
         const auto type = std::filesystem::symlink_status(file()).type();
         EXPECT_EQ(store.record({volume("/", 10, 5)}), (History{{"/", {{today, 5, 10}}}}));
-        EXPECT_EQ(std::filesystem::symlink_status(unreadable()).type(), type);
+        ASSERT_EQ(damagedCopies().size(), 1U);
+        EXPECT_EQ(std::filesystem::symlink_status(damagedCopies()[0]).type(), type);
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
     }
 }

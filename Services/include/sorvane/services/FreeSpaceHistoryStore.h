@@ -2,7 +2,8 @@
 // The daily free-space history of every volume, kept in one JSON file: per volume path, at most one
 // reading per local calendar day, the newest `historyDays` of them. Operations run one at a time.
 // A file that cannot be read is never overwritten with less: a damaged one is first copied to
-// "<file>.unreadable" (its readable volumes go on), one that cannot be read at all is left alone.
+// "<file>.unreadable-<UTC time>" (every volume that still reads goes on), one that cannot be read at all
+// is left alone. The newest `keptDamagedCopies` copies are kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     // Reading bound: a volume's 30 readings take about 2 KB.
     static constexpr std::uint64_t maxFileBytes = std::uint64_t{16} << 20U;
     static constexpr const char* unreadableSuffix = ".unreadable";
+    static constexpr std::size_t keptDamagedCopies = 5;
 
     explicit FreeSpaceHistoryStore(std::string filePath = defaultFilePath(),
                                    std::size_t historyDays = defaultHistoryDays);
@@ -57,6 +59,9 @@ private:
     };
 
     [[nodiscard]] Loaded load();
+    // A new name beside the file for a damaged copy: "<file>.unreadable-2027-01-03T161500.123456Z".
+    [[nodiscard]] std::string damagedCopyPath() const;
+    void removeOldDamagedCopies() const;
     void save(const History& history) const;
     static void report(const std::string& message);
     // For a problem that stays from call to call: logged once, then again only after a good read.
