@@ -64,16 +64,18 @@ DirectoryTalliskService::DirectoryStat DirectoryTalliskService::directoryStat(co
                                                                               std::stop_token stop) {
     std::atomic<std::uint64_t> bytes{0};
     std::atomic<std::uint64_t> files{0};
+    std::atomic<std::uint64_t> allocated{0};
     // Nothing is kept per file: the totals are all that is wanted, in no particular order.
     folderwalk::OrderedTreeWalk<std::uint64_t> walk{
         [&](const folderwalk::Entry& entry) -> std::optional<std::uint64_t> {
             struct statx status {};
             if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                        STATX_TYPE | STATX_SIZE, &status) == 0 &&
+                        STATX_TYPE | STATX_SIZE | STATX_BLOCKS, &status) == 0 &&
                 S_ISREG(status.stx_mode)) {
-                bytes.fetch_add((status.stx_mask & STATX_SIZE) != 0 ? status.stx_size : 0,
-                                std::memory_order_relaxed);
+                const DirectoryStat file = fileStat(status);
+                bytes.fetch_add(file.bytes, std::memory_order_relaxed);
                 files.fetch_add(1, std::memory_order_relaxed);
+                allocated.fetch_add(file.allocated, std::memory_order_relaxed);
             }
             return std::nullopt;
         },
@@ -81,7 +83,15 @@ DirectoryTalliskService::DirectoryStat DirectoryTalliskService::directoryStat(co
     std::vector<std::uint64_t> unused;
     // A stopped walk keeps its partial totals: the caller shows what was counted.
     static_cast<void>(walk.walk(path, unused));
-    return {bytes.load(), files.load()};
+    return {bytes.load(), files.load(), allocated.load()};
+}
+
+DirectoryTalliskService::DirectoryStat DirectoryTalliskService::fileStat(const struct statx& status) {
+    const std::uint64_t size = (status.stx_mask & STATX_SIZE) != 0 ? status.stx_size : 0;
+    // st_blocks counts 512-byte units whatever the file system's block size; a file system that gives
+    // none is taken at the file's size.
+    const std::uint64_t allocated = (status.stx_mask & STATX_BLOCKS) != 0 ? status.stx_blocks * 512 : size;
+    return {size, 1, allocated};
 }
 
 FileCategory DirectoryTalliskService::category(std::string_view path) {

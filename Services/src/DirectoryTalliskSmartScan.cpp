@@ -28,18 +28,20 @@ bool isHidden(std::string_view name) {
 std::optional<struct statx> statEntry(const folderwalk::Entry& entry) {
     struct statx status {};
     if (::statx(entry.directoryFd, entry.relativeName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME, &status) != 0) {
+                STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BLOCKS,
+                &status) != 0) {
         return std::nullopt;
     }
     return status;
 }
 
-SmartScanItem makeItem(const folderwalk::Entry& entry, const struct statx& status, std::uint64_t size,
-                       FileCategory category) {
+SmartScanItem makeItem(const folderwalk::Entry& entry, const struct statx& status,
+                       const DirectoryTalliskService::DirectoryStat& measured, FileCategory category) {
     SmartScanItem item;
     item.name = std::string{entry.name};
     item.path = entry.path();
-    item.size = size;
+    item.size = measured.bytes;
+    item.allocated = measured.allocated;
     item.isDirectory = S_ISDIR(status.stx_mode);
     item.category = category;
     item.identity = FileIdentity::from(status);
@@ -145,11 +147,10 @@ std::vector<SmartScanItem> DirectoryTalliskService::enumerateChildren(const std:
         if (!status || S_ISLNK(status->stx_mode)) {
             return;
         }
-        const std::uint64_t size = S_ISDIR(status->stx_mode) ? directoryStat(entry.path(), stop).bytes
-                                   : (status->stx_mask & STATX_SIZE) != 0 ? status->stx_size
-                                                                          : 0;
-        if (size > 0) {
-            items.push_back(makeItem(entry, *status, size, category(entry.name)));
+        const DirectoryStat measured =
+            S_ISDIR(status->stx_mode) ? directoryStat(entry.path(), stop) : fileStat(*status);
+        if (measured.bytes > 0) {
+            items.push_back(makeItem(entry, *status, measured, category(entry.name)));
         }
     }));
     return items;
@@ -168,7 +169,7 @@ std::vector<SmartScanItem> DirectoryTalliskService::enumerateInstallers(const st
             status->stx_size == 0) {
             return;
         }
-        items.push_back(makeItem(entry, *status, status->stx_size, FileCategory::diskImages));
+        items.push_back(makeItem(entry, *status, fileStat(*status), FileCategory::diskImages));
     }));
     return items;
 }
@@ -206,11 +207,11 @@ DirectoryTalliskService::findLogs(const std::vector<std::string>& folders, std::
                 if (!status || (isFolder ? !S_ISDIR(status->stx_mode) : !S_ISREG(status->stx_mode))) {
                     return;
                 }
-                const DirectoryStat size =
-                    isFolder ? directoryStat(entry.path(), stop)
-                             : DirectoryStat{(status->stx_mask & STATX_SIZE) != 0 ? status->stx_size : 0, 1};
-                if (size.bytes > 0) {
-                    found.push_back({makeItem(entry, *status, size.bytes, category(entry.name)), size.files});
+                const DirectoryStat measured =
+                    isFolder ? directoryStat(entry.path(), stop) : fileStat(*status);
+                if (measured.bytes > 0) {
+                    found.push_back(
+                        {makeItem(entry, *status, measured, category(entry.name)), measured.files});
                 }
             });
             pending.insert(pending.end(), std::make_move_iterator(below.rbegin()),

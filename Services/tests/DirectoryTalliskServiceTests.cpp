@@ -1,4 +1,5 @@
 #include <sorvane/core/Error.h>
+#include <sorvane/core/UniqueFd.h>
 #include <sorvane/services/DirectoryTalliskService.h>
 
 #include "support/FileTreeFixture.h"
@@ -6,6 +7,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +38,16 @@ protected:
 
     [[nodiscard]] std::string in(std::string_view folder, std::string_view relative) const {
         return std::string{folder} + "/" + std::string{relative};
+    }
+    // What the files take on disk, which is what the figures of what a move frees count.
+    [[nodiscard]] std::uint64_t allocated(std::initializer_list<std::string> relatives) const {
+        std::uint64_t total = 0;
+        for (const std::string& relative : relatives) {
+            struct stat status {};
+            EXPECT_EQ(::stat(path(relative).c_str(), &status), 0) << relative;
+            total += static_cast<std::uint64_t>(status.st_blocks) * 512;
+        }
+        return total;
     }
 
     DirectoryTalliskService service_;
@@ -146,7 +160,7 @@ TEST_F(DirectoryTalliskFixture, SmartScanListsPlacesLargestFirst) {
     EXPECT_EQ(result.categories[1].items[0].path, path(in(state, "large.log.1")));
     EXPECT_EQ(result.categories[1].items[1].name, "small.log");
     EXPECT_EQ(result.totalBytes(), 14'000U);
-    EXPECT_EQ(result.safeBytes(), 4'000U);
+    EXPECT_EQ(result.safeBytes(), allocated({in(state, "small.log"), in(state, "large.log.1")}));
 }
 
 // Logs on Linux are the log files and log folders among the state and the caches, never the state.
@@ -201,7 +215,10 @@ TEST_F(DirectoryTalliskFixture, LogsAreTheLogFilesAndFoldersOfTheStateAndCaches)
     }
     EXPECT_EQ(listed, expected);
     // The logs inside the caches are already counted with the caches.
-    EXPECT_EQ(result.safeBytes(), 1090U + 280U);
+    EXPECT_EQ(result.safeBytes(),
+              allocated({in(caches, "mozilla/firefox/cache2/entries/ABC"), in(caches, "app/log/x"),
+                         in(caches, "app/debug.log"), app + "/session.log", app + "/old.log.2",
+                         app + "/old.log.gz", app + "/logs/a", app + "/logs/b.txt"}));
     EXPECT_EQ(result.totalBytes(), 1090U + 280U);
 
     // Junk: the caches whole (links and the FIFO count nothing), and the state's logs only.
@@ -232,8 +249,49 @@ TEST_F(DirectoryTalliskFixture, FoldersAreSizedAndLinksLeftOut) {
     EXPECT_EQ(items[1].size, 400U) << "a package is sized by what it holds";
     EXPECT_EQ(items[1].category, FileCategory::apps);
     EXPECT_FALSE(result.categories[1].isSafe);
-    EXPECT_EQ(result.safeBytes(), 1400U);
+    EXPECT_EQ(result.safeBytes(), allocated({in(caches, "Browser/data/a"), in(caches, "Browser/b"),
+                                             in(caches, "Viewer.app/Contents/x")}));
     EXPECT_EQ(result.totalBytes(), 1450U);
+}
+
+struct SparseCase {
+    const char* name;
+    std::string place;
+    std::string relative;
+    std::uint64_t size;
+    std::uint64_t allocated;
+};
+
+// A sparse file claims more than it takes: its size stays its size, while what moving it frees counts
+// what it takes on disk.
+TEST_F(DirectoryTalliskFixture, WhatAMoveFreesCountsTheBytesOnDisk) {
+    constexpr std::uint64_t claimed = std::uint64_t{20} << 30U;
+    for (const std::string& relative : {in(downloads, "ubuntu.iso"), in(caches, "vm/disk.img")}) {
+        makeFolder(std::filesystem::path{relative}.parent_path().string());
+        const UniqueFd file{::open(path(relative).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
+        ASSERT_EQ(::ftruncate(file.get(), static_cast<off_t>(claimed)), 0);
+    }
+    write(in(caches, "vm/notes.txt"), std::string(5000, 'n'));
+    const std::uint64_t cacheOnDisk = allocated({in(caches, "vm/disk.img"), in(caches, "vm/notes.txt")});
+
+    const auto result = service_.smartScan({}, {});
+    const std::vector<SparseCase> cases{
+        {"an installer with nothing written", "downloadInstallers", in(downloads, "ubuntu.iso"), claimed, 0},
+        {"a folder holding a sparse image", "userCaches", in(caches, "vm"), claimed + 5000, cacheOnDisk},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto place = std::ranges::find(result.categories, testCase.place, &SmartScanCategory::key);
+        ASSERT_NE(place, result.categories.end());
+        ASSERT_EQ(place->items.size(), 1U);
+        const SmartScanItem& item = place->items[0];
+        EXPECT_EQ(item.path, path(testCase.relative));
+        EXPECT_EQ(item.size, testCase.size);
+        EXPECT_EQ(item.allocated, testCase.allocated);
+        EXPECT_EQ(place->totalBytes(), testCase.size) << "a place's size is its items' sizes";
+        EXPECT_EQ(result.selectedBytes({item.path}), testCase.allocated);
+    }
+    EXPECT_EQ(result.safeBytes(), cacheOnDisk) << "the installers are not safe to clear";
 }
 
 TEST_F(DirectoryTalliskFixture, CancellingDuringThePlacesFailsTheWalk) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -9,10 +10,12 @@
 namespace sorvane {
 namespace {
 
-SmartScanItem item(std::string path, std::uint64_t size) {
+// `allocated`: what the item takes on disk, its size unless it is sparse.
+SmartScanItem item(std::string path, std::uint64_t size, std::optional<std::uint64_t> allocated = {}) {
     SmartScanItem result;
     result.path = std::move(path);
     result.size = size;
+    result.allocated = allocated.value_or(size);
     return result;
 }
 
@@ -62,6 +65,18 @@ TEST(SmartScanResult, FiguresCountEachPlaceOnce) {
          50,
          20,
          20},
+        // Sizes are what items claim, the other figures what moving them frees.
+        {"a sparse image with nothing written and a partly written one",
+         {{"userCaches",
+           "",
+           "",
+           "",
+           true,
+           {item("/h/.cache/ubuntu.iso", 21'474'836'480, 0), item("/h/.cache/vm.img", 1000, 300)}}},
+         {"/h/.cache/ubuntu.iso", "/h/.cache/vm.img"},
+         21'474'837'480,
+         300,
+         300},
         {"an empty selection", {{"userCaches", "", "", "", true, {item("/h/.cache/a", 3)}}}, {}, 3, 3, 0},
         {"no categories", {}, {"/h/.cache/a"}, 0, 0, 0},
     };

@@ -21,10 +21,14 @@ std::string_view riskWord(CleanupRiskLevel level) {
 
 } // namespace
 
+std::uint64_t reclaimable(const CleanupRecommendation& recommendation) {
+    return recommendation.reclaimableAllocated();
+}
+
 std::uint64_t totalReclaimable(const std::vector<CleanupRecommendation>& recommendations) {
     std::uint64_t total = 0;
     for (const auto& recommendation : recommendations) {
-        total += recommendation.reclaimableSize();
+        total += reclaimable(recommendation);
     }
     return total;
 }

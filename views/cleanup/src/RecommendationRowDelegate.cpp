@@ -50,7 +50,7 @@ RecommendationRowLayout RecommendationRowLayout::of(const QRect& row,
     const int left = row.left() + horizontalPadding;
     const int right = row.right() - horizontalPadding;
     const int top = row.top() + verticalPadding;
-    const QString size = qtText(formatByteCount(recommendation.reclaimableSize()));
+    const QString size = qtText(formatByteCount(CleanupModel::reclaimable(recommendation)));
     const QString subtitle = qtText(CleanupModel::recommendationSubtitle(recommendation));
     const int queueAllWidth = queueAllIcon + 4 + rowpainting::textWidth(caption(), queueAllText());
     const int trailingWidth = std::max({rowpainting::textWidth(headline(), size),
@@ -113,8 +113,9 @@ void RecommendationRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     rowpainting::paintWrapped(*painter, layout.explanation, qtText(rule.explanation), caption(),
                               WorkspaceStyle::muted(), 2);
     rowpainting::paintWrapped(*painter, layout.action, actionText(rule), caption(), risk, 2);
-    rowpainting::paintLine(*painter, layout.size, qtText(formatByteCount(recommendation.reclaimableSize())),
-                           headline(), text, Qt::AlignRight | Qt::AlignVCenter);
+    rowpainting::paintLine(*painter, layout.size,
+                           qtText(formatByteCount(CleanupModel::reclaimable(recommendation))), headline(),
+                           text, Qt::AlignRight | Qt::AlignVCenter);
     rowpainting::paintLine(*painter, layout.subtitle,
                            qtText(CleanupModel::recommendationSubtitle(recommendation)), caption(), risk,
                            Qt::AlignRight | Qt::AlignVCenter);

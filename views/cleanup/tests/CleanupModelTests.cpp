@@ -46,6 +46,21 @@ TEST(CleanupModelTests, TotalsAddUpEveryRecommendation) {
     EXPECT_EQ(CleanupModel::totalItems(found), 5U);
 }
 
+// What a move frees is what the candidates take on disk: a sparse image claims far more.
+TEST(CleanupModelTests, ReclaimableCountsBytesOnDiskNotSizes) {
+    CleanupCandidate sparse = candidate("/t/ubuntu.iso", 21'474'836'480);
+    sparse.allocated = 0;
+    CleanupCandidate partly = candidate("/t/vm.img", 5000);
+    partly.allocated = 4096;
+    const std::vector<CleanupRecommendation> found{
+        CleanupRecommendation{rule(CleanupRuleID::diskImages, CleanupRiskLevel::medium, false),
+                              {sparse, partly}},
+        recommendation(rule(CleanupRuleID::logs, CleanupRiskLevel::low, false), 2, 100)};
+    EXPECT_EQ(CleanupModel::reclaimable(found[0]), 4096U);
+    EXPECT_EQ(found[0].reclaimableSize(), 21'474'841'480U) << "the sizes stay as they are";
+    EXPECT_EQ(CleanupModel::totalReclaimable(found), 4296U);
+}
+
 TEST(CleanupModelTests, SubtitleNamesTheCountAndTheRisk) {
     struct Case {
         CleanupRiskLevel risk;

@@ -6,12 +6,18 @@
 #include "TrashContents.h"
 
 #include <QCheckBox>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <StoreTestSupport.h>
 #include <sorvane/core/CleanupEngine.h>
+#include <sorvane/core/Format.h>
+#include <sorvane/core/UniqueFd.h>
+#include <sorvane/views/cleanup/CleanupModel.h>
 #include <sorvane/views/cleanup/CleanupView.h>
 #include <sorvane/views/cleanup/DeletionQueueModel.h>
 #include <sorvane/views/cleanup/QueueRowDelegate.h>
@@ -116,6 +122,49 @@ TEST_F(CleanupViewTests, NoRecommendationsShowZeroFiguresAndThePlaceholder) {
     EXPECT_EQ(child<EmptyStateView>("noRecommendations")->title(), "No Cleanup Recommendations");
     EXPECT_FALSE(shown("recommendationList"));
     EXPECT_FALSE(shown("queueSection"));
+}
+
+// A node as the scan reads it: its size, and the bytes it takes on disk.
+TreeNode scannedFile(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    TreeNode node = file(path.string(), static_cast<std::uint64_t>(status.st_size));
+    node.allocated = static_cast<std::uint64_t>(status.st_blocks) * 512;
+    return node;
+}
+
+// A sparse 20 GiB disk image with nothing written frees nothing when it moves: the figures of what a
+// move frees count bytes on disk, while the candidate keeps its size.
+TEST_F(CleanupViewTests, ReclaimableFiguresCountBytesOnDisk) {
+    constexpr std::uint64_t claimed = std::uint64_t{20} << 30U;
+    const auto image = folder / "Downloads" / "ubuntu.iso";
+    writeFile(folder / "Downloads" / "notes.txt", std::string(3000, 'n'));
+    {
+        const UniqueFd created{::open(image.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
+        ASSERT_EQ(::ftruncate(created.get(), static_cast<off_t>(claimed)), 0);
+    }
+    const TreeNode imageNode = scannedFile(image);
+    const TreeNode notes = scannedFile(folder / "Downloads" / "notes.txt");
+    ASSERT_EQ(imageNode.allocated, 0U);
+    const TreeNode root = dir(folder.string(), {dir((folder / "Downloads").string(), {imageNode, notes})});
+    const CleanupEngine engine{CleanupRule::defaults(), CleanupRule::developerDefaults()};
+    view->setRecommendations(engine.recommendations(root, DeveloperRules::excluded));
+
+    std::uint64_t reclaimable = 0;
+    bool imageListed = false;
+    for (const auto& recommendation : view->recommendations()) {
+        reclaimable += CleanupModel::reclaimable(recommendation);
+        EXPECT_EQ(CleanupModel::reclaimable(recommendation), recommendation.reclaimableAllocated());
+        for (const auto& candidate : recommendation.candidates()) {
+            if (candidate.path == image.string()) {
+                imageListed = true;
+                EXPECT_EQ(candidate.size, claimed) << "its row shows 21.47 GB";
+            }
+        }
+    }
+    EXPECT_TRUE(imageListed);
+    EXPECT_EQ(reclaimable, notes.allocated);
+    EXPECT_EQ(text("potentialSpace"), QString::fromStdString(formatByteCount(notes.allocated)));
 }
 
 TEST_F(CleanupViewTests, QueuedRecommendationsMoveExactlyWhatWasConfirmed) {

@@ -40,6 +40,7 @@ SmartScanResult smartScan(std::uint64_t safe, std::uint64_t unsafe) {
         SmartScanItem item;
         item.path = "/x/" + c.key;
         item.size = size;
+        item.allocated = size;
         c.items.push_back(item);
         result.categories.push_back(c);
     };

@@ -3,15 +3,19 @@
 
 #include <sorvane/core/FileIdentity.h>
 #include <sorvane/services/SmartScanCategory.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sorvane::testsupport {
 
-// Over a real entry the item carries the node the walk would read.
-inline SmartScanItem smartItem(const std::string& path, std::uint64_t size) {
+// Over a real entry the item carries the node the walk would read. It takes `allocated` bytes on disk,
+// its size unless it is sparse.
+inline SmartScanItem smartItem(const std::string& path, std::uint64_t size,
+                               std::optional<std::uint64_t> allocated = std::nullopt) {
     SmartScanItem item{path.substr(path.rfind('/') + 1), path, size};
     item.identity = FileIdentity::at(path);
+    item.allocated = allocated.value_or(size);
     return item;
 }
 

@@ -112,6 +112,25 @@ TEST_F(SmartScanViewTests, ARunGoesFromTheStartPanelThroughItsProgressToTheResul
     EXPECT_EQ(child<QPushButton>("moveToTrash")->text(), "Move 7 MB to Trash");
 }
 
+// A sparse disk image claims 21.47 GB and takes nothing on disk: its row and its card say its size, the
+// figures of what the move frees say what it takes.
+TEST_F(SmartScanViewTests, TheFreedFiguresCountBytesOnDiskAndTheSizesStay) {
+    runToResult(SmartScanResult{{smartCategory("userCaches", true,
+                                               {smartItem("/c/ubuntu.iso", 21'474'836'480, 0),
+                                                smartItem("/c/thumbnails", 3'000'000, 2'000'000)})},
+                                {}});
+    EXPECT_EQ(store->selectedSmartItems().size(), 2U);
+    std::vector<QString> sizes;
+    for (const auto* size : view->findChildren<QLabel*>(QStringLiteral("itemSize"))) {
+        sizes.push_back(size->text());
+    }
+    EXPECT_EQ(sizes, (std::vector<QString>{"21.47 GB", "3 MB"}));
+    EXPECT_EQ(text("categorySize"), "21.48 GB");
+    EXPECT_EQ(text("summarySelectedSize"), "2 MB");
+    EXPECT_EQ(text("cleanupSelected"), "2 MB selected");
+    EXPECT_EQ(text("summaryFreeAfter"), "40 GB");
+}
+
 TEST_F(SmartScanViewTests, CancelAndFailureReturnToTheStartPanel) {
     tallisk->smartScanGate.close();
     tallisk->enqueueSmartScan({}, sampleResult());

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+struct statx;
+
 namespace sorvane {
 
 class DirectoryTalliskService {
@@ -23,10 +25,12 @@ public:
     // May be called from any thread; must not block.
     using SmartScanProgressCallback = std::function<void(const SmartScanProgress&)>;
 
-    // What one folder holds: logical bytes and number of regular files below it.
+    // What one folder holds: logical bytes and number of regular files below it, and the bytes those
+    // files take on disk (what moving them frees: a sparse file takes less than its size).
     struct DirectoryStat {
         std::uint64_t bytes = 0;
         std::uint64_t files = 0;
+        std::uint64_t allocated = 0;
     };
 
     // One Smart Scan place.
@@ -71,6 +75,8 @@ public:
     // Regular files below the folder; symbolic links not followed, packages not entered. On a stop it
     // returns what it counted so far; a folder that cannot be read counts nothing.
     [[nodiscard]] static DirectoryStat directoryStat(const std::string& path, std::stop_token stop);
+    // One regular file's figures, from a statx result that asked for its size and blocks.
+    [[nodiscard]] static DirectoryStat fileStat(const struct statx& status);
     // The visible top-level entries of the folder with a size above 0, in listing order. After a stop
     // the remaining entries are skipped.
     [[nodiscard]] static std::vector<SmartScanItem> enumerateChildren(const std::string& root,

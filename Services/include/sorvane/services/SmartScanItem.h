@@ -21,6 +21,9 @@ struct SmartScanItem {
     // The entry as the walk read it, before sizing a folder's contents; it moves to the Trash only
     // while its path still names that node. None for an item the walk did not read.
     std::optional<FileIdentity> identity = std::nullopt;
+    // The bytes its files take on disk, which is what moving it to the Trash frees: less than `size` for
+    // a sparse file, 0 for one with nothing written.
+    std::uint64_t allocated = 0;
 
     [[nodiscard]] const std::string& id() const noexcept { return path; }
 

@@ -18,10 +18,12 @@ struct SmartScanResult {
 
     // Every figure counts a place once: one place may lie inside another (log files inside the caches),
     // so an item can be listed twice or inside a listed folder.
+    // The items' sizes.
     [[nodiscard]] std::uint64_t totalBytes() const;
-    // What the places that are safe to clear hold: the dashboard's reclaimable figure.
+    // The next two say what a move frees, so they count the bytes the items take on disk (`allocated`):
+    // what the places that are safe to clear free, the dashboard's reclaimable figure;
     [[nodiscard]] std::uint64_t safeBytes() const;
-    // What moving the items whose paths are in `selection` to the Trash takes away.
+    // what moving the items whose paths are in `selection` to the Trash frees.
     [[nodiscard]] std::uint64_t selectedBytes(const std::unordered_set<std::string>& selection) const;
 };
 

@@ -32,6 +32,9 @@ inline constexpr std::size_t shownCandidates = 5;
 // How many paths the confirmation names before "...".
 inline constexpr std::size_t confirmedPaths = 6;
 
+// What moving a recommendation's candidates frees: the bytes they take on disk, not their sizes (a
+// sparse disk image takes far less than it claims). The candidate rows show sizes.
+[[nodiscard]] std::uint64_t reclaimable(const CleanupRecommendation& recommendation);
 [[nodiscard]] std::uint64_t totalReclaimable(const std::vector<CleanupRecommendation>& recommendations);
 [[nodiscard]] std::size_t totalItems(const std::vector<CleanupRecommendation>& recommendations);
 
