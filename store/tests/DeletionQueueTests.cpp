@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <sorvane/core/FileIdentity.h>
 #include <sorvane/core/Paths.h>
+#include <sorvane/testsupport/DeepFolder.h>
 #include <sorvane/testsupport/ScannedState.h>
+
+#include <fcntl.h>
 
 namespace sorvane {
 namespace {
@@ -15,8 +18,9 @@ using ::testing::StartsWith;
 
 CleanupCandidate candidateAt(const std::filesystem::path& path, std::uint64_t size = 10,
                              NodeKind kind = NodeKind::file) {
-    return CleanupCandidate{path.string(), path.filename().string(), size,  size, FileCategory::other,
-                            kind,          false,                    testsupport::scannedStateOf(path)};
+    return CleanupCandidate{
+        path.string(), path.filename().string(),         size, size, FileCategory::other, kind,
+        false,         testsupport::scannedStateOf(path)};
 }
 
 // The item a screen puts into the queue for `path`, with the node it names now.
@@ -94,6 +98,23 @@ TEST_F(DeletionQueueTests, MovedItemsLeaveTheQueueAndTheMessageCountsThem) {
         EXPECT_TRUE(store->deletionQueue().items().empty());
         EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + static_cast<std::size_t>(c.files));
     }
+}
+
+// A file whose path is longer than the kernel takes in one call is queued as it is, with no finding
+// that would hold the move.
+TEST_F(DeletionQueueTests, AnItemBeyondPathMaxIsQueuedWithoutABlockingFinding) {
+    makeStore();
+    const testfolders::DeepFolder deep{items.string(), 5'000};
+    const std::string path = deep.path() + "/disk.img";
+    {
+        const UniqueFd file{::openat(deep.fd(), "disk.img", O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
+        ASSERT_TRUE(file);
+    }
+    store->queueCleanupCandidate(candidateAt(path));
+    ASSERT_EQ(store->deletionQueue().items().size(), 1U);
+    EXPECT_TRUE(store->deletionQueue().items()[0].risks.empty());
+    EXPECT_FALSE(store->deletionQueue().hasBlockingRisks());
+    EXPECT_FALSE(store->deletionQueueMessage());
 }
 
 TEST_F(DeletionQueueTests, AScannedNameThatIsNotUtf8MovesTheFileItStandsFor) {
