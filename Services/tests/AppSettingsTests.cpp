@@ -1,6 +1,8 @@
 #include "support/FakeScanner.h"
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <functional>
 #include <sorvane/services/AppSettings.h>
@@ -163,7 +165,9 @@ TEST_F(AppSettingsTest, TheSettingsFileIsPrivateToItsOwner) {
             storeFile("[General]\nappearance=dark\n");
             fs::permissions(settingsFile(), fs::perms{0644});
         }
+        const mode_t previous = ::umask(022); // the usual mask, which leaves new files readable by all
         AppSettings::shared().setNotificationsEnabled(false);
+        ::umask(previous);
         QSettings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")}.sync();
         EXPECT_EQ(fs::status(settingsFile()).permissions(), fs::perms{0600});
         if (!testCase.earlierFile) {
