@@ -37,9 +37,8 @@ bool isProtectedPath(std::string_view lowerPath) {
 // PATH_MAX, where the kernel refuses the whole text) is judged as any other.
 struct Examined {
     std::optional<longpath::ParentFolder> parent;
-    struct stat target {}; // followed through a last link
-    struct stat item {};   // the entry itself
-    int targetError = 0;   // errno of examining the target, 0 when it exists
+    struct stat item {}; // the entry itself; mode 0 when it cannot be examined
+    int targetError = 0; // errno of examining what it names through a last link, 0 when that exists
 };
 
 Examined examine(const std::string& path) {
@@ -51,7 +50,8 @@ Examined examine(const std::string& path) {
     }
     const int folder = examined.parent->fd();
     const char* name = examined.parent->name.c_str();
-    if (::fstatat(folder, name, &examined.target, 0) != 0) {
+    struct stat target {};
+    if (::fstatat(folder, name, &target, 0) != 0) {
         examined.targetError = errno;
     }
     if (::fstatat(folder, name, &examined.item, AT_SYMLINK_NOFOLLOW) != 0) {
