@@ -79,16 +79,16 @@ std::size_t endOfText(std::string_view json, std::size_t at) {
     return std::string_view::npos;
 }
 
-// The list that opens at `at`, up to its matching bracket; all of `json` from `at` when it never
-// closes (that list then fails to decode on its own).
-std::string_view listFrom(std::string_view json, std::size_t at) {
+// The list that `json` opens with, up to its matching bracket; all of `json` when it never closes
+// (that list then fails to decode on its own).
+std::string_view leadingList(std::string_view json) {
     std::size_t depth = 0;
-    for (std::size_t index = at; index < json.size(); ++index) {
+    for (std::size_t index = 0; index < json.size(); ++index) {
         switch (json[index]) {
         case '"':
             index = endOfText(json, index);
             if (index == std::string_view::npos) {
-                return json.substr(at);
+                return json;
             }
             --index;
             break;
@@ -99,14 +99,14 @@ std::string_view listFrom(std::string_view json, std::size_t at) {
         case ']':
         case '}':
             if (--depth == 0) {
-                return json.substr(at, index + 1 - at);
+                return json.substr(0, index + 1);
             }
             break;
         default:
             break;
         }
     }
-    return json.substr(at);
+    return json;
 }
 
 std::optional<std::string> decodedKey(std::string_view quoted) {
@@ -156,7 +156,7 @@ FreeSpaceHistoryStore::History salvagedHistory(std::string_view json) {
         std::optional<std::string> path = decodedKey(volume.key);
         std::optional<std::vector<FreeSpaceSnapshot>> readings;
         if (path) {
-            readings = decodeReadings(listFrom(text, 0));
+            readings = decodeReadings(leadingList(text));
         }
         if (readings) {
             history[std::move(*path)] = std::move(*readings);
