@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/HiddenFileFilter.h>
 #include <sorvane/core/ModifiedDateFilter.h>
 #include <sorvane/core/PackageFilter.h>
@@ -178,7 +179,7 @@ void SearchFilterBar::showFilter() {
 }
 
 void SearchFilterBar::setMatches(std::int64_t matchCount, bool isFiltered) {
-    matches_->setText(QStringLiteral("%1 matches").arg(matchCount));
+    matches_->setText(qtText(counted(matchCount, "match", "matches")));
     matches_->setVisible(isFiltered);
     clear_->setVisible(isFiltered);
 }

@@ -81,7 +81,7 @@ OldFileGroupCard::OldFileGroupCard(OldFileGroup group, bool expanded, QWidget* p
     : QWidget(parent)
     , group_(std::move(group)) {
     setObjectName(QStringLiteral("groupCard"));
-    setAccessibleName(qtText(group_.title));
+    setAccessibleName(qtName(group_.title));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,7 +103,7 @@ void OldFileGroupCard::paintEvent(QPaintEvent* /*event*/) {
 }
 
 QWidget* OldFileGroupCard::makeHeader(bool expanded) {
-    const QString title = qtText(group_.title);
+    const QString title = qtName(group_.title);
     const QString path = qtText(group_.path);
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
@@ -120,7 +120,7 @@ QWidget* OldFileGroupCard::makeHeader(bool expanded) {
     names->setSpacing(3);
     names->addWidget(
         elided(title, workspaceFont(14, QFont::Bold), "groupTitle", OldLargeControls::primaryText()));
-    names->addWidget(elided(qtText(WorkspaceStyle::shortPath(group_.path)), workspaceFont(12), "groupPath",
+    names->addWidget(elided(qtName(WorkspaceStyle::shortPath(group_.path)), workspaceFont(12), "groupPath",
                             WorkspaceStyle::muted()));
     row->addLayout(names, 1);
 
@@ -200,12 +200,12 @@ QWidget* OldFileGroupCard::makeFileRow(const FileEntry& file, const std::string&
     rowWidget->setObjectName(QStringLiteral("fileRow"));
     auto* row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(0, 6, 0, 6);
-    const QString name = qtText(file.name);
+    const QString name = qtName(file.name);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     names->addWidget(elided(name, workspaceFont(12), "fileName", OldLargeControls::primaryText()));
     names->addWidget(
-        elided(qtText(WorkspaceStyle::shortPath(std::string{paths::deletingLastComponent(file.path)}, home)),
+        elided(qtName(WorkspaceStyle::shortPath(std::string{paths::deletingLastComponent(file.path)}, home)),
                monospaced(10), "fileFolder", WorkspaceStyle::muted()));
     row->addLayout(names, 1);
     row->addWidget(cell(relativeDate(file.mtimeMs), workspaceFont(11), "fileModified",

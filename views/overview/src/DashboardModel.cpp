@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/views/overview/DashboardModel.h>
 
@@ -96,7 +97,7 @@ std::vector<CleanupCard> cleanupCards(const std::vector<QuickCategory>& quickCat
         CleanupCard c{section, "—", "Not scanned yet", "Scan →", section == AppSection::junk};
         if (category != nullptr) {
             c.sizeText = formatByteCount(category->bytes);
-            c.detailText = std::to_string(category->itemCount) + " items";
+            c.detailText = counted(category->itemCount, "item", "items");
             c.callToAction = "Review →";
         } else if (section == AppSection::oldLarge && hasHomeScan) {
             c.detailText = "From your saved scan";

@@ -1,3 +1,4 @@
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/views/kit/LinuxWording.h>
 #include <sorvane/views/overview/SmartScanModel.h>
@@ -131,7 +132,7 @@ std::string caption(const std::optional<std::string>& deletionQueueMessage) {
 }
 
 std::string hiddenCountText(std::size_t hidden) {
-    return std::to_string(hidden) + " more items";
+    return counted(hidden, "more item", "more items");
 }
 
 } // namespace sorvane::SmartScanModel

@@ -142,7 +142,7 @@ void SmartScanView::refreshSelection() {
     }
     bar_->showSelection(qtText(SmartScanModel::selectedLine(bytes)),
                         qtText(SmartScanModel::moveButtonText(bytes)), !selected.empty(),
-                        qtText(SmartScanModel::caption(store_.deletionQueueMessage())));
+                        qtName(SmartScanModel::caption(store_.deletionQueueMessage())));
 }
 
 QWidget* SmartScanView::makeProgress() {
