@@ -13,6 +13,7 @@
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/views/kit/DisclosureButton.h>
 #include <sorvane/views/kit/DateFormat.h>
+#include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/Hairline.h>
 #include <sorvane/views/kit/LinuxWording.h>
@@ -71,8 +72,11 @@ private:
     QIcon icon_;
 };
 
-QString relativeDate(std::uint64_t ms) {
-    return qtText(DateFormat::relative(ms));
+// The label shows the time `ms` relative to now, kept current as time passes.
+QLabel* showingRelativeDate(QLabel* label, std::uint64_t ms) {
+    RelativeTimeTicker::shared().keepText(label,
+                                          [ms](Date now) { return qtText(DateFormat::relative(ms, now)); });
+    return label;
 }
 
 } // namespace
@@ -127,8 +131,9 @@ QWidget* OldFileGroupCard::makeHeader(bool expanded) {
     const QColor secondary = OldLargeControls::secondaryText();
     row->addWidget(cell(QString::number(group_.files.size()), workspaceFont(12), "groupFileCount", secondary,
                         filesWidth, Qt::AlignRight));
-    row->addWidget(cell(relativeDate(OldLargeModel::newestModification(group_)), workspaceFont(12),
-                        "groupNewest", secondary, modifiedWidth, Qt::AlignRight));
+    row->addWidget(showingRelativeDate(
+        cell({}, workspaceFont(12), "groupNewest", secondary, modifiedWidth, Qt::AlignRight),
+        OldLargeModel::newestModification(group_)));
     row->addWidget(cell(qtText(formatByteCount(OldLargeModel::groupSize(group_))),
                         workspaceFont(14, QFont::Bold), "groupSize", OldLargeControls::primaryText(),
                         sizeWidth, Qt::AlignRight));
@@ -208,8 +213,9 @@ QWidget* OldFileGroupCard::makeFileRow(const FileEntry& file, const std::string&
         elided(qtName(WorkspaceStyle::shortPath(std::string{paths::deletingLastComponent(file.path)}, home)),
                monospaced(10), "fileFolder", WorkspaceStyle::muted()));
     row->addLayout(names, 1);
-    row->addWidget(cell(relativeDate(file.mtimeMs), workspaceFont(11), "fileModified",
-                        WorkspaceStyle::muted(), 90, Qt::AlignHCenter));
+    row->addWidget(showingRelativeDate(
+        cell({}, workspaceFont(11), "fileModified", WorkspaceStyle::muted(), 90, Qt::AlignHCenter),
+        file.mtimeMs));
     row->addWidget(cell(qtText(formatByteCount(file.size)), workspaceFont(12, QFont::DemiBold), "fileSize",
                         OldLargeControls::primaryText(), 100, Qt::AlignRight));
     row->addWidget(revealButton(qtText(file.path), name));
