@@ -143,11 +143,11 @@ void AnalyzerInspector::showItem(const AnalyzerItem& item) {
     header->addWidget(swatch);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* title = plainTextLabel(qtText(item.title), workspaceFont(15, QFont::Bold), "inspectorTitle");
+    auto* title = plainTextLabel(qtName(item.title), workspaceFont(15, QFont::Bold), "inspectorTitle");
     title->setWordWrap(true);
     titles->addWidget(title);
     titles->addWidget(
-        plainTextLabel(qtText(item.detail), workspaceFont(12), "inspectorDetail", WorkspaceStyle::muted()));
+        plainTextLabel(qtName(item.detail), workspaceFont(12), "inspectorDetail", WorkspaceStyle::muted()));
     header->addLayout(titles, 1);
     stack->addLayout(header);
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/ScanSearchIndex.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/analyzer/AnalyzerScreenModel.h>
@@ -91,8 +92,8 @@ void AnalyzerView::showSkipped() {
     header->addWidget(doneButton(dialog, "skippedDone"));
     column->addLayout(header);
     auto* explanation = plainTextLabel(
-        QLocale{}.toString(static_cast<qulonglong>(result->errors)) +
-            (result->errors == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) +
+        QLocale{}.toString(static_cast<qulonglong>(result->errors)) + QStringLiteral(" ") +
+            qtText(countNoun(result->errors, "item", "items")) +
             QStringLiteral(" could not be read. The scanner records paths for timed-out cloud "
                            "folders; other inaccessible items are counted without individual paths."),
         workspaceFont(TextStyle::body), "skippedCount", WorkspaceStyle::muted());

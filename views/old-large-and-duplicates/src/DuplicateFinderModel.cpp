@@ -166,8 +166,8 @@ std::string copiesText(const DuplicateGroup& group) {
 }
 
 std::string detailSubtitle(const DuplicateGroup& group) {
-    return std::to_string(group.files.size()) + " identical copies \u00B7 " + formatByteCount(group.size) +
-           " each \u00B7 frees " + formatByteCount(freedBytes(group));
+    return counted(group.files.size(), "identical copy", "identical copies") + " \u00B7 " +
+           formatByteCount(group.size) + " each \u00B7 frees " + formatByteCount(freedBytes(group));
 }
 
 std::string_view skipButtonText(bool skipped) {

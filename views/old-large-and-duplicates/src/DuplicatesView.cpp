@@ -105,7 +105,7 @@ DuplicatesView::DuplicatesView(ScanStore& store, QWidget* parent)
             awaitingOwnReport_ = false;
             ownReport_ = store_.deletionQueueMessage();
         }
-        noDuplicates_->setDescription(qtText(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
+        noDuplicates_->setDescription(qtName(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
         scheduleBarRefresh();
     });
     refreshContent();
@@ -246,7 +246,7 @@ void DuplicatesView::refreshContent() {
         pages_->setCurrentWidget(sets_);
         break;
     case Content::noDuplicates:
-        noDuplicates_->setDescription(qtText(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
+        noDuplicates_->setDescription(qtName(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
         pages_->setCurrentWidget(noDuplicates_);
         break;
     case Content::noResult:
@@ -307,7 +307,7 @@ void DuplicatesView::refreshProgress() {
 void DuplicatesView::refreshStart() {
     const auto& error = store_.duplicateError();
     startTitle_->setText(qtText(DuplicateFinderModel::startTitle(error)));
-    startMessage_->setText(qtText(DuplicateFinderModel::startMessage(error)));
+    startMessage_->setText(qtName(DuplicateFinderModel::startMessage(error)));
 }
 
 void DuplicatesView::refreshSets() {

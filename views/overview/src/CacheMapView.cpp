@@ -185,7 +185,7 @@ bool CacheMapView::event(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const auto index = tileAt(help->pos())) {
             QToolTip::showText(help->globalPos(),
-                               UntrustedText::toolTip(qtText(JunkModel::blockHelp(tiles_[*index].node))),
+                               UntrustedText::toolTip(qtName(JunkModel::blockHelp(tiles_[*index].node))),
                                this);
         } else {
             QToolTip::hideText();

@@ -102,7 +102,7 @@ std::string progressTitle(const SmartScanProgress& progress) {
 }
 
 std::string progressCount(const SmartScanProgress& progress) {
-    return std::to_string(progress.completed) + " of " + std::to_string(progress.total) + " categories";
+    return std::to_string(progress.completed) + " of " + counted(progress.total, "category", "categories");
 }
 
 std::int64_t progressRange(const SmartScanProgress& progress) {
@@ -110,8 +110,8 @@ std::int64_t progressRange(const SmartScanProgress& progress) {
 }
 
 std::string categoryCountLine(const SummaryFigures& figures) {
-    return std::to_string(figures.selectedCategories) + " of " + std::to_string(figures.categories) +
-           " categories selected";
+    return std::to_string(figures.selectedCategories) + " of " +
+           counted(figures.categories, "category", "categories") + " selected";
 }
 
 std::string selectedLine(std::uint64_t selectedBytes) {

@@ -204,7 +204,7 @@ QWidget* SmartScanView::makeStart() {
     auto* start = new EmptyStateView(
         "wand.and.sparkles",
         error ? QStringLiteral("Smart Scan failed") : QStringLiteral("One scan, clear recommendations"),
-        error ? qtText(*error)
+        error ? qtName(*error)
               : QStringLiteral("Safe items are preselected. Anything that needs review stays unchecked."));
     auto* button = new WorkspaceButton(QStringLiteral("Start Smart Scan"), ButtonEmphasis::primary,
                                        QStringLiteral("startSmartScan"));
