@@ -23,11 +23,14 @@ PreviewContent described(const QMimeType& type) {
     return {PreviewContent::Kind::description, {}, type.comment()};
 }
 
+// The file's name as the MIME database matches it.
+QString fileName(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(std::string{paths::lastComponent(path)}));
+}
+
 // The type a file that is not read has by its name alone.
 PreviewContent describedByName(const std::string& path) {
-    const QString name =
-        QFile::decodeName(QByteArray::fromStdString(std::string{paths::lastComponent(path)}));
-    return described(QMimeDatabase{}.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
+    return described(QMimeDatabase{}.mimeTypeForFile(fileName(path), QMimeDatabase::MatchExtension));
 }
 
 // The kind of what is not a regular file, from its mode alone.
@@ -82,17 +85,17 @@ PreviewContent readRegularFile(const std::string& path, StoredFile& file) {
     QByteArray bytes;
     readMore(file, bytes, maximumTextBytes);
     if (file.size() <= maximumImageBytes && looksLikeImage(bytes)) {
-        if (static_cast<std::uint64_t>(bytes.size()) == maximumTextBytes) {
-            readMore(file, bytes, static_cast<std::size_t>(maximumImageBytes) - maximumTextBytes);
+        // The rest of the picture, as large as the file was when opened (never the whole bound at once).
+        const auto read = static_cast<std::uint64_t>(bytes.size());
+        if (read == maximumTextBytes && file.size() > read) {
+            readMore(file, bytes, static_cast<std::size_t>(file.size() - read));
         }
         if (QImage image = readImage(bytes); !image.isNull()) {
             return {PreviewContent::Kind::image, std::move(image), {}};
         }
         bytes.truncate(static_cast<qsizetype>(maximumTextBytes));
     }
-    const QString name =
-        QFile::decodeName(QByteArray::fromStdString(std::string{paths::lastComponent(path)}));
-    const QMimeType type = QMimeDatabase{}.mimeTypeForFileNameAndData(name, bytes);
+    const QMimeType type = QMimeDatabase{}.mimeTypeForFileNameAndData(fileName(path), bytes);
     if (type.inherits(QStringLiteral("text/plain"))) {
         return {PreviewContent::Kind::text, {}, QString::fromUtf8(bytes)};
     }
