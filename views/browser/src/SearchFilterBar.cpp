@@ -8,7 +8,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QWidgetAction>
-#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/HiddenFileFilter.h>
 #include <sorvane/core/ModifiedDateFilter.h>
 #include <sorvane/core/PackageFilter.h>
@@ -179,7 +178,8 @@ void SearchFilterBar::showFilter() {
 }
 
 void SearchFilterBar::setMatches(std::int64_t matchCount, bool isFiltered) {
-    matches_->setText(qtText(counted(matchCount, "match", "matches")));
+    // One form for every count, 1 included.
+    matches_->setText(qtText(std::to_string(matchCount) + " matches"));
     matches_->setVisible(isFiltered);
     clear_->setVisible(isFiltered);
 }

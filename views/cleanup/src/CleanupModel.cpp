@@ -1,4 +1,3 @@
-#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/views/cleanup/CleanupModel.h>
 #include <sorvane/views/kit/CategoryVisuals.h>
@@ -40,7 +39,8 @@ std::size_t totalItems(const std::vector<CleanupRecommendation>& recommendations
 
 std::string recommendationSubtitle(const CleanupRecommendation& recommendation) {
     std::string subtitle = recommendation.rule().isDeveloper ? "Developer" + std::string{separator} : "";
-    subtitle += counted(recommendation.itemCount(), "item", "items") + std::string{separator};
+    // "items" for every count, 1 included, in both the subtitle and the queue summary.
+    subtitle += std::to_string(recommendation.itemCount()) + " items" + std::string{separator};
     subtitle += riskWord(recommendation.rule().riskLevel);
     return subtitle;
 }
@@ -131,7 +131,7 @@ std::string trashConfirmationMessage(const DeletionQueue& queue) {
 }
 
 std::string queueSummary(const DeletionQueue& queue) {
-    return counted(queue.items().size(), "item", "items") + std::string{separator} +
+    return std::to_string(queue.items().size()) + " items" + std::string{separator} +
            formatByteCount(queue.totalSize());
 }
 

@@ -56,8 +56,8 @@ TEST(CleanupModelTests, SubtitleNamesTheCountAndTheRisk) {
     for (const Case& c : {
              Case{CleanupRiskLevel::low, false, 12, "12 items \u00b7 Low risk"},
              Case{CleanupRiskLevel::medium, false, 7, "7 items \u00b7 Review"},
-             Case{CleanupRiskLevel::high, false, 1, "1 item \u00b7 Careful"},
-             Case{CleanupRiskLevel::high, true, 1, "Developer \u00b7 1 item \u00b7 Careful"},
+             Case{CleanupRiskLevel::high, false, 1, "1 items \u00b7 Careful"},
+             Case{CleanupRiskLevel::high, true, 1, "Developer \u00b7 1 items \u00b7 Careful"},
          }) {
         EXPECT_EQ(CleanupModel::recommendationSubtitle(
                       recommendation(rule(CleanupRuleID::dockerData, c.risk, c.developer), c.candidates)),
@@ -86,9 +86,9 @@ TEST(CleanupModelTests, ConfirmationNamesSixPathsThenEllipsis) {
     }
 }
 
-TEST(CleanupModelTests, SummaryTakesTheSingularForOneItem) {
+TEST(CleanupModelTests, SummaryKeepsItemsPluralForEveryCount) {
     EXPECT_EQ(CleanupModel::queueSummary(queueOf(0)), "0 items \u00b7 Zero KB");
-    EXPECT_EQ(CleanupModel::queueSummary(queueOf(1)), "1 item \u00b7 1 KB");
+    EXPECT_EQ(CleanupModel::queueSummary(queueOf(1)), "1 items \u00b7 1 KB");
 }
 
 TEST(CleanupModelTests, EveryRuleHasItsSymbol) {

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/views/overview/DashboardModel.h>
 
@@ -97,7 +96,8 @@ std::vector<CleanupCard> cleanupCards(const std::vector<QuickCategory>& quickCat
         CleanupCard c{section, "—", "Not scanned yet", "Scan →", section == AppSection::junk};
         if (category != nullptr) {
             c.sizeText = formatByteCount(category->bytes);
-            c.detailText = counted(category->itemCount, "item", "items");
+            // The card keeps "items" for every count, 1 included.
+            c.detailText = std::to_string(category->itemCount) + " items";
             c.callToAction = "Review →";
         } else if (section == AppSection::oldLarge && hasHomeScan) {
             c.detailText = "From your saved scan";

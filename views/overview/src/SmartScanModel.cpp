@@ -132,7 +132,8 @@ std::string caption(const std::optional<std::string>& deletionQueueMessage) {
 }
 
 std::string hiddenCountText(std::size_t hidden) {
-    return counted(hidden, "more item", "more items");
+    // The footer keeps its plural for every count, 1 included.
+    return std::to_string(hidden) + " more items";
 }
 
 } // namespace sorvane::SmartScanModel

@@ -234,7 +234,7 @@ TEST(DashboardModelTests, CleanupCardsShowWhatTheLastRefreshMeasured) {
         {"one file",
          {category("junk", 10, 1)},
          false,
-         {Texts{formatByteCount(10), "1 item", "Review →"}, unknown, unknown, unknown}},
+         {Texts{formatByteCount(10), "1 items", "Review →"}, unknown, unknown, unknown}},
     };
     const std::array sections{AppSection::junk, AppSection::downloads, AppSection::oldLarge,
                               AppSection::duplicates};

@@ -132,7 +132,7 @@ TEST(SmartScanModelTests, ShortListsAndTheirFooter) {
         EXPECT_EQ(shownItemCount(withItems(c.items), c.showAll), c.shown) << c.items;
         EXPECT_EQ(hiddenCount(withItems(c.items)), c.hidden) << c.items;
     }
-    EXPECT_EQ(hiddenCountText(1), "1 more item");
+    EXPECT_EQ(hiddenCountText(1), "1 more items");
 }
 
 TEST(SmartScanModelTests, Texts) {
