@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <sorvane/app/DesktopNotifier.h>
+#include <sorvane/core/DisplayText.h>
 
 namespace sorvane {
 
@@ -8,7 +9,7 @@ void DesktopNotifier::notify(const std::string& title, const std::string& body) 
         std::fprintf(stderr, "sorvane: no desktop notification service answered; notifications are not "
                              "shown.\n");
     }
-    notifier_.notify(title, body);
+    notifier_.notify(text::visibleName(title), text::visibleName(body)); // names in them stay legible
 }
 
 } // namespace sorvane

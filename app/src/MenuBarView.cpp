@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/app/MenuBarView.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/store/ScanStore.h>
@@ -37,8 +38,8 @@ void MenuBarView::rebuild() {
     addSeparator();
     if (store_.state().phase() == ScanStore::State::Phase::scanning) {
         if (const auto& progress = store_.progress()) {
-            addItem(QStringLiteral("Scanning %1 files").arg(progress->files), QStringLiteral("trayFiles"),
-                    {});
+            addItem(QStringLiteral("Scanning ") + qtText(counted(progress->files, "file", "files")),
+                    QStringLiteral("trayFiles"), {});
             addItem(qtText(formatByteCount(progress->bytes)), QStringLiteral("trayBytes"), {});
         } else {
             addItem(QStringLiteral("Scanning\u2026"), QStringLiteral("trayScanning"), {});

@@ -300,7 +300,7 @@ void NavigationRailView::showBadges() {
 
 void NavigationRailView::showScan() {
     scanCard_->setVisible(store_.state().phase() == ScanStore::State::Phase::scanning);
-    scanPath_->setText(qtText(WorkspaceStyle::shortPath(store_.selectedPath().value_or(""))));
+    scanPath_->setText(qtName(WorkspaceStyle::shortPath(store_.selectedPath().value_or(""))));
     pauseOrResume_->setText(store_.isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     pauseOrResume_->setAccessibleName(pauseOrResume_->text());
 }
@@ -312,7 +312,7 @@ void NavigationRailView::showFreeSpace() {
         return;
     }
     const RailModel::FreeSpace space = RailModel::freeSpace(*volume);
-    volumeName_->setText(qtText(volume->name));
+    volumeName_->setText(qtName(volume->name));
     usedPercent_->setText(QString::number(space.usedPercent) + QLatin1Char('%'));
     QColor gray{142, 142, 147};
     gray.setAlphaF(0.3F);

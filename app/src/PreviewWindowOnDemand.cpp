@@ -1,4 +1,3 @@
-#include <QFile>
 #include <sorvane/app/PreviewWindowOnDemand.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/preview/PreviewWindow.h>
@@ -14,9 +13,8 @@ void PreviewWindowOnDemand::present(const PreviewDataSource& source) {
         window_ = std::make_unique<PreviewWindow>();
         window_->setObjectName(QStringLiteral("previewWindow"));
         // "Open" from the preview follows the same rule as every open: nothing that could run.
-        window_->setOpenAction([](const QString& path) {
-            PlatformActions::openFile(paths::escapedPath(QFile::encodeName(path).toStdString()));
-        });
+        window_->setOpenAction(
+            [](const std::string& path) { PlatformActions::openFile(paths::escapedPath(path)); });
     }
     window_->present(source);
 }

@@ -237,10 +237,10 @@ void SettingsView::showIgnoredPaths() {
         auto* icon = new QLabel;
         icon->setPixmap(SymbolIcons::icon("folder").pixmap(16, 16));
         row->addWidget(icon);
-        row->addWidget(new ElidedLabel(path), 1);
+        row->addWidget(new ElidedLabel(qtName(utf8Text(path))), 1);
         auto* remove = new QToolButton;
         remove->setObjectName(QStringLiteral("removeIgnoredPath"));
-        remove->setAccessibleName(QStringLiteral("Remove ") + path);
+        remove->setAccessibleName(QStringLiteral("Remove ") + qtName(utf8Text(path)));
         remove->setIcon(SymbolIcons::icon("minus.circle"));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this,

@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 #include <sorvane/app/SidebarModel.h>
 #include <sorvane/app/SidebarView.h>
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/DateFormat.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/PlatformActions.h>
@@ -146,12 +148,12 @@ void SidebarView::render() {
         const std::optional<ScanPreflightAdvice> advice = store_.preflightAdvisor().advice(volume, recent);
         auto* row = new QPushButton;
         row->setObjectName(QStringLiteral("volumeRow"));
-        row->setAccessibleName(qtText(volume.name));
+        row->setAccessibleName(qtName(volume.name));
         row->setFlat(true);
         row->setEnabled(!busy);
         row->setToolTip(UntrustedText::toolTip(volume.path == "/"
                                                    ? QStringLiteral("Scan your Home folder")
-                                                   : QStringLiteral("Scan ") + qtText(volume.path)));
+                                                   : QStringLiteral("Scan ") + qtName(volume.path)));
         row->setProperty("volumePath", qtText(volume.path));
         auto* rows = new QVBoxLayout(row);
         rows->setContentsMargins(6, 3, 6, 3);
@@ -163,7 +165,7 @@ void SidebarView::render() {
         symbol->setPixmap(SymbolIcons::icon(SidebarModel::volumeSymbol(volume)).pixmap(16, 16));
         symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
         first->addWidget(symbol);
-        auto* name = new ElidedLabel(qtText(volume.name));
+        auto* name = new ElidedLabel(qtName(volume.name));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         first->addWidget(name, 1);
         if (const auto summary = SidebarModel::capacitySummary(volume)) {
@@ -181,12 +183,14 @@ void SidebarView::render() {
             rows->addWidget(hint);
         }
         if (recent) {
-            auto* line =
-                text(QStringLiteral("Recent: ") + qtText(DateFormat::relative(recent->scannedAt)) +
-                         QStringLiteral(" \u00b7 ") + digits(recent->totalFiles) +
-                         QStringLiteral(" files \u00b7 ") +
-                         qtText(SidebarModel::durationString(static_cast<double>(recent->durationMs) / 1000)),
-                     TextStyle::caption2, WorkspaceStyle::muted());
+            auto* line = text(QString{}, TextStyle::caption2, WorkspaceStyle::muted());
+            const QString facts =
+                QStringLiteral(" \u00b7 ") + digits(recent->totalFiles) + QStringLiteral(" ") +
+                qtText(countNoun(recent->totalFiles, "file", "files")) + QStringLiteral(" \u00b7 ") +
+                qtText(SidebarModel::durationString(static_cast<double>(recent->durationMs) / 1000));
+            RelativeTimeTicker::shared().keepText(line, [at = recent->scannedAt, facts](Date now) {
+                return QStringLiteral("Recent: ") + qtText(DateFormat::relative(at, now)) + facts;
+            });
             line->setObjectName(QStringLiteral("volumeRecent"));
             rows->addWidget(line);
             if (advice && advice->recommendsRecentScan) {
@@ -209,7 +213,7 @@ void SidebarView::render() {
                                      TextStyle::caption2, WorkspaceStyle::muted()));
             rows->addLayout(usedFree);
         }
-        auto* path = new ElidedLabel(qtText(volume.path));
+        auto* path = new ElidedLabel(qtName(volume.path));
         path->setFont(workspaceFont(TextStyle::caption2));
         path->setTextColor(WorkspaceStyle::muted());
         path->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -317,7 +321,7 @@ void SidebarView::render() {
         list->addLayout(controls);
     }
     if (const auto& selected = store_.selectedPath()) {
-        auto* path = new ElidedLabel(qtText(*selected));
+        auto* path = new ElidedLabel(qtName(*selected));
         path->setObjectName(QStringLiteral("sidebarSelectedPath"));
         path->setTextColor(WorkspaceStyle::muted());
         list->addWidget(path);
@@ -345,7 +349,7 @@ void SidebarView::render() {
                 if (progress->waiting.value_or(false)) {
                     list->addWidget(text(QStringLiteral("Waiting for folder contents"), TextStyle::caption,
                                          WorkspaceStyle::muted()));
-                    list->addWidget(new ElidedLabel(qtText(progress->currentPath)));
+                    list->addWidget(new ElidedLabel(qtName(progress->currentPath)));
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -33,8 +34,10 @@ TEST(PreviewWindowOnDemandTests, TheWindowIsBuiltAtTheFirstPreviewWithTheSafeOpe
         previewer.preview(path);
         PreviewWindow* window = shownPreview();
         ASSERT_NE(window, nullptr);
+        QSignalSpy shown{window, &PreviewWindow::contentShown};
+        ASSERT_TRUE(shown.wait(20'000));
         EXPECT_EQ(window->content(), PreviewWindow::Content::text);
-        EXPECT_EQ(window->shownPath().toStdString(), path);
+        EXPECT_EQ(window->shownPath(), path);
         previewer.setPresenter(nullptr);
     }
     EXPECT_EQ(shownPreview(), nullptr);

@@ -1,3 +1,5 @@
+#include "CodePoints.h"
+
 #include <sorvane/core/Paths.h>
 
 #include <sorvane/core/Text.h>
@@ -178,24 +180,18 @@ std::string escapedPath(std::string_view raw) {
     }
     std::string out;
     out.reserve(raw.size() + raw.size() / 2);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(raw.data());
-    const auto length = static_cast<std::int32_t>(raw.size());
-    std::int32_t offset = 0;
-    while (offset < length) {
-        const std::int32_t start = offset;
-        UChar32 c = 0;
-        U8_NEXT(bytes, offset, length, c);
+    text::forEachCodePoint(raw, [&](UChar32 c, std::string_view piece) {
         if (c < 0) {
-            // U8_NEXT skips the longest ill-formed prefix; escape each of its bytes.
-            for (std::int32_t at = start; at < offset; ++at) {
-                appendEscapedByte(out, bytes[at]);
+            // An ill-formed subpart: each of its bytes is escaped.
+            for (const char byte : piece) {
+                appendEscapedByte(out, static_cast<unsigned char>(byte));
             }
         } else if (c == '\\') {
             appendEscapedByte(out, '\\');
         } else {
-            out.append(raw.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+            out.append(piece);
         }
-    }
+    });
     return out;
 }
 

@@ -1,6 +1,8 @@
 // The byte-level UTF-8 rules. They use only ICU's header-only UTF-8 macros, never its library, so a
 // program that needs no other text rule (the scanner helper) does not load ICU.
 
+#include "CodePoints.h"
+
 #include <sorvane/core/Text.h>
 
 #include <unicode/utf8.h>
@@ -47,21 +49,13 @@ std::string replacingIllFormedUtf8(std::string_view text) {
     static constexpr std::string_view replacement = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(text.size() + replacement.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t offset = 0;
-    while (offset < length) {
-        const int32_t start = offset;
-        UChar32 c = 0;
-        // Since ICU 60 an ill-formed sequence advances past exactly its maximal subpart.
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0) {
+    forEachCodePoint(text, [&](UChar32 codePoint, std::string_view piece) {
+        if (codePoint < 0) {
             out += replacement;
         } else {
-            out.append(
-                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+            out.append(piece);
         }
-    }
+    });
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include "ScanStoreJobs.h"
 
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Date.h>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Format.h>
@@ -26,8 +27,8 @@ std::string completionBody(const ScanResult& result) {
     if (result.skippedCloudPaths && !result.skippedCloudPaths->empty()) {
         return "Local scan complete. Some cloud folders could not be checked.";
     }
-    return "Found " + formatByteCount(result.totalSize) + " across " + std::to_string(result.totalFiles) +
-           " files.";
+    return "Found " + formatByteCount(result.totalSize) + " across " +
+           counted(result.totalFiles, "file", "files") + ".";
 }
 
 } // namespace

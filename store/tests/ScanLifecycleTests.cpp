@@ -76,7 +76,7 @@ TEST_F(ScanLifecycleTests, CompletionTextsFollowTheTreeAndTheSkippedCloudFolders
         std::string title;
         std::string body;
     };
-    const std::string found = "Found " + formatByteCount(5) + " across 1 files.";
+    const std::string found = "Found " + formatByteCount(5) + " across 1 file.";
     const std::string cloud = "Local scan complete. Some cloud folders could not be checked.";
     const std::vector<Case> cases{
         {true, std::nullopt, "Scan Complete", found},

@@ -1,36 +1,17 @@
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
+#include <QCoreApplication>
 #include <QLabel>
-#include <QMimeDatabase>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
+#include <sorvane/core/DisplayText.h>
+#include <sorvane/core/Paths.h>
+#include <sorvane/services/preview/PreviewContent.h>
 #include <sorvane/services/preview/PreviewWindow.h>
 
 namespace sorvane {
-namespace {
-
-// Enough to read; a log of gigabytes must not be loaded whole to show its first screens.
-constexpr qint64 maximumTextBytes = qint64{1} << 20;
-constexpr QSize largestImage{1600, 1200};
-
-// Null when the file is not an image Qt can read; a large one is scaled down as it is read.
-QImage readImage(const QString& path) {
-    QImageReader reader{path};
-    reader.setAutoTransform(true);
-    if (!reader.canRead()) {
-        return {};
-    }
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > largestImage.width() || size.height() > largestImage.height())) {
-        reader.setScaledSize(size.scaled(largestImage, Qt::KeepAspectRatio));
-    }
-    return reader.read();
-}
-
-} // namespace
 
 PreviewWindow::PreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool)
@@ -44,6 +25,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     description_->setAlignment(Qt::AlignCenter);
     description_->setWordWrap(true);
+    description_->setTextFormat(Qt::PlainText);
 
     auto* other = new QWidget;
     auto* otherLayout = new QVBoxLayout(other);
@@ -69,51 +51,75 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     });
 }
 
-void PreviewWindow::setOpenAction(std::function<void(const QString& path)> open) {
+void PreviewWindow::setOpenAction(std::function<void(const std::string& path)> open) {
     openAction_ = std::move(open);
     open_->setVisible(static_cast<bool>(openAction_));
 }
 
+QString PreviewWindow::shownDescription() const {
+    return description_->text();
+}
+
 void PreviewWindow::present(const PreviewDataSource& source) {
     const auto item = source.numberOfPreviewItems() > 0 ? source.previewItem(0) : std::nullopt;
+    ++request_;
     if (!item) {
         path_.clear();
         content_ = Content::none;
         hide();
         return;
     }
-    path_ = QString::fromStdString(*item);
-    setWindowTitle(QFileInfo(path_).fileName());
+    path_ = *item;
+    // The name as the lists show it: bytes that are not UTF-8 as "\xHH", invisible characters visible.
+    setWindowTitle(
+        QString::fromStdString(text::visibleName(paths::escapedPath(paths::lastComponent(path_)))));
 
-    if (const QImage image = readImage(path_); !image.isNull()) {
-        showImage(image);
-    } else if (const QMimeType type = QMimeDatabase{}.mimeTypeForFile(path_); type.inherits("text/plain")) {
-        QFile file{path_};
-        showText(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(maximumTextBytes)) : QString{});
-    } else {
-        showDescription(type.comment());
-    }
+    // The read waits on the disk (a slow or network drive, a huge file), so it runs on a worker; its
+    // result is handed back through the application object, which waits for the pool's workers when
+    // it ends, so it outlives every read.
+    description_->clear();
+    showPage(description_->parentWidget(), Content::loading);
+    QThreadPool::globalInstance()->start(
+        [window = QPointer<PreviewWindow>{this}, request = request_, path = path_] {
+            PreviewContent content = loadPreview(path);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [window, request, content = std::move(content)] {
+                    if (window) {
+                        window->apply(request, content);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
     show();
     raise();
     activateWindow();
 }
 
-void PreviewWindow::showImage(const QImage& image) {
-    image_->setPixmap(QPixmap::fromImage(image));
-    pages_->setCurrentWidget(image_);
-    content_ = Content::image;
+void PreviewWindow::apply(std::uint64_t request, const PreviewContent& content) {
+    if (request != request_) {
+        return;
+    }
+    switch (content.kind) {
+    case PreviewContent::Kind::image:
+        image_->setPixmap(QPixmap::fromImage(content.image));
+        showPage(image_, Content::image);
+        break;
+    case PreviewContent::Kind::text:
+        text_->setPlainText(content.text);
+        showPage(text_, Content::text);
+        break;
+    case PreviewContent::Kind::description:
+        description_->setText(content.text);
+        showPage(description_->parentWidget(), Content::description);
+        break;
+    }
+    Q_EMIT contentShown();
 }
 
-void PreviewWindow::showText(const QString& text) {
-    text_->setPlainText(text);
-    pages_->setCurrentWidget(text_);
-    content_ = Content::text;
-}
-
-void PreviewWindow::showDescription(const QString& description) {
-    description_->setText(description);
-    pages_->setCurrentWidget(description_->parentWidget());
-    content_ = Content::description;
+void PreviewWindow::showPage(QWidget* page, Content content) {
+    pages_->setCurrentWidget(page);
+    content_ = content;
 }
 
 } // namespace sorvane

@@ -33,16 +33,16 @@ public:
     explicit FileRow(const FileEntry& file)
         : path_(file.path) {
         setObjectName(QStringLiteral("inspectorFile"));
-        setAccessibleName(qtText(file.name));
+        setAccessibleName(qtName(file.name));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 8, 0, 8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
-        auto* name = new ElidedLabel(qtText(file.name));
+        auto* name = new ElidedLabel(qtName(file.name));
         name->setObjectName(QStringLiteral("inspectorFileName"));
         name->setFont(workspaceFont(12, QFont::Medium));
         texts->addWidget(name);
-        auto* where = new ElidedLabel(qtText(WorkspaceStyle::shortPath(file.path)));
+        auto* where = new ElidedLabel(qtName(WorkspaceStyle::shortPath(file.path)));
         where->setObjectName(QStringLiteral("inspectorFilePath"));
         QFont mono = workspaceFont(10);
         mono.setFamily(QStringLiteral("monospace"));
@@ -143,11 +143,11 @@ void AnalyzerInspector::showItem(const AnalyzerItem& item) {
     header->addWidget(swatch);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* title = plainTextLabel(qtText(item.title), workspaceFont(15, QFont::Bold), "inspectorTitle");
+    auto* title = plainTextLabel(qtName(item.title), workspaceFont(15, QFont::Bold), "inspectorTitle");
     title->setWordWrap(true);
     titles->addWidget(title);
     titles->addWidget(
-        plainTextLabel(qtText(item.detail), workspaceFont(12), "inspectorDetail", WorkspaceStyle::muted()));
+        plainTextLabel(qtName(item.detail), workspaceFont(12), "inspectorDetail", WorkspaceStyle::muted()));
     header->addLayout(titles, 1);
     stack->addLayout(header);
 

@@ -21,7 +21,7 @@ AnalyzerItemButton::AnalyzerItemButton(Look look, QWidget* parent)
 }
 
 void AnalyzerItemButton::setItem(const AnalyzerItem& item, bool selected) {
-    QString title = qtText(item.title);
+    QString title = qtName(item.title);
     QString size = qtText(formatByteCount(item.size));
     const QColor color = analyzerColor(item.kind);
     id_ = qtText(item.id);

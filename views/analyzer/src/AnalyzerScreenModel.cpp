@@ -1,3 +1,4 @@
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/views/analyzer/AnalyzerScreenModel.h>
 
 #include <sorvane/core/Paths.h>
@@ -77,7 +78,8 @@ std::string warningTitle(const ScanResult& result) {
         return "Scan cancelled.";
     }
     if (result.errors > 0) {
-        return "Partial scan \u2014 " + grouped(result.errors) + " items skipped.";
+        return "Partial scan \u2014 " + grouped(result.errors) + " " +
+               std::string{countNoun(result.errors, "item", "items")} + " skipped.";
     }
     return "Partial scan \u2014 folders still loading.";
 }

@@ -91,7 +91,7 @@ void AnalyzerSummaryCard::setContent(const QString& title, std::uint64_t total,
 
     largestBox_->setVisible(figures.largest.has_value());
     if (figures.largest) {
-        const QString name = qtText(figures.largest->title);
+        const QString name = qtName(figures.largest->title);
         largestText_->setText(name + QStringLiteral(" accounts for ") +
                               QString::number(figures.largestShare) +
                               QStringLiteral("% of this scan. Start by inspecting it."));

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/ScanSearchIndex.h>
 #include <sorvane/store/RealHomeDirectory.h>
@@ -16,6 +17,7 @@
 #include <sorvane/views/analyzer/AnalyzerScreenModel.h>
 #include <sorvane/views/analyzer/AnalyzerSummaryCard.h>
 #include <sorvane/views/analyzer/AnalyzerView.h>
+#include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/DateFormat.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/EmptyStateView.h>
@@ -221,7 +223,7 @@ void AnalyzerView::fillTargetMenu() {
     targetMenu_->addSeparator();
     for (const MountedVolume& volume : store_.mountedVolumes()) {
         // The volume is captured as the menu shows it, not looked up again when chosen.
-        QAction* action = targetMenu_->addAction(UntrustedText::actionText(qtText(volume.name)), this,
+        QAction* action = targetMenu_->addAction(UntrustedText::actionText(qtName(volume.name)), this,
                                                  [this, volume] { store_.scanVolume(volume); });
         action->setObjectName(QStringLiteral("analyzerVolume"));
         action->setEnabled(enabled);
@@ -237,7 +239,7 @@ void AnalyzerView::updateHeader() {
         return;
     }
     const std::string home = realHomeDirectoryURL();
-    const QString title = qtText(AnalyzerScreenModel::targetTitle(*result, home));
+    const QString title = qtName(AnalyzerScreenModel::targetTitle(*result, home));
     // The menu's button is at most 190 wide: a long path gives up its middle.
     const int room = 190 - 2 * 6 - targetButton_->iconSize().width() - 8;
     targetButton_->setText(
@@ -245,13 +247,17 @@ void AnalyzerView::updateHeader() {
     targetButton_->setAccessibleName(title);
     targetButton_->setIcon(
         SymbolIcons::icon(AnalyzerScreenModel::isHomeTarget(*result, home) ? "house" : "folder"));
-    targetButton_->setToolTip(UntrustedText::toolTip(qtText(result->targetPath)));
+    targetButton_->setToolTip(UntrustedText::toolTip(qtName(result->targetPath)));
     targetButton_->setEnabled(true);
-    facts_->setText(QStringLiteral("Scanned ") + qtText(DateFormat::relative(result->scannedAt)) +
-                    QStringLiteral(" \u00B7 ") + grouped(result->totalFiles) +
-                    QStringLiteral(" files \u00B7 ") + grouped(result->totalDirs) +
-                    QStringLiteral(" folders \u00B7 ") + QString::number(result->durationMs / 1000) +
-                    QStringLiteral(" s"));
+    const QString counts = QStringLiteral(" \u00B7 ") + grouped(result->totalFiles) + QStringLiteral(" ") +
+                           qtText(countNoun(result->totalFiles, "file", "files")) +
+                           QStringLiteral(" \u00B7 ") + grouped(result->totalDirs) + QStringLiteral(" ") +
+                           qtText(countNoun(result->totalDirs, "folder", "folders")) +
+                           QStringLiteral(" \u00B7 ") + QString::number(result->durationMs / 1000) +
+                           QStringLiteral(" s");
+    RelativeTimeTicker::shared().keep(facts_, [this, at = result->scannedAt, counts](Date now) {
+        facts_->setText(QStringLiteral("Scanned ") + qtText(DateFormat::relative(at, now)) + counts);
+    });
     rescanButton_->setEnabled(!isBusy());
 }
 
@@ -365,9 +371,10 @@ void AnalyzerView::updateProgress() {
     progressCounts_->setVisible(progress.has_value());
     progressPath_->setVisible(progress.has_value());
     if (progress) {
-        progressCounts_->setText(grouped(progress->files) + QStringLiteral(" files \u00B7 ") +
-                                 qtText(formatByteCount(progress->bytes)));
-        progressPath_->setText(qtText(WorkspaceStyle::shortPath(progress->currentPath)));
+        progressCounts_->setText(grouped(progress->files) + QStringLiteral(" ") +
+                                 qtText(countNoun(progress->files, "file", "files")) +
+                                 QStringLiteral(" \u00B7 ") + qtText(formatByteCount(progress->bytes)));
+        progressPath_->setText(qtName(WorkspaceStyle::shortPath(progress->currentPath)));
     }
     pauseButton_->setVisible(isScanning());
     const QString pause = store_.isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause");
@@ -443,7 +450,7 @@ void AnalyzerView::updateResultBody() {
     const std::string home = realHomeDirectoryURL();
     const QString title = store_.filter().isActive() ? QStringLiteral("Filtered results")
                           : AnalyzerScreenModel::isHomeTarget(result, home) ? QStringLiteral("Home folder")
-                                                                            : qtText(result.root.name);
+                                                                            : qtName(result.root.name);
     summary_->setContent(title, total,
                          AnalyzerScreenModel::summary(result, total, items, store_.mountedVolumes()));
     chart_->setContent(items, total, mode_, selectedID_);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/ScanSearchIndex.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/analyzer/AnalyzerScreenModel.h>
@@ -91,8 +92,9 @@ void AnalyzerView::showSkipped() {
     header->addWidget(doneButton(dialog, "skippedDone"));
     column->addLayout(header);
     auto* explanation = plainTextLabel(
-        QLocale{}.toString(static_cast<qulonglong>(result->errors)) +
-            QStringLiteral(" items could not be read. The scanner records paths for timed-out cloud "
+        QLocale{}.toString(static_cast<qulonglong>(result->errors)) + QStringLiteral(" ") +
+            qtText(countNoun(result->errors, "item", "items")) +
+            QStringLiteral(" could not be read. The scanner records paths for timed-out cloud "
                            "folders; other inaccessible items are counted without individual paths."),
         workspaceFont(TextStyle::body), "skippedCount", WorkspaceStyle::muted());
     explanation->setWordWrap(true);
@@ -104,7 +106,7 @@ void AnalyzerView::showSkipped() {
     rows->setContentsMargins(0, 0, 0, 0);
     for (const std::string& path : result->skippedCloudPaths.value_or(std::vector<std::string>{})) {
         auto* row = new QHBoxLayout;
-        auto* shown = plainTextLabel(qtText(WorkspaceStyle::shortPath(path)),
+        auto* shown = plainTextLabel(qtName(WorkspaceStyle::shortPath(path)),
                                      QFont{QStringLiteral("monospace")}, "skippedPath");
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(shown, 1);

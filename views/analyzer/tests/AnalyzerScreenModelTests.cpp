@@ -104,10 +104,10 @@ TEST(AnalyzerScreenModel, WarningTitleAndDetailByPriority) {
         {resultWith(true, 5, false), true, "Scan cancelled.", unavailable},
         {resultWith(false, 3, true), true, "Partial scan \u2014 3 items skipped.", unavailable},
         {resultWith(false, 0, false), true, "Partial scan \u2014 folders still loading.", unavailable},
-        {resultWith(false, 1, true, std::vector<std::string>{}), true, "Partial scan \u2014 1 items skipped.",
+        {resultWith(false, 1, true, std::vector<std::string>{}), true, "Partial scan \u2014 1 item skipped.",
          unavailable},
         {resultWith(false, 1, true, std::vector<std::string>{"/home/u/Cloud/Drive", "/x"}), true,
-         "Partial scan \u2014 1 items skipped.",
+         "Partial scan \u2014 1 item skipped.",
          "A cloud location stopped responding: ~/Cloud/Drive. Sizes may be low."},
     };
     for (const auto& c : cases) {

@@ -152,7 +152,7 @@ TEST_F(AnalyzerViewTests, AResultShowsItsHeaderSummaryItemsAndTheFallbackInInspe
     access().setResult(sample());
     settle();
     EXPECT_EQ(shown<WorkspaceHeader>("workspaceHeader"), nullptr);
-    EXPECT_TRUE(text("analyzerFacts").endsWith(QStringLiteral(" folders \u00B7 61 s")))
+    EXPECT_TRUE(text("analyzerFacts").endsWith(QStringLiteral(" 1 folder \u00B7 61 s")))
         << text("analyzerFacts").toStdString();
     EXPECT_TRUE(text("analyzerFacts").startsWith(QStringLiteral("Scanned ")));
     EXPECT_EQ(shown<QToolButton>("analyzerTarget")->toolTip(),
@@ -273,6 +273,19 @@ TEST_F(AnalyzerViewTests, ANewSnapshotIsDrawnIntoTheWidgetsAlreadyShown) {
     EXPECT_EQ(map->tiles().size(), 5U);
     EXPECT_EQ(text("summarySize"), QStringLiteral("200 GB"));
     EXPECT_EQ(text("inspectorShare"), QStringLiteral("20% of scan"));
+}
+
+TEST_F(AnalyzerViewTests, AVolumeNameThatHidesItsEndShowsEveryCharacterInTheTargetMenu) {
+    volumes->volumes = {
+        volume("Backup\u202Egnp.exe & Co", "/srv", VolumeFileSystem::unknown, 10 * GB, 5 * GB)};
+    store->setMountedVolumes(volumes->volumes);
+    scanSample(sample());
+    auto* menu = find<QMenu>("analyzerTargetMenu");
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QAction* shown = menu->findChild<QAction*>(QStringLiteral("analyzerVolume"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("Backup<U+202E>gnp.exe && Co"));
 }
 
 TEST_F(AnalyzerViewTests, TheTargetMenuScansAndRescanRepeatsTheTarget) {

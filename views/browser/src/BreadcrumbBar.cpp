@@ -83,7 +83,7 @@ void BreadcrumbBar::setNodes(const std::vector<const TreeNode*>& chain) {
         QFont font = workspaceFont(TextStyle::body);
         font.setWeight(crumb.isCurrent ? QFont::DemiBold : QFont::Normal);
         button->setFont(font);
-        const QString title = qtText(crumb.title);
+        const QString title = qtName(crumb.title);
         button->setText(UntrustedText::actionText(
             QFontMetrics{font}.elidedText(title, Qt::ElideMiddle, crumbTitleWidth)));
         button->setAccessibleName(title);

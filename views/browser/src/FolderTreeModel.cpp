@@ -156,7 +156,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return qtText(shown->name);
+        return qtName(shown->name);
     case sizeTextRole:
         return qtText(formatByteCount(shown->size));
     case symbolRole:
@@ -169,7 +169,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         switch (marks_.mark(*shown)) {
         case LoadMark::failed:
-            return UntrustedText::toolTip(qtText(*marks_.loadError));
+            return UntrustedText::toolTip(qtName(*marks_.loadError));
         case LoadMark::scanning:
             return QStringLiteral("Full scan continues in the background");
         case LoadMark::loadable:

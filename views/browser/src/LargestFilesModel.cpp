@@ -35,13 +35,13 @@ QVariant LargestFilesModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return qtText(file->name);
+        return qtName(file->name);
     case sizeTextRole:
         return qtText(formatByteCount(file->size));
     case pathRole:
         return qtText(file->path);
     case Qt::ToolTipRole:
-        return UntrustedText::toolTip(qtText(file->path));
+        return UntrustedText::toolTip(qtName(file->path));
     case kindRole: {
         auto& kind = kinds_[static_cast<std::size_t>(index.row())];
         if (!kind) {

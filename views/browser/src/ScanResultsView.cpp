@@ -290,7 +290,7 @@ void ScanResultsView::showLoadState() {
         marks.failedPaths = requestedFolders(store_);
         const auto& first = store_.prioritizedDirectoryPaths();
         const std::string folder = first.empty() ? store_.result()->targetPath : first.front();
-        loadErrorText_->setText(qtText(folder) + QStringLiteral(": ") + qtText(*error));
+        loadErrorText_->setText(qtName(folder) + QStringLiteral(": ") + qtName(*error));
     }
     loadError_->setVisible(failed);
     treeModel_->setLoadMarks(std::move(marks));

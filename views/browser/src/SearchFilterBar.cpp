@@ -178,7 +178,8 @@ void SearchFilterBar::showFilter() {
 }
 
 void SearchFilterBar::setMatches(std::int64_t matchCount, bool isFiltered) {
-    matches_->setText(QStringLiteral("%1 matches").arg(matchCount));
+    // One form for every count, 1 included.
+    matches_->setText(qtText(std::to_string(matchCount) + " matches"));
     matches_->setVisible(isFiltered);
     clear_->setVisible(isFiltered);
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <sorvane/views/browser/CompareRows.h>
 #include <sorvane/views/browser/SnapshotCompareView.h>
+#include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/DateFormat.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/QtText.h>
@@ -75,10 +76,10 @@ QWidget* rowWidget(const CompareRow& row) {
     layout->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* title = new ElidedLabel(qtText(row.title));
+    auto* title = new ElidedLabel(qtName(row.title));
     title->setFont(workspaceFont(TextStyle::caption));
     texts->addWidget(title);
-    auto* subtitle = new ElidedLabel(qtText(row.subtitle));
+    auto* subtitle = new ElidedLabel(qtName(row.subtitle));
     subtitle->setFont(workspaceFont(TextStyle::caption2));
     subtitle->setTextColor(tertiary());
     texts->addWidget(subtitle);
@@ -127,8 +128,11 @@ SnapshotCompareView::SnapshotCompareView(const SnapshotComparison& comparison, Q
     heading->setSpacing(3);
     heading->addWidget(label(QStringLiteral("Compared with previous scan"), TextStyle::headline,
                              palette().color(QPalette::WindowText)));
-    heading->addWidget(label(qtText(DateFormat::relative(comparison.previousScannedAt)), TextStyle::caption,
-                             WorkspaceStyle::muted(), "comparePreviousDate"));
+    QLabel* previous = label(QString{}, TextStyle::caption, WorkspaceStyle::muted(), "comparePreviousDate");
+    RelativeTimeTicker::shared().keepText(previous, [at = comparison.previousScannedAt](Date now) {
+        return qtText(DateFormat::relative(at, now));
+    });
+    heading->addWidget(previous);
     stack->addLayout(heading);
 
     const ScrollStrip figures = makeScrollStrip(24);

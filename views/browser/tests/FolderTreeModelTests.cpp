@@ -51,6 +51,32 @@ TEST(FolderTreeModel, MakesAFoldersRowsOnlyWhenItIsOpened) {
     EXPECT_FALSE(model.index(3, 0, top).isValid());
 }
 
+TEST(FolderTreeModel, NamesShowTheirInvisibleCharactersButRowsKeepTheStoredPath) {
+    testsupport::application();
+    const std::vector<std::pair<std::string, QString>> cases{
+        {"abc\u202EFDP.exe", QStringLiteral("abc<U+202E>FDP.exe")},
+        {"\u202Atxt.doc", QStringLiteral("<U+202A>txt.doc")},
+        {"a\u2068b\u2069", QStringLiteral("a<U+2068>b<U+2069>")},
+        {"zero\u200Bwidth", QStringLiteral("zero<U+200B>width")},
+        {"\uFEFFbom.txt", QStringLiteral("<U+FEFF>bom.txt")},
+        {"\u05E9\u05DC\u05D5\u05DD.txt", QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD.txt")},
+        {"caf\\xE9.txt", QStringLiteral("caf\\xE9.txt")}, // a name that is not UTF-8, as the scan reports it
+    };
+    for (const auto& [name, shown] : cases) {
+        const std::string path = "/t/" + name;
+        const BrowserDerivation derived = derivationOf(dir("/t", {file(path, 10)}));
+        FolderTreeModel model;
+        model.setDerivation(&derived);
+        const QModelIndex top = model.index(0, 0);
+        model.fetchMore(top);
+        ASSERT_EQ(model.rowCount(top), 1) << name;
+        const QModelIndex row = model.index(0, 0, top);
+        EXPECT_EQ(model.data(row, Qt::DisplayRole).toString(), shown) << name;
+        EXPECT_EQ(model.data(row, FolderTreeModel::pathRole).toString().toStdString(), path) << name;
+        EXPECT_EQ(model.node(row)->path, path) << name;
+    }
+}
+
 TEST(FolderTreeModel, ItsTopRowIsTheFocus) {
     testsupport::application();
     const BrowserDerivation derived = derivationOf(sampleTree(), "/t/b/c");

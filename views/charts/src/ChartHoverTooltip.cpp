@@ -80,7 +80,7 @@ void paintDetailRow(QPainter& painter, QPointF topLeft, std::string_view symbol,
 } // namespace
 
 ChartHoverTooltip::ChartHoverTooltip(const TreeNode& node, double offeredWidth)
-    : name_(qtText(node.name))
+    : name_(qtName(node.name))
     , sizeText_(qtText(formatByteCount(node.size)))
     , symbol_(node.kind == NodeKind::dir ? std::string_view{"folder"}
                                          : CategoryVisuals::iconName(node.category))
@@ -88,7 +88,7 @@ ChartHoverTooltip::ChartHoverTooltip(const TreeNode& node, double offeredWidth)
     const double width = std::clamp(offeredWidth, 2 * horizontalPadding + 1, maximumWidth);
     const double contentWidth = width - 2 * horizontalPadding;
     shownName_ = QFontMetricsF{nameFont()}.elidedText(name_, Qt::ElideRight, contentWidth);
-    pathLines_ = wrapped(qtText(node.path), pathFont(), contentWidth);
+    pathLines_ = wrapped(qtName(node.path), pathFont(), contentWidth);
     double height = lineHeight(nameFont()) + rowSpacing + lineHeight(detailFont()) + rowSpacing +
                     lineHeight(pathFont()) * static_cast<double>(std::max<qsizetype>(pathLines_.size(), 1));
     if (loadingHint_) {

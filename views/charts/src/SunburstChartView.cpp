@@ -108,7 +108,7 @@ void SunburstChartView::paintCentreLabel(QPainter& painter) const {
     painter.setFont(nameFont);
     painter.setPen(ChartColours::primaryText());
     painter.drawText(QRectF{frame.left(), top, side, nameHeight}, flags,
-                     QFontMetricsF{nameFont}.elidedText(qtText(root().name), Qt::ElideMiddle, side));
+                     QFontMetricsF{nameFont}.elidedText(qtName(root().name), Qt::ElideMiddle, side));
     painter.setFont(detailFont);
     painter.setPen(WorkspaceStyle::muted());
     painter.drawText(QRectF{frame.left(), top + nameHeight + centreSpacing, side, detailHeight}, flags,

@@ -128,7 +128,7 @@ void TreemapChartView::paintLabel(QPainter& painter, const TreemapTile& tile) co
     const double nameHeight = std::ceil(QFontMetricsF{nameFont}.height());
     const double detailHeight = std::ceil(QFontMetricsF{detailFont}.height());
     const QString name =
-        QFontMetricsF{nameFont}.elidedText(qtText(tile.node.name), Qt::ElideRight, box.width());
+        QFontMetricsF{nameFont}.elidedText(qtName(tile.node.name), Qt::ElideRight, box.width());
     const QString size = qtText(formatByteCount(tile.node.size));
     const std::string_view symbol = tile.node.kind == NodeKind::dir
                                         ? std::string_view{"folder"}

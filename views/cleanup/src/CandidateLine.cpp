@@ -45,8 +45,8 @@ void paint(QPainter& painter, const Geometry& geometry, NodeKind kind, FileCateg
            std::string_view buttonSymbol) {
     rowpainting::paintSymbol(painter, geometry.icon, CleanupModel::itemIconName(kind, category),
                              WorkspaceStyle::muted());
-    rowpainting::paintLine(painter, geometry.name, qtText(name), nameFont(), QColor{Qt::white});
-    rowpainting::paintLine(painter, geometry.path, qtText(path), pathFont(), WorkspaceStyle::blue());
+    rowpainting::paintLine(painter, geometry.name, qtName(name), nameFont(), QColor{Qt::white});
+    rowpainting::paintLine(painter, geometry.path, qtName(path), pathFont(), WorkspaceStyle::blue());
     rowpainting::paintLine(painter, geometry.size, qtText(sizeText), sizeFont(), WorkspaceStyle::muted(),
                            Qt::AlignRight | Qt::AlignVCenter);
     rowpainting::paintSymbol(painter, geometry.button.adjusted(2, 2, -2, -2), buttonSymbol,

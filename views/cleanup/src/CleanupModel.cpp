@@ -43,6 +43,7 @@ std::size_t totalItems(const std::vector<CleanupRecommendation>& recommendations
 
 std::string recommendationSubtitle(const CleanupRecommendation& recommendation) {
     std::string subtitle = recommendation.rule().isDeveloper ? "Developer" + std::string{separator} : "";
+    // "items" for every count, 1 included, in both the subtitle and the queue summary.
     subtitle += std::to_string(recommendation.itemCount()) + " items" + std::string{separator};
     subtitle += riskWord(recommendation.rule().riskLevel);
     return subtitle;

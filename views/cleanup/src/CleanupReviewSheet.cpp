@@ -110,7 +110,7 @@ void CleanupReviewSheet::showQueue() {
 
 void CleanupReviewSheet::showMessage() {
     const auto& message = store_.deletionQueueMessage();
-    message_->setText(message ? qtText(*message) : QString{});
+    message_->setText(message ? qtName(*message) : QString{});
     message_->setVisible(message.has_value());
 }
 

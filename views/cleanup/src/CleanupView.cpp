@@ -203,7 +203,7 @@ void CleanupView::showQueue() {
     const DeletionQueue& queue = store_.deletionQueue();
     const auto& message = store_.deletionQueueMessage();
     queueSection_->setVisible(!queue.items().empty() || message.has_value());
-    queueMessage_->setText(message ? qtText(*message) : QString{});
+    queueMessage_->setText(message ? qtName(*message) : QString{});
     queueMessage_->setVisible(message.has_value());
     queuedCount_->setText(QString::number(queue.items().size()));
     queuedSize_->setText(qtText(formatByteCount(queue.totalSize())));

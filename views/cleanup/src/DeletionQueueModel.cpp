@@ -27,7 +27,7 @@ QVariant DeletionQueueModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return qtText(shown.name);
+        return qtName(shown.name);
     case Qt::UserRole:
         return qtText(shown.path);
     default:

@@ -98,7 +98,7 @@ bool QueueRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         return true;
     }
     if (layout.nameButton().contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), UntrustedText::toolTip(qtText(item.path)), view,
+        QToolTip::showText(event->globalPos(), UntrustedText::toolTip(qtName(item.path)), view,
                            layout.nameButton());
         return true;
     }

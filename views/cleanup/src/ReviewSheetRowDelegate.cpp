@@ -67,12 +67,12 @@ void ReviewSheetRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const DeletionQueueItem& item = model_.item(index.row());
     const auto layout = ReviewSheetRowLayout::of(option.rect, item);
     const QColor text = option.palette.color(QPalette::WindowText);
-    rowpainting::paintLine(*painter, layout.name, qtText(item.name), nameFont(), text);
+    rowpainting::paintLine(*painter, layout.name, qtName(item.name), nameFont(), text);
     rowpainting::paintLine(*painter, layout.size, qtText(formatByteCount(item.size)), bodyFont(), text,
                            Qt::AlignRight | Qt::AlignVCenter);
     rowpainting::paintLine(*painter, layout.remove, removeText(), bodyFont(), WorkspaceStyle::blue(),
                            Qt::AlignRight | Qt::AlignVCenter);
-    rowpainting::paintLine(*painter, layout.path, qtText(WorkspaceStyle::shortPath(item.path)), captionFont(),
+    rowpainting::paintLine(*painter, layout.path, qtName(WorkspaceStyle::shortPath(item.path)), captionFont(),
                            (option.state & QStyle::State_Selected) ? text : WorkspaceStyle::muted());
     for (std::size_t i = 0; i < item.risks.size(); ++i) {
         const auto& finding = item.risks[i];

@@ -108,6 +108,21 @@ TEST_F(CleanupReviewSheetTests, MovesExactlyWhatStaysQueuedAndStaysOpen) {
     EXPECT_TRUE(std::filesystem::exists(items / "untouched.log"));
 }
 
+TEST_F(CleanupReviewSheetTests, ANameWithARightToLeftOverrideShowsItAndTheFileItNamesIsMoved) {
+    const std::string name = "abc\u202EFDP.exe";
+    queueFile(name, 1000);
+    openSheet();
+    ASSERT_EQ(list()->model()->rowCount(), 1);
+    const QModelIndex row = list()->model()->index(0, 0);
+    EXPECT_EQ(row.data(Qt::DisplayRole).toString(), QStringLiteral("abc<U+202E>FDP.exe"));
+    EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), QStringLiteral("abc<U+202E>FDP.exe"));
+
+    click(child<QPushButton>("reviewMoveToTrash"));
+    ASSERT_TRUE(spinUntil([&] { return store->deletionQueueMessage() == "Moved 1 item to Trash."; }));
+    EXPECT_TRUE(trashedOriginals().contains((items / name).string()));
+    EXPECT_FALSE(std::filesystem::exists(items / name));
+}
+
 TEST_F(CleanupReviewSheetTests, ClosingMovesNothing) {
     queueFile("kept.log", 100);
     const DeletionQueue before = store->deletionQueue();

@@ -10,24 +10,24 @@ constexpr std::int64_t minute = 60;
 constexpr std::int64_t hour = 60 * minute;
 constexpr std::int64_t day = 24 * hour;
 
-URelativeDateTimeUnit icuUnit(RelativeUnit unit) {
+UDateRelativeUnit icuUnit(RelativeUnit unit) {
     switch (unit) {
     case RelativeUnit::second:
-        return UDAT_REL_UNIT_SECOND;
+        return UDAT_RELATIVE_SECONDS;
     case RelativeUnit::minute:
-        return UDAT_REL_UNIT_MINUTE;
+        return UDAT_RELATIVE_MINUTES;
     case RelativeUnit::hour:
-        return UDAT_REL_UNIT_HOUR;
+        return UDAT_RELATIVE_HOURS;
     case RelativeUnit::day:
-        return UDAT_REL_UNIT_DAY;
+        return UDAT_RELATIVE_DAYS;
     case RelativeUnit::week:
-        return UDAT_REL_UNIT_WEEK;
+        return UDAT_RELATIVE_WEEKS;
     case RelativeUnit::month:
-        return UDAT_REL_UNIT_MONTH;
+        return UDAT_RELATIVE_MONTHS;
     case RelativeUnit::year:
-        return UDAT_REL_UNIT_YEAR;
+        return UDAT_RELATIVE_YEARS;
     }
-    return UDAT_REL_UNIT_SECOND;
+    return UDAT_RELATIVE_SECONDS;
 }
 
 } // namespace
@@ -71,8 +71,12 @@ std::string relative(std::uint64_t ms, Date now) {
     UErrorCode status = U_ZERO_ERROR;
     icu::RelativeDateTimeFormatter formatter{icu::Locale::getDefault(), nullptr, UDAT_STYLE_SHORT,
                                              UDISPCTX_CAPITALIZATION_NONE, status};
+    // The direction is given, not read from the count's sign: a count truncated to 0 ("0 sec.") would
+    // otherwise read as the future even for a time just past. Every time not after now is past.
+    const UDateDirection direction = then <= now ? UDAT_DIRECTION_LAST : UDAT_DIRECTION_NEXT;
+    const auto count = static_cast<double>(amount.count < 0 ? -amount.count : amount.count);
     icu::UnicodeString text;
-    formatter.formatNumeric(static_cast<double>(amount.count), icuUnit(amount.unit), text, status);
+    formatter.format(count, direction, icuUnit(amount.unit), text, status);
     if (U_FAILURE(status)) {
         return "Unknown";
     }

@@ -1,15 +1,18 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <sorvane/core/Paths.h>
+#include <sorvane/core/StoredFile.h>
 #include <sorvane/services/QuickLookPreviewer.h>
 #include <sorvane/views/kit/PlatformActions.h>
 
@@ -57,6 +60,19 @@ void openContainingFolder(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
+// Only a regular file is read: a FIFO would hold the open until a writer comes, a device may act on
+// being opened. StoredFile opens without blocking and checks the kind again once open.
+bool startsWithShebang(const QString& path) {
+    try {
+        std::optional<StoredFile> file =
+            StoredFile::open(QFile::encodeName(path).toStdString(), StoredFile::anySize);
+        char head[2] = {};
+        return file && file->read(head, 2) == 2 && head[0] == '#' && head[1] == '!';
+    } catch (const StoredFileError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 OpenDecision openDecision(const OpenFacts& facts) {
@@ -88,10 +104,7 @@ OpenFacts openFacts(const QString& path) {
         return facts;
     }
     facts.isExecutable = (info.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)) != 0;
-    QFile file{path};
-    if (file.open(QIODevice::ReadOnly)) {
-        facts.startsWithShebang = file.read(2) == "#!";
-    }
+    facts.startsWithShebang = startsWithShebang(path);
     const QMimeDatabase database;
     for (const QMimeType& type :
          {database.mimeTypeForFile(info), database.mimeTypeForFile(info, QMimeDatabase::MatchExtension)}) {
@@ -127,9 +140,10 @@ void showInFileManager(const std::string& reportedPath) {
     });
 }
 
-void openFile(const std::string& reportedPath) {
-    const QString path = systemPath(reportedPath);
-    switch (openDecision(openFacts(path))) {
+namespace {
+
+void carryOut(OpenDecision decision, const QString& path, const std::string& reportedPath) {
+    switch (decision) {
     case OpenDecision::open:
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
@@ -141,6 +155,20 @@ void openFile(const std::string& reportedPath) {
                      path.toLocal8Bit().constData());
         return;
     }
+}
+
+} // namespace
+
+void openFile(const std::string& reportedPath) {
+    const QString path = systemPath(reportedPath);
+    // The facts come from the disk, which may be slow or hung: they are read on a worker, and the
+    // decision is carried out back on the GUI thread.
+    QThreadPool::globalInstance()->start([path, reportedPath] {
+        const OpenDecision decision = openDecision(openFacts(path));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [decision, path, reportedPath] { carryOut(decision, path, reportedPath); }, Qt::QueuedConnection);
+    });
 }
 
 bool openURL(const QUrl& url) {

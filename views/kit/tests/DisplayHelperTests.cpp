@@ -1,12 +1,17 @@
 #include <QIcon>
+#include <QLabel>
+#include <QTest>
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <memory>
 #include <set>
 #include <sorvane/views/kit/CategoryVisuals.h>
 #include <sorvane/views/kit/DateFormat.h>
 #include <sorvane/views/kit/FileTypeResolver.h>
 #include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/SectionPresentation.h>
 #include <sorvane/views/kit/StorageSegments.h>
 #include <sorvane/views/kit/SymbolIcons.h>
@@ -76,6 +81,70 @@ TEST(DateFormatRelative, ZeroIsUnknownAndOtherTimesAreRelative) {
     EXPECT_NE(soon.find("in"), std::string::npos) << soon;
     // Beyond the last representable instant the time is held there, never wrapped into the past.
     EXPECT_EQ(DateFormat::relative(UINT64_MAX, now).find("ago"), std::string::npos);
+}
+
+TEST(DateFormatRelative, EveryTimeNotAfterNowReadsAsPast) {
+    const Date now = dateFromMilliseconds(1'700'000'000'000);
+    const std::vector<std::pair<std::int64_t, std::string>> cases{
+        {0, "0 sec. ago"},           {-400, "0 sec. ago"}, {-1'000, "1 sec. ago"}, {-9'000, "9 sec. ago"},
+        {-9'999, "9 sec. ago"},      {1'000, "in 1 sec."}, {400, "in 0 sec."}, // later than now, however
+                                                                               // little
+        {3 * 3'600'000, "in 3 hr."},
+    };
+    for (const auto& [offset, expected] : cases) {
+        const auto ms = static_cast<std::uint64_t>(1'700'000'000'000 + offset);
+        EXPECT_EQ(DateFormat::relative(ms, now), expected) << offset << " ms";
+    }
+}
+
+TEST(RelativeTimeTicker, KeptTextsFollowTheClockUntilTheirOwnerGoes) {
+    RelativeTimeTicker ticker;
+    Date now = dateFromMilliseconds(1'700'000'000'000);
+    ticker.setClock([&] { return now; });
+    constexpr std::uint64_t scannedAt = 1'700'000'000'000 - 9'000;
+    const auto scanned = [](Date at) {
+        return QStringLiteral("Scanned ") + qtText(DateFormat::relative(scannedAt, at));
+    };
+
+    auto label = std::make_unique<QLabel>();
+    EXPECT_FALSE(ticker.isTicking());
+    ticker.keepText(label.get(), scanned);
+    EXPECT_EQ(label->text(), QStringLiteral("Scanned 9 sec. ago"));
+    EXPECT_TRUE(ticker.isTicking());
+
+    now += std::chrono::minutes{3};
+    ticker.refresh();
+    EXPECT_EQ(label->text(), QStringLiteral("Scanned 3 min. ago"));
+
+    // Kept again (a view rebuilding its text): one entry, the new text.
+    ticker.keepText(label.get(), [](Date) { return QStringLiteral("replaced"); });
+    EXPECT_EQ(ticker.keptCount(), 1U);
+    EXPECT_EQ(label->text(), QStringLiteral("replaced"));
+
+    auto other = std::make_unique<QLabel>();
+    ticker.keepText(other.get(), scanned);
+    EXPECT_EQ(ticker.keptCount(), 2U);
+    label.reset();
+    EXPECT_EQ(ticker.keptCount(), 1U);
+    now += std::chrono::hours{2};
+    ticker.refresh(); // the gone label is not written to
+    EXPECT_EQ(other->text(), QStringLiteral("Scanned 2 hr. ago"));
+    other.reset();
+    EXPECT_EQ(ticker.keptCount(), 0U);
+    EXPECT_FALSE(ticker.isTicking()) << "nothing to keep, no timer";
+}
+
+TEST(RelativeTimeTicker, TheTimerRefreshesOnItsOwn) {
+    RelativeTimeTicker ticker;
+    std::atomic<int> reads{0};
+    ticker.setClock([&] {
+        ++reads;
+        return dateFromMilliseconds(1'700'000'000'000);
+    });
+    QLabel label;
+    ticker.keepText(&label, [](Date) { return QStringLiteral("now"); });
+    const int first = reads;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reads > first; }, 5'000));
 }
 
 TEST(DateFormatRelative, TheLargestWholeUnitIsChosen) {

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <sorvane/core/DeleteRiskAnalyzer.h>
 #include <sorvane/views/kit/ElidedLabel.h>
@@ -9,6 +10,11 @@
 #include <sorvane/views/kit/LinuxWording.h>
 #include <sorvane/views/kit/PlatformActions.h>
 #include <sorvane/views/kit/UntrustedText.h>
+
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sorvane {
 namespace {
@@ -159,6 +165,23 @@ TEST(OpenDecisionRule, FactsReadFromTheDiskKeepProgramsClosed) {
     EXPECT_EQ(decide(folder.filePath(QStringLiteral("copy"))), OpenDecision::showInFileManager);
     EXPECT_EQ(decide(folder.path()), OpenDecision::open);
     EXPECT_EQ(decide(folder.filePath(QStringLiteral("missing"))), OpenDecision::nothing);
+}
+
+TEST(OpenDecisionRule, AFifoIsNeverOpenedToReadItsFacts) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string fifo = folder.filePath(QStringLiteral("zz-pipe.txt")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto facts = std::async(std::launch::async,
+                            [&] { return PlatformActions::openFacts(QString::fromStdString(fifo)); });
+    if (facts.wait_for(std::chrono::seconds{20}) == std::future_status::timeout) {
+        ADD_FAILURE() << "reading the facts blocked opening the FIFO";
+        // Opening the writing end lets the blocked open return, so the test fails instead of hanging.
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    const PlatformActions::OpenFacts read = facts.get();
+    EXPECT_TRUE(read.exists);
+    EXPECT_FALSE(read.startsWithShebang);
 }
 
 TEST(OpenURLRule, OnlyWebAndMailAddressesReachTheDesktop) {

@@ -1,3 +1,4 @@
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/views/old-large-and-duplicates/DuplicateFinderModel.h>
 
 #include <QString>
@@ -28,8 +29,8 @@ std::string subtitle(const std::optional<DuplicateScanResult>& result, const std
     for (const auto& root : result->roots) {
         text += (text.empty() ? "" : ", ") + WorkspaceStyle::shortPath(root, home);
     }
-    return text + " \u00B7 " + std::to_string(result->groups.size()) + " sets \u00B7 " +
-           std::to_string(result->totalFiles()) + " files \u00B7 verified by content (SHA-256)";
+    return text + " \u00B7 " + counted(result->groups.size(), "set", "sets") + " \u00B7 " +
+           counted(result->totalFiles(), "file", "files") + " \u00B7 verified by content (SHA-256)";
 }
 
 std::string phaseTitle(DuplicateScanPhase phase) {
@@ -42,9 +43,9 @@ bool showsHashProgress(const DuplicateScanProgress& progress) {
 
 std::string progressCountText(const DuplicateScanProgress& progress) {
     if (!showsHashProgress(progress)) {
-        return std::to_string(progress.files) + " files inspected";
+        return counted(progress.files, "file", "files") + " inspected";
     }
-    return std::to_string(progress.hashed) + " of " + std::to_string(progress.toHash) + " files hashed";
+    return std::to_string(progress.hashed) + " of " + counted(progress.toHash, "file", "files") + " hashed";
 }
 
 std::string startTitle(const std::optional<std::string>& error) {
@@ -89,8 +90,8 @@ std::int64_t extraCopies(const DuplicateScanResult& result) {
 }
 
 std::string extraCopiesLine(const DuplicateScanResult& result) {
-    return std::to_string(extraCopies(result)) + " copies across " + std::to_string(result.groups.size()) +
-           " sets";
+    return counted(extraCopies(result), "copy", "copies") + " across " +
+           counted(result.groups.size(), "set", "sets");
 }
 
 std::optional<std::uint64_t> junkCardBytes(const std::vector<QuickCategory>& categories,
@@ -123,7 +124,8 @@ std::string_view policyExplanation(DuplicateSelectionPolicy policy) {
 }
 
 std::string selectedLine(std::size_t selectedCopies, std::uint64_t selectedBytes) {
-    return std::to_string(selectedCopies) + " copies \u00B7 " + formatByteCount(selectedBytes) + " selected";
+    return counted(selectedCopies, "copy", "copies") + " \u00B7 " + formatByteCount(selectedBytes) +
+           " selected";
 }
 
 std::string captionText(const std::optional<std::string>& message) {
@@ -131,7 +133,7 @@ std::string captionText(const std::optional<std::string>& message) {
 }
 
 std::string moveButtonText(std::size_t selectedCopies) {
-    return "Move " + std::to_string(selectedCopies) + " copies to Trash";
+    return "Move " + counted(selectedCopies, "copy", "copies") + " to Trash";
 }
 
 bool isSkipped(const DuplicateGroup& group, const Selection& selected) {
@@ -160,12 +162,12 @@ std::uint64_t freedBytes(const DuplicateGroup& group) {
 }
 
 std::string copiesText(const DuplicateGroup& group) {
-    return std::to_string(group.files.size()) + " copies";
+    return counted(group.files.size(), "copy", "copies");
 }
 
 std::string detailSubtitle(const DuplicateGroup& group) {
-    return std::to_string(group.files.size()) + " identical copies \u00B7 " + formatByteCount(group.size) +
-           " each \u00B7 frees " + formatByteCount(freedBytes(group));
+    return counted(group.files.size(), "identical copy", "identical copies") + " \u00B7 " +
+           formatByteCount(group.size) + " each \u00B7 frees " + formatByteCount(freedBytes(group));
 }
 
 std::string_view skipButtonText(bool skipped) {

@@ -64,7 +64,7 @@ void DuplicateSetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(nameFont);
     painter->setPen(primary);
     painter->drawText(QRect{textLeft, top, textWidth, nameMetrics.height()}, Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(qtText(name), Qt::ElideMiddle, textWidth));
+                      nameMetrics.elidedText(qtName(name), Qt::ElideMiddle, textWidth));
 
     const int lineTop = top + nameMetrics.height() + 3;
     const QString copies = qtText(DuplicateFinderModel::copiesText(*group));

@@ -183,7 +183,7 @@ void DuplicateSetDetail::showGroup(const DuplicateGroup* group) {
     const std::string_view name =
         DuplicateFinderModel::setName(*group, DuplicateFinderModel::detailFallbackName);
     badge_->setBadge(DuplicateFinderModel::badge(group->files.empty() ? std::string_view{} : name));
-    name_->setText(qtText(name));
+    name_->setText(qtName(name));
     subtitle_->setText(qtText(DuplicateFinderModel::detailSubtitle(*group)));
     namesWarning_->setVisible(DuplicateFinderModel::namesDiffer(*group));
     rebuildCopies(*group);
@@ -210,7 +210,7 @@ void DuplicateSetDetail::rebuildCopies(const DuplicateGroup& group) {
         line->setSpacing(12);
 
         auto* keep = new KeepButton(file.isKeeper);
-        const QString fileName = qtText(file.name());
+        const QString fileName = qtName(file.name());
         keep->setAccessibleName((file.isKeeper ? QStringLiteral("Keeping ") : QStringLiteral("Keep ")) +
                                 fileName);
         connect(keep, &QPushButton::clicked, this,
@@ -228,7 +228,7 @@ void DuplicateSetDetail::rebuildCopies(const DuplicateGroup& group) {
         name->setObjectName(QStringLiteral("copyName"));
         name->setFont(workspaceFont(12, file.isKeeper ? QFont::Bold : QFont::Normal));
         texts->addWidget(name);
-        auto* folder = new ElidedLabel(qtText(DuplicateFinderModel::folderText(file.path, home)));
+        auto* folder = new ElidedLabel(qtName(DuplicateFinderModel::folderText(file.path, home)));
         folder->setObjectName(QStringLiteral("copyFolder"));
         QFont mono = workspaceFont(10);
         mono.setFamily(QStringLiteral("monospace"));
@@ -237,7 +237,7 @@ void DuplicateSetDetail::rebuildCopies(const DuplicateGroup& group) {
         folder->setTextColor(WorkspaceStyle::muted());
         texts->addWidget(folder);
         if (const auto others = DuplicateFinderModel::otherNamesText(file, home)) {
-            auto* names = new ElidedLabel(qtText(*others));
+            auto* names = new ElidedLabel(qtName(*others));
             names->setObjectName(QStringLiteral("copyOtherNames"));
             names->setFont(workspaceFont(10));
             names->setTextColor(WorkspaceStyle::orange());

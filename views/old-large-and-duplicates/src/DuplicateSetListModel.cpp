@@ -47,7 +47,7 @@ QVariant DuplicateSetListModel::data(const QModelIndex& index, int role) const {
     if (shown == nullptr || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return {};
     }
-    return qtText(DuplicateFinderModel::setName(*shown, DuplicateFinderModel::listFallbackName));
+    return qtName(DuplicateFinderModel::setName(*shown, DuplicateFinderModel::listFallbackName));
 }
 
 void DuplicateSetListModel::resultChanged() {

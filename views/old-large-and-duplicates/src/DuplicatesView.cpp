@@ -105,7 +105,7 @@ DuplicatesView::DuplicatesView(ScanStore& store, QWidget* parent)
             awaitingOwnReport_ = false;
             ownReport_ = store_.deletionQueueMessage();
         }
-        noDuplicates_->setDescription(qtText(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
+        noDuplicates_->setDescription(qtName(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
         scheduleBarRefresh();
     });
     refreshContent();
@@ -246,7 +246,7 @@ void DuplicatesView::refreshContent() {
         pages_->setCurrentWidget(sets_);
         break;
     case Content::noDuplicates:
-        noDuplicates_->setDescription(qtText(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
+        noDuplicates_->setDescription(qtName(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
         pages_->setCurrentWidget(noDuplicates_);
         break;
     case Content::noResult:
@@ -282,7 +282,7 @@ void DuplicatesView::refreshHeader() {
     const bool running = store_.duplicateProgress().has_value();
     const std::string home = realHomeDirectoryURL();
     // Two calls, not one over a conditional: that would copy the whole result.
-    header_->setSubtitle(qtText(running ? DuplicateFinderModel::subtitle(std::nullopt, home)
+    header_->setSubtitle(qtName(running ? DuplicateFinderModel::subtitle(std::nullopt, home)
                                         : DuplicateFinderModel::subtitle(result, home)));
     cancelButton_->setVisible(running);
     chooseButton_->setEnabled(!running);
@@ -301,13 +301,13 @@ void DuplicatesView::refreshProgress() {
                                                  static_cast<double>(progress.toHash) * steps));
     }
     progressCount_->setText(qtText(DuplicateFinderModel::progressCountText(progress)));
-    currentPath_->setText(qtText(WorkspaceStyle::shortPath(progress.currentPath)));
+    currentPath_->setText(qtName(WorkspaceStyle::shortPath(progress.currentPath)));
 }
 
 void DuplicatesView::refreshStart() {
     const auto& error = store_.duplicateError();
     startTitle_->setText(qtText(DuplicateFinderModel::startTitle(error)));
-    startMessage_->setText(qtText(DuplicateFinderModel::startMessage(error)));
+    startMessage_->setText(qtName(DuplicateFinderModel::startMessage(error)));
 }
 
 void DuplicatesView::refreshSets() {
@@ -330,7 +330,7 @@ void DuplicatesView::refreshBar() {
     const std::size_t copies = store_.selectedDuplicatePaths().size();
     bar_->showSelection(qtText(DuplicateFinderModel::selectedLine(copies, store_.selectedDuplicateBytes())),
                         qtText(DuplicateFinderModel::moveButtonText(copies)), copies > 0,
-                        qtText(DuplicateFinderModel::captionText(store_.deletionQueueMessage())));
+                        qtName(DuplicateFinderModel::captionText(store_.deletionQueueMessage())));
 }
 
 void DuplicatesView::chooseGroup(const std::string& id) {

@@ -13,6 +13,7 @@
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/views/kit/DisclosureButton.h>
 #include <sorvane/views/kit/DateFormat.h>
+#include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/Hairline.h>
 #include <sorvane/views/kit/LinuxWording.h>
@@ -71,8 +72,11 @@ private:
     QIcon icon_;
 };
 
-QString relativeDate(std::uint64_t ms) {
-    return qtText(DateFormat::relative(ms));
+// The label shows the time `ms` relative to now, kept current as time passes.
+QLabel* showingRelativeDate(QLabel* label, std::uint64_t ms) {
+    RelativeTimeTicker::shared().keepText(label,
+                                          [ms](Date now) { return qtText(DateFormat::relative(ms, now)); });
+    return label;
 }
 
 } // namespace
@@ -81,7 +85,7 @@ OldFileGroupCard::OldFileGroupCard(OldFileGroup group, bool expanded, QWidget* p
     : QWidget(parent)
     , group_(std::move(group)) {
     setObjectName(QStringLiteral("groupCard"));
-    setAccessibleName(qtText(group_.title));
+    setAccessibleName(qtName(group_.title));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,7 +107,7 @@ void OldFileGroupCard::paintEvent(QPaintEvent* /*event*/) {
 }
 
 QWidget* OldFileGroupCard::makeHeader(bool expanded) {
-    const QString title = qtText(group_.title);
+    const QString title = qtName(group_.title);
     const QString path = qtText(group_.path);
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
@@ -120,15 +124,16 @@ QWidget* OldFileGroupCard::makeHeader(bool expanded) {
     names->setSpacing(3);
     names->addWidget(
         elided(title, workspaceFont(14, QFont::Bold), "groupTitle", OldLargeControls::primaryText()));
-    names->addWidget(elided(qtText(WorkspaceStyle::shortPath(group_.path)), workspaceFont(12), "groupPath",
+    names->addWidget(elided(qtName(WorkspaceStyle::shortPath(group_.path)), workspaceFont(12), "groupPath",
                             WorkspaceStyle::muted()));
     row->addLayout(names, 1);
 
     const QColor secondary = OldLargeControls::secondaryText();
     row->addWidget(cell(QString::number(group_.files.size()), workspaceFont(12), "groupFileCount", secondary,
                         filesWidth, Qt::AlignRight));
-    row->addWidget(cell(relativeDate(OldLargeModel::newestModification(group_)), workspaceFont(12),
-                        "groupNewest", secondary, modifiedWidth, Qt::AlignRight));
+    row->addWidget(showingRelativeDate(
+        cell({}, workspaceFont(12), "groupNewest", secondary, modifiedWidth, Qt::AlignRight),
+        OldLargeModel::newestModification(group_)));
     row->addWidget(cell(qtText(formatByteCount(OldLargeModel::groupSize(group_))),
                         workspaceFont(14, QFont::Bold), "groupSize", OldLargeControls::primaryText(),
                         sizeWidth, Qt::AlignRight));
@@ -200,16 +205,17 @@ QWidget* OldFileGroupCard::makeFileRow(const FileEntry& file, const std::string&
     rowWidget->setObjectName(QStringLiteral("fileRow"));
     auto* row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(0, 6, 0, 6);
-    const QString name = qtText(file.name);
+    const QString name = qtName(file.name);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     names->addWidget(elided(name, workspaceFont(12), "fileName", OldLargeControls::primaryText()));
     names->addWidget(
-        elided(qtText(WorkspaceStyle::shortPath(std::string{paths::deletingLastComponent(file.path)}, home)),
+        elided(qtName(WorkspaceStyle::shortPath(std::string{paths::deletingLastComponent(file.path)}, home)),
                monospaced(10), "fileFolder", WorkspaceStyle::muted()));
     row->addLayout(names, 1);
-    row->addWidget(cell(relativeDate(file.mtimeMs), workspaceFont(11), "fileModified",
-                        WorkspaceStyle::muted(), 90, Qt::AlignHCenter));
+    row->addWidget(showingRelativeDate(
+        cell({}, workspaceFont(11), "fileModified", WorkspaceStyle::muted(), 90, Qt::AlignHCenter),
+        file.mtimeMs));
     row->addWidget(cell(qtText(formatByteCount(file.size)), workspaceFont(12, QFont::DemiBold), "fileSize",
                         OldLargeControls::primaryText(), 100, Qt::AlignRight));
     row->addWidget(revealButton(qtText(file.path), name));

@@ -1,3 +1,4 @@
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/views/old-large-and-duplicates/OldLargeModel.h>
 
 #include <sorvane/views/kit/DateFormat.h>
@@ -48,13 +49,14 @@ std::string ageLabel(int minimumAgeDays) {
 }
 
 std::string countLine(std::size_t fileCount, std::size_t groupCount) {
-    return std::to_string(fileCount) + " large files in " + std::to_string(groupCount) + " apps and projects";
+    return counted(fileCount, "large file", "large files") + " in " +
+           counted(groupCount, "app or project", "apps and projects");
 }
 
 std::string footerLine(std::size_t oldCount, const std::optional<ScanResult>& result) {
     const std::size_t listed = result ? result->largestFiles.size() : 0;
-    return "Showing " + std::to_string(oldCount) + " old files from the scan\u2019s " +
-           std::to_string(listed) + " largest files.";
+    return "Showing " + counted(oldCount, "old file", "old files") + " from the scan\u2019s " +
+           counted(listed, "largest file", "largest files") + ".";
 }
 
 std::string subtitle(const std::optional<ScanResult>& result, const std::string& home, Date now) {

@@ -16,6 +16,7 @@
 #include <sorvane/core/Format.h>
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/PlatformActions.h>
 #include <sorvane/views/kit/QtText.h>
@@ -164,8 +165,9 @@ void OldLargeView::retire(QWidget* widget) {
 }
 
 void OldLargeView::rebuild() {
-    header_->setSubtitle(qtText(
-        OldLargeModel::subtitle(store_.result(), realHomeDirectoryURL(), std::chrono::system_clock::now())));
+    RelativeTimeTicker::shared().keep(header_, [this, home = realHomeDirectoryURL()](Date now) {
+        header_->setSubtitle(qtName(OldLargeModel::subtitle(store_.result(), home, now)));
+    });
     retire(content_);
     cardList_ = nullptr;
     groups_.clear();

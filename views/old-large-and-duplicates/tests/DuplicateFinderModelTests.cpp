@@ -80,7 +80,7 @@ TEST(DuplicateFinderModel, ProgressShowsHashedFilesOnlyOnceThereAreFilesToHash) 
          "Confirming matches\u2026"},
         {{DuplicateScanPhase::hashing, 12, 3, 1, "/x"},
          true,
-         "3 of 1 files hashed",
+         "3 of 1 file hashed",
          "Confirming matches\u2026"},
         {{DuplicateScanPhase::hashing, 12, 3, 5, "/x"},
          true,
@@ -151,7 +151,7 @@ TEST(DuplicateFinderModel, SetFiguresCountOnlyCopiesThatAreTheirFilesOnlyName) {
     const std::vector<Case> cases{
         {"three copies", set("a", 1'000'000, {copy("/a", true), copy("/b"), copy("/c")}), 2'000'000,
          "3 copies"},
-        {"one file", set("a", 1'000'000, {copy("/a", true)}), 0, "1 copies"},
+        {"one file", set("a", 1'000'000, {copy("/a", true)}), 0, "1 copy"},
         {"no files", set("a", 1'000'000, {}), 0, "0 copies"},
         {"a copy with another name inside",
          set("a", 10, {copy("/a", true), copy("/b", false, {"/b2"}), copy("/c")}), 10, "3 copies"},

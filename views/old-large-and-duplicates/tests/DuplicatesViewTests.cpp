@@ -147,7 +147,7 @@ TEST_F(DuplicatesViewTests, SearchShowsProgressAndCancelReturnsToTheStart) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown("duplicateSearching"));
     EXPECT_EQ(text("searchPhase"), QStringLiteral("Finding candidates\u2026"));
-    EXPECT_EQ(text("searchCount"), QStringLiteral("1 files inspected"));
+    EXPECT_EQ(text("searchCount"), QStringLiteral("1 file inspected"));
     EXPECT_FALSE(shown("hashProgress"));
     EXPECT_FALSE(child<QAbstractButton>("chooseDuplicateFolder")->isEnabled());
     EXPECT_FALSE(shown("duplicateCleanupBar"));
@@ -388,7 +388,7 @@ TEST_F(DuplicatesViewTests, CopiesWithOtherNamesSayWhyTheyFreeNothing) {
     fs::create_hard_link(items / "b.bin", items / "z-link.bin");
     search();
     ASSERT_TRUE(shown("duplicateSets"));
-    EXPECT_EQ(text("cleanupSelected"), QStringLiteral("1 copies \u00B7 Zero KB selected"));
+    EXPECT_EQ(text("cleanupSelected"), QStringLiteral("1 copy \u00B7 Zero KB selected"));
     const auto names = view->findChildren<ElidedLabel*>(QStringLiteral("copyOtherNames"));
     ASSERT_EQ(names.size(), 1);
     EXPECT_TRUE(names.front()->text().contains(QStringLiteral("z-link.bin")));

@@ -74,8 +74,7 @@ TEST(OldLargeModel, Texts) {
     EXPECT_EQ(OldLargeModel::subtitle(scan, "/home/user", now),
               "From the scan of ~/Projects \u00B7 " + DateFormat::relative(scan.scannedAt, now));
     EXPECT_EQ(OldLargeModel::subtitle(std::nullopt, "/home/user", now), "Uses your saved scan");
-    EXPECT_EQ(OldLargeModel::footerLine(1, scan),
-              "Showing 1 old files from the scan\u2019s 2 largest files.");
+    EXPECT_EQ(OldLargeModel::footerLine(1, scan), "Showing 1 old file from the scan\u2019s 2 largest files.");
     EXPECT_EQ(OldLargeModel::footerLine(0, std::nullopt),
               "Showing 0 old files from the scan\u2019s 0 largest files.");
     EXPECT_EQ(OldLargeModel::countLine(1200, 3), "1200 large files in 3 apps and projects");
@@ -89,8 +88,10 @@ TEST(OldLargeModel, AGroupsNewestModificationAndItsCandidates) {
     EXPECT_EQ(OldLargeModel::newestModification(OldFileGroup{"/p", "p", {}, false}), 0U);
     const std::vector<CleanupCandidate> expected{
         {"/p/big", "big", 9, 10, FileCategory::video, NodeKind::file, false, ScannedState{0, false, 9, 300}},
-        {"/p/undated", "undated", 4, 5, FileCategory::video, NodeKind::file, false, ScannedState{0, false, 4, 0}},
-        {"/p/newest", "newest", 2, 3, FileCategory::video, NodeKind::file, false, ScannedState{0, false, 2, 900}},
+        {"/p/undated", "undated", 4, 5, FileCategory::video, NodeKind::file, false,
+         ScannedState{0, false, 4, 0}},
+        {"/p/newest", "newest", 2, 3, FileCategory::video, NodeKind::file, false,
+         ScannedState{0, false, 2, 900}},
     };
     EXPECT_EQ(OldLargeModel::candidates(group), expected);
 }

@@ -77,8 +77,8 @@ QWidget* CacheInspector::makeFolder(const TreeNode& folder, int share,
     identity->addWidget(swatch);
     auto* names = new QVBoxLayout;
     names->setSpacing(3);
-    names->addWidget(elided(qtText(folder.name), workspaceFont(14, QFont::Bold), "inspectorName", text));
-    names->addWidget(elided(qtText(WorkspaceStyle::shortPath(folder.path)), monospaced(10), "inspectorPath",
+    names->addWidget(elided(qtName(folder.name), workspaceFont(14, QFont::Bold), "inspectorName", text));
+    names->addWidget(elided(qtName(WorkspaceStyle::shortPath(folder.path)), monospaced(10), "inspectorPath",
                             WorkspaceStyle::muted()));
     identity->addLayout(names, 1);
     column->addLayout(identity);
@@ -126,7 +126,7 @@ QWidget* CacheInspector::makeFolder(const TreeNode& folder, int share,
         auto* icon = new QLabel;
         icon->setPixmap(tintedSymbol("doc", 14, WorkspaceStyle::muted(), devicePixelRatioF()));
         row->addWidget(icon);
-        row->addWidget(elided(qtText(delta.name), workspaceFont(12), "growthName", text), 1);
+        row->addWidget(elided(qtName(delta.name), workspaceFont(12), "growthName", text), 1);
         row->addWidget(plainTextLabel(qtText(JunkModel::growthText(delta.sizeDelta)),
                                       workspaceFont(12, QFont::Bold), "growthSize",
                                       WorkspaceStyle::orange()));

@@ -32,11 +32,11 @@ QVariant CacheListModel::data(const QModelIndex& index, int role) const {
     const TreeNode& node = folder(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return qtText(node.name);
+        return qtName(node.name);
     case Qt::ToolTipRole:
-        return UntrustedText::toolTip(qtText(node.path));
+        return UntrustedText::toolTip(qtName(node.path));
     case Qt::AccessibleTextRole:
-        return qtText(JunkModel::blockAccessibleName(node));
+        return qtName(JunkModel::blockAccessibleName(node));
     case Qt::DecorationRole:
         return cacheColor(node.name);
     case sizeTextRole:

@@ -59,7 +59,7 @@ void CacheMapView::layOut() {
     hovered_.reset();
     const auto outlined = std::ranges::find_if(
         tiles_, [&](const TreemapTile& tile) { return selectedPath_ && tile.node.path == *selectedPath_; });
-    setAccessibleDescription(outlined != tiles_.end() ? qtText(JunkModel::blockAccessibleName(outlined->node))
+    setAccessibleDescription(outlined != tiles_.end() ? qtName(JunkModel::blockAccessibleName(outlined->node))
                                                       : QString{});
     paintTiles();
     update();
@@ -97,7 +97,7 @@ void CacheMapView::paintTiles() {
         const QRectF nameLine{inner.left(), sizeLine.top() - 2 - nameMetrics.height(), inner.width(),
                               nameMetrics.height()};
         painter.drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter,
-                         nameMetrics.elidedText(qtText(tile.node.name), Qt::ElideMiddle, inner.width()));
+                         nameMetrics.elidedText(qtName(tile.node.name), Qt::ElideMiddle, inner.width()));
     }
 }
 
@@ -185,7 +185,7 @@ bool CacheMapView::event(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const auto index = tileAt(help->pos())) {
             QToolTip::showText(help->globalPos(),
-                               UntrustedText::toolTip(qtText(JunkModel::blockHelp(tiles_[*index].node))),
+                               UntrustedText::toolTip(qtName(JunkModel::blockHelp(tiles_[*index].node))),
                                this);
         } else {
             QToolTip::hideText();

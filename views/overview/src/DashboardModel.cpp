@@ -96,6 +96,7 @@ std::vector<CleanupCard> cleanupCards(const std::vector<QuickCategory>& quickCat
         CleanupCard c{section, "—", "Not scanned yet", "Scan →", section == AppSection::junk};
         if (category != nullptr) {
             c.sizeText = formatByteCount(category->bytes);
+            // The card keeps "items" for every count, 1 included.
             c.detailText = std::to_string(category->itemCount) + " items";
             c.callToAction = "Review →";
         } else if (section == AppSection::oldLarge && hasHomeScan) {

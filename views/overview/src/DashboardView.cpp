@@ -198,7 +198,7 @@ QWidget* DashboardView::diskPicker() {
             current = choice->count();
         }
         // Volume names come from the disk: a combo box shows them as plain text.
-        choice->addItem(qtText(mounted.name), qtText(mounted.path));
+        choice->addItem(qtName(mounted.name), qtText(mounted.path));
     }
     // Without a choice, the picker selects none of its items.
     choice->setCurrentIndex(current);

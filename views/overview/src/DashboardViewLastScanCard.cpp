@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <sorvane/core/Format.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/DateFormat.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/QtText.h>
@@ -43,8 +44,10 @@ QWidget* DashboardView::lastScanCard() {
         dashboardText(QStringLiteral("Last scan"), workspaceFont(13, QFont::Bold), primaryText()));
     header->addStretch(1);
     if (home) {
-        auto* age =
-            new WorkspaceBadge(qtText(DateFormat::relative(home->scannedAt)), WorkspaceStyle::orange());
+        auto* age = new WorkspaceBadge(QString{}, WorkspaceStyle::orange());
+        RelativeTimeTicker::shared().keep(age, [age, at = home->scannedAt](Date now) {
+            age->setTitle(qtText(DateFormat::relative(at, now)));
+        });
         age->setObjectName(QStringLiteral("overview.lastScanAge"));
         header->addWidget(age);
     }
@@ -66,7 +69,7 @@ QWidget* DashboardView::lastScanCard() {
     identity->addWidget(RoundedPanel::symbolTile("house", 40, 10, 18, primaryText()));
     auto* names = new QVBoxLayout;
     names->setSpacing(3);
-    auto* folder = new ElidedLabel(qtText(WorkspaceStyle::shortPath(home->targetPath)));
+    auto* folder = new ElidedLabel(qtName(WorkspaceStyle::shortPath(home->targetPath)));
     folder->setObjectName(QStringLiteral("overview.lastScanFolder"));
     folder->setFont(workspaceFont(14, QFont::Bold));
     names->addWidget(folder);

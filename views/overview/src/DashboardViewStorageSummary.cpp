@@ -49,10 +49,10 @@ QWidget* DashboardView::storageSummary(const MountedVolume& volume) {
     auto* identity = new QHBoxLayout;
     const QFont nameFont = workspaceFont(12, QFont::Medium);
     // A volume name comes from the disk: plain text, and a very long one is elided in the middle.
-    const QString volumeName = QFontMetrics{nameFont}.elidedText(qtText(volume.name), Qt::ElideMiddle, 360);
+    const QString volumeName = QFontMetrics{nameFont}.elidedText(qtName(volume.name), Qt::ElideMiddle, 360);
     QLabel* name = dashboardText(volumeName + QStringLiteral(" · ") + qtText(title(volume.fileSystem)),
                                  nameFont, WorkspaceStyle::muted(), QStringLiteral("overview.volumeName"));
-    name->setToolTip(UntrustedText::toolTip(qtText(volume.name)));
+    name->setToolTip(UntrustedText::toolTip(qtName(volume.name)));
     identity->addWidget(name);
     auto* badge = new WorkspaceBadge(qtText(DashboardModel::percentFullTitle(f.percentFull)),
                                      DashboardModel::isNearlyFull(f.percentFull) ? WorkspaceStyle::orange()

@@ -1,3 +1,4 @@
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/ChartLayout.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Text.h>
@@ -182,13 +183,16 @@ std::string subtitle(const std::string& shortCachePath, const ScanResult* result
     if (result == nullptr) {
         return shortCachePath;
     }
-    return shortCachePath + " \u00B7 " + groupedNumber(result->totalFiles) + " files \u00B7 " +
-           groupedNumber(result->totalDirs) + " folders \u00B7 " + std::to_string(result->durationMs / 1000) +
-           " s";
+    return shortCachePath + " \u00B7 " + groupedNumber(result->totalFiles) + " " +
+           std::string{countNoun(result->totalFiles, "file", "files")} + " \u00B7 " +
+           groupedNumber(result->totalDirs) + " " +
+           std::string{countNoun(result->totalDirs, "folder", "folders")} + " \u00B7 " +
+           std::to_string(result->durationMs / 1000) + " s";
 }
 
 std::string progressLine(const ScanProgress& progress, std::string (*groupedNumber)(std::uint64_t)) {
-    return groupedNumber(progress.files) + " files \u00B7 " + formatByteCount(progress.bytes);
+    return groupedNumber(progress.files) + " " + std::string{countNoun(progress.files, "file", "files")} +
+           " \u00B7 " + formatByteCount(progress.bytes);
 }
 
 std::string growthBadgeTitle(std::uint64_t growth) {
@@ -196,7 +200,7 @@ std::string growthBadgeTitle(std::uint64_t growth) {
 }
 
 std::string historyCountText(std::size_t scans) {
-    return std::to_string(scans) + " saved cache scans";
+    return counted(scans, "saved cache scan", "saved cache scans");
 }
 
 std::string shareText(int share) {

@@ -151,7 +151,7 @@ void JunkView::updateProgress() {
 
 void JunkView::updateHeader(const ScanResult* result) {
     header_->setSubtitle(
-        qtText(JunkModel::subtitle(WorkspaceStyle::shortPath(cachePath_), result, groupedNumber)));
+        qtName(JunkModel::subtitle(WorkspaceStyle::shortPath(cachePath_), result, groupedNumber)));
     rescan_->setEnabled(store_.state().phase() != ScanStore::State::Phase::scanning);
 }
 

@@ -136,12 +136,12 @@ QWidget* SmartScanCategoryCard::makeItemRow(const SmartScanItem& item, const std
     auto* row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(10);
-    const QString name = qtText(item.name);
+    const QString name = qtName(item.name);
     auto* box = checkbox(QStringLiteral("Select ") + name, "itemCheckbox");
     connect(box, &QCheckBox::clicked, this, [this, item] { Q_EMIT itemToggleRequested(item); });
     itemBoxes_.emplace_back(box, item.path);
     row->addWidget(box);
-    auto* path = new ElidedLabel(qtText(WorkspaceStyle::shortPath(item.path, home)));
+    auto* path = new ElidedLabel(qtName(WorkspaceStyle::shortPath(item.path, home)));
     path->setObjectName(QStringLiteral("itemPath"));
     path->setFont(monospaced(12));
     row->addWidget(path, 1);

@@ -15,7 +15,7 @@ SmartScanItemListModel::SmartScanItemListModel(std::vector<SmartScanItem> items,
     const std::string home = realHomeDirectoryURL();
     shortPaths_.reserve(items_.size());
     for (const auto& entry : items_) {
-        shortPaths_.push_back(qtText(WorkspaceStyle::shortPath(entry.path, home)));
+        shortPaths_.push_back(qtName(WorkspaceStyle::shortPath(entry.path, home)));
     }
 }
 
@@ -38,7 +38,7 @@ QVariant SmartScanItemListModel::data(const QModelIndex& index, int role) const 
         return pathColumn ? shortPaths_[row] : qtText(formatByteCount(items_[row].size));
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
-        return pathColumn ? qtText(items_[row].path) : QVariant{};
+        return pathColumn ? qtName(items_[row].path) : QVariant{};
     case Qt::CheckStateRole:
         if (pathColumn) {
             return isSelected_(items_[row].path) ? Qt::Checked : Qt::Unchecked;

@@ -1,3 +1,4 @@
+#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/views/kit/LinuxWording.h>
 #include <sorvane/views/overview/SmartScanModel.h>
@@ -101,7 +102,7 @@ std::string progressTitle(const SmartScanProgress& progress) {
 }
 
 std::string progressCount(const SmartScanProgress& progress) {
-    return std::to_string(progress.completed) + " of " + std::to_string(progress.total) + " categories";
+    return std::to_string(progress.completed) + " of " + counted(progress.total, "category", "categories");
 }
 
 std::int64_t progressRange(const SmartScanProgress& progress) {
@@ -109,8 +110,8 @@ std::int64_t progressRange(const SmartScanProgress& progress) {
 }
 
 std::string categoryCountLine(const SummaryFigures& figures) {
-    return std::to_string(figures.selectedCategories) + " of " + std::to_string(figures.categories) +
-           " categories selected";
+    return std::to_string(figures.selectedCategories) + " of " +
+           counted(figures.categories, "category", "categories") + " selected";
 }
 
 std::string selectedLine(std::uint64_t selectedBytes) {
@@ -131,6 +132,7 @@ std::string caption(const std::optional<std::string>& deletionQueueMessage) {
 }
 
 std::string hiddenCountText(std::size_t hidden) {
+    // The footer keeps its plural for every count, 1 included.
     return std::to_string(hidden) + " more items";
 }
 

@@ -142,7 +142,7 @@ void SmartScanView::refreshSelection() {
     }
     bar_->showSelection(qtText(SmartScanModel::selectedLine(bytes)),
                         qtText(SmartScanModel::moveButtonText(bytes)), !selected.empty(),
-                        qtText(SmartScanModel::caption(store_.deletionQueueMessage())));
+                        qtName(SmartScanModel::caption(store_.deletionQueueMessage())));
 }
 
 QWidget* SmartScanView::makeProgress() {
@@ -204,7 +204,7 @@ QWidget* SmartScanView::makeStart() {
     auto* start = new EmptyStateView(
         "wand.and.sparkles",
         error ? QStringLiteral("Smart Scan failed") : QStringLiteral("One scan, clear recommendations"),
-        error ? qtText(*error)
+        error ? qtName(*error)
               : QStringLiteral("Safe items are preselected. Anything that needs review stays unchecked."));
     auto* button = new WorkspaceButton(QStringLiteral("Start Smart Scan"), ButtonEmphasis::primary,
                                        QStringLiteral("startSmartScan"));

@@ -187,13 +187,13 @@ TEST_F(JunkViewTests, TheCachesScanShowsItsProgressThenItsResult) {
     ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
     settle();
     EXPECT_EQ(view->findChild<WorkspaceHeader*>()->subtitle().toStdString(),
-              QStringLiteral("%1 \u00B7 %2 files \u00B7 %3 folders \u00B7 %4 s")
+              QStringLiteral("%1 \u00B7 %2 files \u00B7 %3 folder \u00B7 %4 s")
                   .arg(shortCachePath(), QLocale{}.toString(1234), QLocale{}.toString(1))
                   .arg(store->result()->durationMs / 1000)
                   .toStdString());
     EXPECT_EQ(text("summaryTotal"), "954 KB");
     EXPECT_FALSE(find<WorkspaceBadge>("summaryGrowth")->isVisibleTo(view.get())); // the first scan
-    EXPECT_EQ(text("summaryScanCount"), "1 saved cache scans");
+    EXPECT_EQ(text("summaryScanCount"), "1 saved cache scan");
     EXPECT_TRUE(find<QPushButton>("cleanCaches")->isEnabled());
     EXPECT_EQ(tileNames(), (std::vector<std::string>{"google-chrome", "pip", "fontconfig", "Smaller items"}));
     // With no pick yet, the first real folder is inspected.

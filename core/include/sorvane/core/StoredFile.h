@@ -36,6 +36,9 @@ private:
 
 class StoredFile {
 public:
+    // A bound for a file read only in part (its first bytes), whatever its size.
+    static constexpr std::uint64_t anySize = std::uint64_t{1} << 60;
+
     // Absent when nothing exists at the path; other failures throw StoredFileError.
     [[nodiscard]] static std::optional<StoredFile> open(const std::filesystem::path& path,
                                                         std::uint64_t maxBytes);
