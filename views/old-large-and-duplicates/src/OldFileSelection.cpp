@@ -112,6 +112,18 @@ const Place* keptSystemPlace(std::span<const std::string_view> pieces) {
     return found != keptSystemPlaces.end() ? &*found : nullptr;
 }
 
+// Whether the first name of `path` is the first name of a system place: only then is the path worth
+// splitting to test them, which spares it for nearly every key.
+bool beginsLikeSystemPlace(std::string_view path) {
+    const std::size_t start = path.find_first_not_of('/');
+    if (start == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view first = path.substr(start, path.find('/', start) - start);
+    return std::any_of(keptSystemPlaces.begin(), keptSystemPlaces.end(),
+                       [&](const Place& place) { return place[0] == first; });
+}
+
 bool isLinuxBundlePiece(std::string_view piece) {
     return std::any_of(linuxBundlePieces.begin(), linuxBundlePieces.end(), [&](const PieceTest& test) {
         return test.match == PieceTest::Match::suffix ? piece.ends_with(test.text) : piece == test.text;
@@ -205,9 +217,11 @@ bool isKept(std::string_view key, const Root& root, Pieces& pieces) {
         }
         dot = key.find('.', end);
     }
-    split(key, pieces);
-    if (keptSystemPlace(pieces) != nullptr) {
-        return true;
+    if (beginsLikeSystemPlace(key)) {
+        split(key, pieces);
+        if (keptSystemPlace(pieces) != nullptr) {
+            return true;
+        }
     }
     if (!isBelowRoot(key, root.path)) {
         return false;
