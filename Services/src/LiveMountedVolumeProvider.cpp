@@ -6,9 +6,12 @@
 namespace sorvane {
 namespace {
 
+// The system's own disk without a label of its own is the computer's.
+constexpr std::string_view startupVolumeName = "Computer";
+
 std::string displayName(const platform::VolumeResourceValues& reported) {
-    const std::string fallback =
-        reported.path == "/" ? "Startup Disk" : std::string{paths::lastComponent(reported.path)};
+    const std::string fallback = reported.path == "/" ? std::string{startupVolumeName}
+                                                      : std::string{paths::lastComponent(reported.path)};
     const std::string& chosen = reported.localizedName ? *reported.localizedName
                                 : reported.name        ? *reported.name
                                                        : fallback;
@@ -42,7 +45,8 @@ LiveMountedVolumeProvider::volumes(const std::vector<platform::VolumeResourceVal
                           .availableCapacity = capacity(values.availableCapacity),
                           .fileSystem = inferVolumeFileSystem(values.localizedFormatDescription),
                           .isLocal = values.isLocal.value_or(true),
-                          .isReadOnly = values.isReadOnly.value_or(false)});
+                          .isReadOnly = values.isReadOnly.value_or(false),
+                          .fileSystemName = values.localizedFormatDescription.value_or("")});
     }
     std::stable_sort(result.begin(), result.end(), [](const MountedVolume& a, const MountedVolume& b) {
         if ((a.path == "/") != (b.path == "/")) {

@@ -42,8 +42,8 @@ not a mountinfo line
 
 std::vector<VolumeResourceValues> visibleLaptopVolumes() {
     const platform::VolumeLookups lookups{
-        .label = [](const std::string& source) -> std::optional<std::string> {
-            return source == "/dev/sdb1" ? std::optional<std::string>{"My Stick"} : std::nullopt;
+        .label = [](const MountInfoEntry& entry) -> std::optional<std::string> {
+            return entry.source == "/dev/sdb1" ? std::optional<std::string>{"My Stick"} : std::nullopt;
         },
         .capacities = [](const std::string& mountPoint) -> std::optional<platform::VolumeCapacities> {
             if (mountPoint == "/mnt/nas") {
@@ -101,9 +101,9 @@ TEST(MountInfo, FormatDescriptionsNameTheKindTheVolumeRuleReads) {
         {"vfat", VolumeFileSystem::fat},        {"exfat", VolumeFileSystem::exfat},
         {"ntfs", VolumeFileSystem::ntfs},       {"ntfs3", VolumeFileSystem::ntfs},
         {"hfsplus", VolumeFileSystem::hfs},     {"apfs", VolumeFileSystem::apfs},
-        {"nfs", VolumeFileSystem::network},     {"nfs4", VolumeFileSystem::network},
-        {"cifs", VolumeFileSystem::network},    {"smb3", VolumeFileSystem::network},
-        {"ext4", VolumeFileSystem::unknown},    {"btrfs", VolumeFileSystem::unknown},
+        {"nfs", VolumeFileSystem::nfs},         {"nfs4", VolumeFileSystem::nfs},
+        {"cifs", VolumeFileSystem::smb},        {"smb3", VolumeFileSystem::smb},
+        {"ext4", VolumeFileSystem::ext4},       {"btrfs", VolumeFileSystem::btrfs},
         {"fuseblk", VolumeFileSystem::unknown},
     };
     for (const auto& [type, kind] : cases) {
@@ -113,6 +113,72 @@ TEST(MountInfo, FormatDescriptionsNameTheKindTheVolumeRuleReads) {
     EXPECT_EQ(platform::formatDescription("cifs"), "SMB");
 }
 
+// What the volume lists show after a volume's name, from the mount line to the listed volume.
+TEST(MountInfo, EachMountedTypeShowsItsOwnTitle) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"ext4", "ext4"},
+        {"ext3", "ext3"},
+        {"ext2", "ext2"},
+        {"btrfs", "Btrfs"},
+        {"xfs", "XFS"},
+        {"zfs", "ZFS"},
+        {"f2fs", "F2FS"},
+        {"nfs4", "NFS"},
+        {"cifs", "SMB"},
+        {"smb3", "SMB"},
+        {"vfat", "FAT"},
+        {"ntfs3", "NTFS"},
+        {"exfat", "exFAT"},
+        {"fuseblk", "fuseblk"}, // no title of its own: the type's name, not "Unknown"
+        {"fuse.sshfs", "fuse.sshfs"},
+    };
+    for (const auto& [type, shown] : cases) {
+        const std::string line = "40 28 8:1 / /mnt/disk rw - " + std::string{type} + " /dev/sdx1 rw\n";
+        const auto volumes = LiveMountedVolumeProvider::volumes(
+            platform::describeVisibleVolumes(platform::parseMountInfo(line), {}));
+        ASSERT_EQ(volumes.size(), 1U) << type;
+        EXPECT_EQ(volumes[0].fileSystemTitle(), shown) << type;
+    }
+}
+
+// udev writes unsafe bytes of a label as "\xHH"; anything else stays as it is.
+TEST(MountInfo, DeviceLabelsAreDecoded) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"My\\x20Disk", "My Disk"}, {"a\\x2fb", "a/b"},     {"caf\\xc3\\xa9", "caf\xC3\xA9"},
+        {"Plain", "Plain"},         {"odd\\x2", "odd\\x2"}, // too short to be an escape
+        {"odd\\xzz", "odd\\xzz"},                           // not hexadecimal
+        {"end\\x41", "endA"},                               // an escape that ends the name
+    };
+    for (const auto& [link, label] : cases) {
+        EXPECT_EQ(platform::decodedDeviceLabel(link), label) << link;
+    }
+}
+
+// df's figures: the blocks reserved for the superuser are neither available nor used.
+TEST(MountInfo, CapacitiesLeaveReservedBlocksOut) {
+    struct Case {
+        std::uint64_t blocks, freeBlocks, availableBlocks, blockSize;
+        platform::VolumeCapacities expected;
+    };
+    const Case cases[] = {
+        // 252 GB disk, 24 GB used, 155 GB reserved, 73 GB available: 24 of 97 GB used, df's 25 %.
+        {252'000, 228'000, 73'000, 1'000'000, {97'000'000'000, 73'000'000'000}},
+        {1000, 400, 350, 4096, {(600 + 350) * 4096ULL, 350 * 4096ULL}}, // the usual 5 % reserve
+        {1000, 400, 400, 4096, {1000 * 4096ULL, 400 * 4096ULL}},        // nothing reserved
+        {1000, 1000, 950, 512, {950 * 512ULL, 950 * 512ULL}},           // empty
+        {1000, 50, 0, 512, {950 * 512ULL, 0}},                          // full to the user
+        {1000, 1200, 1200, 512, {1200 * 512ULL, 1200 * 512ULL}},        // more free than blocks
+        {0, 0, 0, 4096, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::capacitiesFromBlocks(c.blocks, c.freeBlocks, c.availableBlocks, c.blockSize),
+                  c.expected)
+            << c.blocks << " blocks, " << c.freeBlocks << " free, " << c.availableBlocks << " available";
+    }
+    MountedVolume root{"Computer", "/", 97'000'000'000, 73'000'000'000, VolumeFileSystem::ext4, true, false};
+    EXPECT_EQ(root.percentFull(), 25);
+}
+
 VolumeResourceValues reported(std::string path, std::optional<std::string> name = std::nullopt) {
     VolumeResourceValues values;
     values.path = std::move(path);
@@ -120,7 +186,32 @@ VolumeResourceValues reported(std::string path, std::optional<std::string> name 
     return values;
 }
 
-TEST(LiveMountedVolumeProvider, NamesFallBackToStartupDiskOrTheLastComponent) {
+// The label comes from the device the mount line names, or from the device number when the line names
+// no device node ("/dev/root"); the start-up volume without one is the computer's.
+TEST(LiveMountedVolumeProvider, TheStartupVolumeIsNamedByItsLabelElseComputer) {
+    const platform::VolumeLookups labelled{
+        .label = [](const MountInfoEntry& entry) -> std::optional<std::string> {
+            if (entry.source == "/dev/nvme0n1p2" || entry.device == "8:2") {
+                return "Work\xC3\xA9";
+            }
+            return std::nullopt;
+        },
+        .capacities = {},
+    };
+    const auto rootName = [&](std::string_view line, const platform::VolumeLookups& lookups) {
+        const auto volumes = LiveMountedVolumeProvider::volumes(
+            platform::describeVisibleVolumes(platform::parseMountInfo(line), lookups));
+        return volumes.empty() ? std::string{"<none>"} : volumes.front().name;
+    };
+    constexpr std::string_view byNode = "28 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n";
+    constexpr std::string_view byNumber = "28 1 8:2 / / rw - ext4 /dev/root rw\n";
+    EXPECT_EQ(rootName(byNode, labelled), "Work\xC3\xA9");
+    EXPECT_EQ(rootName(byNumber, labelled), "Work\xC3\xA9");
+    EXPECT_EQ(rootName(byNode, {}), "Computer");
+    EXPECT_EQ(rootName("28 1 8:3 / / rw - ext4 /dev/sda3 rw\n", labelled), "Computer");
+}
+
+TEST(LiveMountedVolumeProvider, NamesFallBackToComputerOrTheLastComponent) {
     auto localized = reported("/media/b", "plain");
     localized.localizedName = "Localized";
     auto emptyName = reported("/media/c");
@@ -131,7 +222,7 @@ TEST(LiveMountedVolumeProvider, NamesFallBackToStartupDiskOrTheLastComponent) {
     for (const auto& volume : volumes) {
         names.push_back(volume.name);
     }
-    EXPECT_THAT(names, ElementsAre("Startup Disk", "a", "c", "Localized"));
+    EXPECT_THAT(names, ElementsAre("Computer", "a", "c", "Localized"));
 }
 
 TEST(LiveMountedVolumeProvider, UnknownValuesGetTheirDefaults) {
@@ -141,8 +232,8 @@ TEST(LiveMountedVolumeProvider, UnknownValuesGetTheirDefaults) {
     negative.localizedFormatDescription = "MS-DOS (FAT32)";
     const auto volumes = LiveMountedVolumeProvider::volumes({negative});
     ASSERT_EQ(volumes.size(), 1U);
-    EXPECT_EQ(volumes[0],
-              (MountedVolume{"x", "/media/x", std::nullopt, 5, VolumeFileSystem::fat, true, false}));
+    EXPECT_EQ(volumes[0], (MountedVolume{"x", "/media/x", std::nullopt, 5, VolumeFileSystem::fat, true, false,
+                                         "MS-DOS (FAT32)"}));
 }
 
 TEST(LiveMountedVolumeProvider, OrdersRootFirstThenLocalThenByNameNumbersByValue) {

@@ -49,7 +49,7 @@ std::string capacityAccessibilityLabel(const MountedVolume& volume) {
 }
 
 std::string fileSystemLine(const MountedVolume& volume) {
-    std::string line{title(volume.fileSystem)};
+    std::string line = volume.fileSystemTitle();
     if (volume.isReadOnly) {
         line += "  Read-only";
     }

@@ -1,8 +1,9 @@
 #include <sorvane/core/Format.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <langinfo.h>
 #include <string_view>
 
 namespace sorvane {
@@ -38,15 +39,21 @@ std::string formatByteCount(std::uint64_t bytes) {
         rounded = std::round(value / 1000.0 * scale) / scale;
     }
 
+    // Written in the C locale's form, whatever the process's locale, so the trim below finds its '.';
+    // the locale's own mark goes in only once the figure is trimmed.
     std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", units[index].decimals, rounded);
-    std::string number{buffer.data()};
-    if (number.find('.') != std::string::npos) {
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
+                                       std::chars_format::fixed, units[index].decimals);
+    std::string number{buffer.data(), written.ptr};
+    if (const auto mark = number.find('.'); mark != std::string::npos) {
         while (number.back() == '0') {
             number.pop_back();
         }
         if (number.back() == '.') {
             number.pop_back();
+        } else {
+            const char* radix = ::nl_langinfo(RADIXCHAR);
+            number.replace(mark, 1, radix != nullptr && *radix != '\0' ? radix : ".");
         }
     }
     return number + " " + std::string{units[index].name};

@@ -3,6 +3,11 @@
 
 using namespace sorvane;
 
+namespace {
+// Wide enough for a byte count times 100.
+__extension__ typedef unsigned __int128 WideCount;
+} // namespace
+
 std::size_t std::hash<MountedVolume>::operator()(const MountedVolume& volume) const {
     std::size_t seed = 0;
     hashField(seed, volume.name);
@@ -12,6 +17,7 @@ std::size_t std::hash<MountedVolume>::operator()(const MountedVolume& volume) co
     hashField(seed, static_cast<int>(volume.fileSystem));
     hashField(seed, volume.isLocal);
     hashField(seed, volume.isReadOnly);
+    hashField(seed, volume.fileSystemName);
     return seed;
 }
 
@@ -31,4 +37,21 @@ std::optional<MountedVolume> sorvane::volumeHolding(const std::vector<MountedVol
         }
     }
     return best != nullptr ? std::optional<MountedVolume>{*best} : std::nullopt;
+}
+
+std::string MountedVolume::fileSystemTitle() const {
+    if (fileSystem == VolumeFileSystem::unknown && !fileSystemName.empty()) {
+        return fileSystemName;
+    }
+    return std::string{title(fileSystem)};
+}
+
+int MountedVolume::percentFull() const noexcept {
+    const auto used = usedCapacity();
+    if (!used || *totalCapacity == 0) {
+        return 0;
+    }
+    // In integers: a quotient of doubles can land just above a whole percent and round up one too many.
+    const WideCount scaled = static_cast<WideCount>(*used) * 100U;
+    return static_cast<int>((scaled + *totalCapacity - 1) / *totalCapacity);
 }

@@ -12,6 +12,15 @@ ScanOptions ScanTuningPolicy::options(VolumeFileSystem fileSystem) {
     case VolumeFileSystem::hfs:
     case VolumeFileSystem::ntfs:
     case VolumeFileSystem::network:
+    case VolumeFileSystem::ext2:
+    case VolumeFileSystem::ext3:
+    case VolumeFileSystem::ext4:
+    case VolumeFileSystem::btrfs:
+    case VolumeFileSystem::xfs:
+    case VolumeFileSystem::zfs:
+    case VolumeFileSystem::f2fs:
+    case VolumeFileSystem::nfs:
+    case VolumeFileSystem::smb:
     case VolumeFileSystem::unknown:
         break;
     }

@@ -12,16 +12,29 @@ TEST(VolumeFileSystem, InferFromFormatDescription) {
         {"APFS", VolumeFileSystem::apfs},
         {"APFS (Case-sensitive, Encrypted)", VolumeFileSystem::apfs},
         {"Mac OS Extended (Journaled)", VolumeFileSystem::hfs},
+        {"HFS+", VolumeFileSystem::hfs},
+        {"fuse.sshfs", VolumeFileSystem::unknown}, // holds "hfs", names no HFS
         {"ExFAT", VolumeFileSystem::exfat},
         {"MS-DOS (FAT32)", VolumeFileSystem::fat},
         {"MS-DOS (FAT16)", VolumeFileSystem::fat},
         {"FAT", VolumeFileSystem::fat},
         {"FAT16", VolumeFileSystem::unknown},
         {"Windows NT File System (NTFS)", VolumeFileSystem::ntfs},
-        {"SMB (Server Message Block)", VolumeFileSystem::network},
+        {"SMB (Server Message Block)", VolumeFileSystem::smb},
+        {"SMB", VolumeFileSystem::smb},
+        {"cifs", VolumeFileSystem::smb},
         {"AFP", VolumeFileSystem::network},
-        {"NFS", VolumeFileSystem::network},
-        {"ext4", VolumeFileSystem::unknown},
+        {"NFS", VolumeFileSystem::nfs},
+        {"ext4", VolumeFileSystem::ext4},
+        {"ext3", VolumeFileSystem::ext3},
+        {"ext2", VolumeFileSystem::ext2},
+        {"btrfs", VolumeFileSystem::btrfs},
+        {"XFS", VolumeFileSystem::xfs},
+        {"zfs", VolumeFileSystem::zfs},
+        {"f2fs", VolumeFileSystem::f2fs},
+        {"fuse.unionfs", VolumeFileSystem::unknown}, // holds "nfs", names no NFS
+        {"fuse.ext4fuse", VolumeFileSystem::unknown},
+        {"fuseblk", VolumeFileSystem::unknown},
         {"", VolumeFileSystem::unknown},
         {std::nullopt, VolumeFileSystem::unknown},
     };
@@ -33,9 +46,64 @@ TEST(VolumeFileSystem, InferFromFormatDescription) {
 TEST(VolumeFileSystem, RawValuesAndTitles) {
     EXPECT_EQ(fromRawValue<VolumeFileSystem>("APFS"), std::nullopt);
     EXPECT_EQ(fromRawValue<VolumeFileSystem>("apfs"), VolumeFileSystem::apfs);
-    EXPECT_EQ(title(VolumeFileSystem::hfs), "Mac OS Extended");
-    EXPECT_EQ(title(VolumeFileSystem::exfat), "exFAT");
-    EXPECT_EQ(allCases<VolumeFileSystem>().size(), 7U);
+    EXPECT_EQ(fromRawValue<VolumeFileSystem>("ext4"), VolumeFileSystem::ext4);
+    const std::pair<VolumeFileSystem, std::string_view> titles[] = {
+        {VolumeFileSystem::apfs, "APFS"},   {VolumeFileSystem::hfs, "Mac OS Extended"},
+        {VolumeFileSystem::exfat, "exFAT"}, {VolumeFileSystem::fat, "FAT"},
+        {VolumeFileSystem::ntfs, "NTFS"},   {VolumeFileSystem::network, "Network"},
+        {VolumeFileSystem::ext2, "ext2"},   {VolumeFileSystem::ext3, "ext3"},
+        {VolumeFileSystem::ext4, "ext4"},   {VolumeFileSystem::btrfs, "Btrfs"},
+        {VolumeFileSystem::xfs, "XFS"},     {VolumeFileSystem::zfs, "ZFS"},
+        {VolumeFileSystem::f2fs, "F2FS"},   {VolumeFileSystem::nfs, "NFS"},
+        {VolumeFileSystem::smb, "SMB"},     {VolumeFileSystem::unknown, "Unknown"},
+    };
+    EXPECT_EQ(allCases<VolumeFileSystem>().size(), std::size(titles)) << "every kind has its row";
+    for (const auto& [kind, expected] : titles) {
+        EXPECT_EQ(title(kind), expected) << rawValue(kind);
+    }
+}
+
+// A kind without a title of its own shows the platform's name of the format, never "Unknown" when
+// there is a name to show.
+TEST(MountedVolume, FileSystemTitle) {
+    const auto shown = [](VolumeFileSystem kind, std::string name) {
+        MountedVolume volume{"v", "/v", 1, 1, kind, true, false};
+        volume.fileSystemName = std::move(name);
+        return volume.fileSystemTitle();
+    };
+    EXPECT_EQ(shown(VolumeFileSystem::unknown, "fuseblk"), "fuseblk");
+    EXPECT_EQ(shown(VolumeFileSystem::unknown, ""), "Unknown");
+    EXPECT_EQ(shown(VolumeFileSystem::ext4, "ext4"), "ext4");
+    EXPECT_EQ(shown(VolumeFileSystem::fat, "MS-DOS (FAT32)"), "FAT");
+}
+
+// As df's "Use%": rounded up, so a disk with anything on it is never "0% full".
+TEST(MountedVolume, PercentFull) {
+    struct Case {
+        std::optional<std::uint64_t> total;
+        std::optional<std::uint64_t> available;
+        int percent;
+    };
+    const Case cases[] = {
+        {97, 73, 25},          // 24 / 97 = 24.7
+        {1000, 1000, 0},       // nothing used
+        {1000, 999, 1},        // 0.1 %
+        {1000, 590, 41},       // exactly 41 %
+        {1000, 100, 90},       // exactly 90 %
+        {100'000, 10'001, 90}, // 89.999 %
+        {1000, 1, 100},        // 99.9 %
+        {1000, 0, 100},
+        {0, 0, 0},
+        {30, 100, 0}, // available above total: used unknown
+        {std::nullopt, 5, 0},
+        {18'000'000'000'000'000'000U, 1, 100}, // near the top of the range, no overflow
+        {18'000'000'000'000'000'000U, 9'000'000'000'000'000'000U, 50},
+    };
+    for (const Case& c : cases) {
+        const MountedVolume volume{"v", "/v", c.total, c.available, VolumeFileSystem::ext4, true, false};
+        EXPECT_EQ(volume.percentFull(), c.percent)
+            << c.total.value_or(0) << " total, " << c.available.value_or(0) << " available";
+    }
 }
 
 TEST(MountedVolume, UsedCapacity) {
@@ -64,8 +132,9 @@ TEST(ScanTuningPolicy, OptionsPerFileSystem) {
         EXPECT_EQ(ScanTuningPolicy::options(kind), (ScanOptions{2, "external-fat-hdd", 6, true}));
         EXPECT_TRUE(ScanTuningPolicy::options(kind).isHDDOptimized());
     }
-    for (const auto kind : {VolumeFileSystem::hfs, VolumeFileSystem::ntfs, VolumeFileSystem::network,
-                            VolumeFileSystem::unknown}) {
+    for (const auto kind :
+         {VolumeFileSystem::hfs, VolumeFileSystem::ntfs, VolumeFileSystem::network, VolumeFileSystem::ext4,
+          VolumeFileSystem::btrfs, VolumeFileSystem::nfs, VolumeFileSystem::smb, VolumeFileSystem::unknown}) {
         EXPECT_EQ(ScanTuningPolicy::options(kind), ScanOptions::defaults());
     }
 }

@@ -6,7 +6,9 @@
 #include <sorvane/services/platform/MountInfo.h>
 #include <sorvane/services/platform/VolumeTable.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 namespace sorvane::platform {
 namespace {
@@ -18,47 +20,31 @@ std::string readWholeFile(const char* path) {
     return std::move(text).str();
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// udev names the links after the label with unsafe bytes written as "\xHH".
-std::string decodedLabel(std::string_view linkName) {
-    std::string label;
-    for (std::size_t i = 0; i < linkName.size(); ++i) {
-        if (linkName[i] == '\\' && i + 3 < linkName.size() && linkName[i + 1] == 'x' &&
-            hexValue(linkName[i + 2]) >= 0 && hexValue(linkName[i + 3]) >= 0) {
-            label.push_back(static_cast<char>(hexValue(linkName[i + 2]) * 16 + hexValue(linkName[i + 3])));
-            i += 3;
-            continue;
-        }
-        label.push_back(linkName[i]);
-    }
-    return label;
-}
-
 std::string resolved(const std::filesystem::path& path) {
     std::error_code error;
     const auto canonical = std::filesystem::canonical(path, error);
     return error ? path.string() : canonical.string();
 }
 
-// Device node (links resolved) to label.
-std::map<std::string, std::string> deviceLabels() {
-    std::map<std::string, std::string> labels;
+// The labels of the labelled devices, by device node (links resolved) and by device number
+// ("major:minor", as mountinfo writes it).
+struct DeviceLabels {
+    std::map<std::string, std::string> byNode;
+    std::map<std::string, std::string> byNumber;
+};
+
+DeviceLabels deviceLabels() {
+    DeviceLabels labels;
     std::error_code error;
     for (const auto& link :
          std::filesystem::directory_iterator{MountEventSource::defaultLabelFolder, error}) {
-        labels.emplace(resolved(link.path()), decodedLabel(link.path().filename().string()));
+        std::string label = decodedDeviceLabel(link.path().filename().string());
+        struct stat device {};
+        if (::stat(link.path().c_str(), &device) == 0 && S_ISBLK(device.st_mode)) {
+            labels.byNumber.emplace(
+                std::to_string(major(device.st_rdev)) + ":" + std::to_string(minor(device.st_rdev)), label);
+        }
+        labels.byNode.emplace(resolved(link.path()), std::move(label));
     }
     return labels;
 }
@@ -68,21 +54,23 @@ std::optional<VolumeCapacities> capacities(const std::string& mountPoint) {
     if (::statvfs(mountPoint.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    return VolumeCapacities{.total = static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize,
-                            .available = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize};
+    return capacitiesFromBlocks(info.f_blocks, info.f_bfree, info.f_bavail, info.f_frsize);
 }
 
 } // namespace
 
 std::vector<VolumeResourceValues> VolumeTable::mountedVolumes() {
-    const auto labels = deviceLabels();
+    const DeviceLabels labels = deviceLabels();
     const VolumeLookups lookups{
-        .label = [&](const std::string& source) -> std::optional<std::string> {
-            if (!source.starts_with("/dev/")) {
-                return std::nullopt;
+        .label = [&](const MountInfoEntry& entry) -> std::optional<std::string> {
+            if (entry.source.starts_with("/dev/")) {
+                if (const auto found = labels.byNode.find(resolved(entry.source));
+                    found != labels.byNode.end()) {
+                    return found->second;
+                }
             }
-            const auto found = labels.find(resolved(source));
-            return found == labels.end() ? std::nullopt : std::optional{found->second};
+            const auto found = labels.byNumber.find(entry.device);
+            return found == labels.byNumber.end() ? std::nullopt : std::optional{found->second};
         },
         .capacities = capacities,
     };

@@ -94,6 +94,19 @@ bool isBindOfFolder(const MountInfoEntry& entry) {
     return entry.root != "/" && entry.fileSystemType != "btrfs";
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 std::optional<std::int64_t> signedCapacity(std::uint64_t bytes) {
     return static_cast<std::int64_t>(
         std::min<std::uint64_t>(bytes, std::numeric_limits<std::int64_t>::max()));
@@ -140,6 +153,27 @@ std::string formatDescription(std::string_view fileSystemType) {
     return std::string{fileSystemType};
 }
 
+std::string decodedDeviceLabel(std::string_view linkName) {
+    std::string label;
+    label.reserve(linkName.size());
+    for (std::size_t i = 0; i < linkName.size(); ++i) {
+        if (linkName[i] == '\\' && i + 3 < linkName.size() && linkName[i + 1] == 'x' &&
+            hexValue(linkName[i + 2]) >= 0 && hexValue(linkName[i + 3]) >= 0) {
+            label.push_back(static_cast<char>(hexValue(linkName[i + 2]) * 16 + hexValue(linkName[i + 3])));
+            i += 3;
+            continue;
+        }
+        label.push_back(linkName[i]);
+    }
+    return label;
+}
+
+VolumeCapacities capacitiesFromBlocks(std::uint64_t blocks, std::uint64_t freeBlocks,
+                                      std::uint64_t availableBlocks, std::uint64_t blockSize) {
+    const std::uint64_t usedBlocks = blocks - std::min(freeBlocks, blocks);
+    return {.total = (usedBlocks + availableBlocks) * blockSize, .available = availableBlocks * blockSize};
+}
+
 std::vector<VolumeResourceValues> describeVisibleVolumes(const std::vector<MountInfoEntry>& entries,
                                                          const VolumeLookups& lookups) {
     // A later mount on the same point hides the earlier one.
@@ -169,7 +203,7 @@ std::vector<VolumeResourceValues> describeVisibleVolumes(const std::vector<Mount
         VolumeResourceValues volume;
         volume.path = entry.mountPoint;
         if (lookups.label) {
-            volume.name = lookups.label(entry.source);
+            volume.name = lookups.label(entry);
         }
         if (const auto capacities =
                 lookups.capacities ? lookups.capacities(entry.mountPoint) : std::nullopt) {

@@ -42,15 +42,27 @@ constexpr std::array<PieceTest, 4> linuxBundlePieces{{
 using Place = std::array<std::string_view, 3>;
 constexpr std::string_view anyName = "*";
 
-// Linux folders that belong to one application or one photo manager's library: they group as one
-// and are kept, like an application bundle or a photo library.
-constexpr std::array<Place, 6> keptPlaces{{
-    {".var", "app", anyName},        // Flatpak: an application's own folder, ~/.var/app/ID
-    {"snap", anyName},               // Snap: ~/snap/NAME
-    {".local", "share", "shotwell"}, // Shotwell: library database and thumbnails
-    {".cache", "shotwell"},          // Shotwell: thumbnails of newer versions
-    {".config", "darktable"},        // darktable: library and data databases
-    {".cache", "darktable"},         // darktable: thumbnail cache (mipmaps)
+// Linux folders below the scanned (home) folder that belong to one application, one store of
+// applications or one photo manager's library: they group as one and are kept, like an application
+// bundle or a photo library.
+constexpr std::array<Place, 11> keptPlaces{{
+    {".var", "app", anyName},          // Flatpak: an application's own folder, ~/.var/app/ID
+    {".local", "share", "flatpak"},    // Flatpak: the user's installation of applications and runtimes
+    {"snap", anyName},                 // Snap: ~/snap/NAME
+    {".local", "share", "Steam"},      // Steam: the client and its game library
+    {".steam"},                        // Steam: the older and the Debian packages' library
+    {".local", "share", "containers"}, // Podman and Buildah: images and containers
+    {".local", "share", "docker"},     // rootless Docker: images and containers
+    {".local", "share", "shotwell"},   // Shotwell: library database and thumbnails
+    {".cache", "shotwell"},            // Shotwell: thumbnails of newer versions
+    {".config", "darktable"},          // darktable: library and data databases
+    {".cache", "darktable"},           // darktable: thumbnail cache (mipmaps)
+}};
+
+// The system's counterparts, wherever the scan started: they stand at fixed places from "/".
+constexpr std::array<Place, 2> keptSystemPlaces{{
+    {"var", "lib", "flatpak"}, // Flatpak: the system-wide installation
+    {"opt", anyName},          // an application installed as a whole in /opt/NAME
 }};
 
 // Library folders: a file below one groups by the first name under it (an application's folder, or
@@ -91,6 +103,25 @@ bool startsWith(std::span<const std::string_view> pieces, const Place& place) {
         }
     }
     return true;
+}
+
+// The system place that `pieces` (a whole path's) lie in, if any.
+const Place* keptSystemPlace(std::span<const std::string_view> pieces) {
+    const auto found = std::find_if(keptSystemPlaces.begin(), keptSystemPlaces.end(),
+                                    [&](const Place& place) { return startsWith(pieces, place); });
+    return found != keptSystemPlaces.end() ? &*found : nullptr;
+}
+
+// Whether the first name of `path` is the first name of a system place: only then is the path worth
+// splitting to test them, which spares it for nearly every key.
+bool beginsLikeSystemPlace(std::string_view path) {
+    const std::size_t start = path.find_first_not_of('/');
+    if (start == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view first = path.substr(start, path.find('/', start) - start);
+    return std::any_of(keptSystemPlaces.begin(), keptSystemPlaces.end(),
+                       [&](const Place& place) { return place[0] == first; });
 }
 
 bool isLinuxBundlePiece(std::string_view piece) {
@@ -134,6 +165,10 @@ void projectKey(std::string_view path, const Root& root, Pieces& pieces, std::st
     const auto bundle = std::find_if(pieces.begin(), pieces.end(), isBundlePiece);
     if (bundle != pieces.end()) {
         join({}, {pieces.begin(), bundle + 1}, key);
+        return;
+    }
+    if (const Place* place = keptSystemPlace(pieces)) {
+        join({}, std::span{pieces}.first(placeLength(*place)), key);
         return;
     }
     if (isBelowRoot(path, root.path) && pieces.size() > root.pieceCount) {
@@ -181,6 +216,12 @@ bool isKept(std::string_view key, const Root& root, Pieces& pieces) {
             return true;
         }
         dot = key.find('.', end);
+    }
+    if (beginsLikeSystemPlace(key)) {
+        split(key, pieces);
+        if (keptSystemPlace(pieces) != nullptr) {
+            return true;
+        }
     }
     if (!isBelowRoot(key, root.path)) {
         return false;

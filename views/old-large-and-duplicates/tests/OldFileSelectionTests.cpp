@@ -245,6 +245,11 @@ TEST(OldFileGroups, ByFileTheKeepTestLooksAtEveryNameOfThePath) {
         {"/home/user/snap/firefox/common/x", true}, // a kept place below the scanned folder
         {"/home/user/Projects/snap/firefox/x", false},
         {"/home/user/.var/app/org.gimp.GIMP/x", true},
+        {"/home/user/.local/share/flatpak/repo/x", true},
+        {"/home/user/.steam/steam/x", true},
+        {"/var/lib/flatpak/app/org.gimp.GIMP/x", true}, // system places, whatever was scanned
+        {"/opt/google/chrome/chrome", true},
+        {"/home/user/opt/google/x", false},
         {"/home/user/plain/path/without/dots", false},
     };
     for (const Case& c : cases) {
@@ -327,8 +332,28 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"/home/user/Applications/Krita-5.2.AppImage", "/home/user/Applications/Krita-5.2.AppImage",
                 "Krita-5.2.AppImage", true, "/home/user"},
         KeyCase{"/opt/tools/tool.appimage", "/opt/tools/tool.appimage", "tool.appimage", true, "/home/user"},
+        // Linux: stores of applications and images group as one and are kept (Flatpak installations,
+        // Steam libraries, container storage), in the home folder and at the system's fixed places.
+        KeyCase{"/home/user/.local/share/Steam/steamapps/common/Game/x", "/home/user/.local/share/Steam",
+                "Steam", true, "/home/user"},
+        KeyCase{"/home/user/.steam/debian-installation/steamapps/x", "/home/user/.steam", ".steam", true,
+                "/home/user"},
+        KeyCase{"/home/user/.local/share/flatpak/repo/objects/ab/x", "/home/user/.local/share/flatpak",
+                "flatpak", true, "/home/user"},
+        KeyCase{"/home/user/.local/share/containers/storage/overlay/x", "/home/user/.local/share/containers",
+                "containers", true, "/home/user"},
+        KeyCase{"/home/user/.local/share/docker/overlay2/x", "/home/user/.local/share/docker", "docker", true,
+                "/home/user"},
+        KeyCase{"/var/lib/flatpak/runtime/org.gnome.Platform/x", "/var/lib/flatpak", "flatpak", true,
+                "/home/user"},
+        KeyCase{"/opt/google/chrome/chrome", "/opt/google", "google", true, "/home/user"},
+        KeyCase{"/opt/google/chrome/chrome", "/opt/google", "google", true, "/"},
+        KeyCase{"/opt/google/chrome/chrome", "/opt/google", "google", true, "/opt"},
+        KeyCase{"/home/user/opt/google/x", "/home/user/opt", "opt", false, "/home/user"},
+        KeyCase{"/srv/var/lib/flatpak/x", "/srv/var/lib/flatpak", "flatpak", false, "/home/user"},
+        KeyCase{"/home/user/Games/.steam/x", "/home/user/Games", "Games", false, "/home/user"},
         // Linux: the user's library folders group by the first name below them, like Library.
-        KeyCase{"/home/user/.local/share/Steam/steamapps/x", "/home/user/.local/share/Steam", "Steam", false,
+        KeyCase{"/home/user/.local/share/Trash/files/x", "/home/user/.local/share/Trash", "Trash", false,
                 "/home/user"},
         KeyCase{"/home/user/.local/share/big.bin", "/home/user/.local/share/big.bin", "big.bin", false,
                 "/home/user"},

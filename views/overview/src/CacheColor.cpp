@@ -14,7 +14,11 @@ struct KeywordColor {
     double blue;
 };
 
-constexpr std::array<std::string_view, 5> browsers{"google", "chrome", "firefox", "safari", "browser"};
+// The macOS browsers' folder names, then the folders Linux browsers keep their caches in
+// (~/.cache/mozilla, chromium, google-chrome, BraveSoftware, vivaldi), lower-cased.
+constexpr std::array<std::string_view, 10> browsers{"google",        "chrome",  "firefox",  "safari",
+                                                    "browser",       "mozilla", "chromium", "google-chrome",
+                                                    "bravesoftware", "vivaldi"};
 constexpr std::array<std::string_view, 7> developerTools{"xcode", "playwright", "pucc", "brew",
                                                          "codex", "npm",        "pip"};
 constexpr std::array<std::string_view, 1> bundleIdentifiers{"com."};

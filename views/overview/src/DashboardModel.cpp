@@ -72,11 +72,10 @@ StorageFigures storageFigures(const MountedVolume& volume, const std::optional<R
     f.total = volume.totalCapacity.value_or(0);
     f.available = volume.availableCapacity.value_or(0);
     f.used = volume.usedCapacity().value_or(0);
-    f.homeUsed = homeScan ? std::min(f.used, homeScan->totalSize) : 0;
+    // Only the volume that holds the home folder has the Home scan's files on it.
+    f.homeUsed = holdsHome && homeScan ? std::min(f.used, homeScan->totalSize) : 0;
     f.reclaimPart = holdsHome ? std::min(f.homeUsed, reclaimable) : 0;
-    f.percentFull =
-        f.total == 0 ? 0
-                     : static_cast<int>(static_cast<double>(f.used) / static_cast<double>(f.total) * 100.0);
+    f.percentFull = volume.percentFull();
     f.headlineReclaimable = holdsHome ? reclaimable : 0;
     f.homePart = f.homeUsed - f.reclaimPart;
     f.systemAndOther = f.used - f.homeUsed;

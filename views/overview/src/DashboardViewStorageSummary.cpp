@@ -50,7 +50,7 @@ QWidget* DashboardView::storageSummary(const MountedVolume& volume) {
     const QFont nameFont = workspaceFont(12, QFont::Medium);
     // A volume name comes from the disk: plain text, and a very long one is elided in the middle.
     const QString volumeName = QFontMetrics{nameFont}.elidedText(qtName(volume.name), Qt::ElideMiddle, 360);
-    QLabel* name = dashboardText(volumeName + QStringLiteral(" · ") + qtText(title(volume.fileSystem)),
+    QLabel* name = dashboardText(volumeName + QStringLiteral(" · ") + qtText(volume.fileSystemTitle()),
                                  nameFont, WorkspaceStyle::muted(), QStringLiteral("overview.volumeName"));
     name->setToolTip(UntrustedText::toolTip(qtName(volume.name)));
     identity->addWidget(name);

@@ -256,6 +256,12 @@ TEST(JunkModelTests, CacheColoursFollowTheFirstMatchingKeyword) {
     };
     for (const Case& c : std::vector<Case>{{"Google", browser},
                                            {"com.google.Chrome", browser},
+                                           {"mozilla", browser},
+                                           {"chromium", browser},
+                                           {"google-chrome", browser},
+                                           {"BraveSoftware", browser},
+                                           {"vivaldi", browser},
+                                           {"Brave", other}, // only the vendor folder names the browser
                                            {"Homebrew", developer},
                                            {"pip-tools", developer},
                                            {"com.example.app", bundle},

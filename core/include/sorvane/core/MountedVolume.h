@@ -20,8 +20,13 @@ struct MountedVolume {
     VolumeFileSystem fileSystem = VolumeFileSystem::unknown;
     bool isLocal = true;
     bool isReadOnly = false;
+    // The platform's own name of the format ("ext4", "fuseblk"): the title of a kind without one.
+    std::string fileSystemName{};
 
     [[nodiscard]] const std::string& id() const noexcept { return path; }
+
+    // The kind's title; for an unknown kind the platform's name of the format when it has one.
+    [[nodiscard]] std::string fileSystemTitle() const;
 
     // Total minus available; absent when either is unknown or available exceeds total.
     [[nodiscard]] std::optional<std::uint64_t> usedCapacity() const noexcept {
@@ -30,6 +35,10 @@ struct MountedVolume {
         }
         return *totalCapacity - *availableCapacity;
     }
+
+    // Used over total, in whole percent rounded up as `df` shows it (any use at all is at least 1 %);
+    // 0 when either capacity is unknown or the total is 0.
+    [[nodiscard]] int percentFull() const noexcept;
 
     // Every listed volume can be scanned.
     [[nodiscard]] static constexpr bool isSupported() noexcept { return true; }

@@ -56,8 +56,9 @@ struct StorageFigures {
     friend bool operator==(const StorageFigures&, const StorageFigures&) = default;
 };
 
-// `holdsHome`: the volume is the home folder's (see `homeVolumePath`); only there does a cleanup
-// count as reclaimable.
+// `holdsHome`: the volume is the home folder's (see `homeVolumePath`); only there does the Home scan
+// fill the home part and a cleanup count as reclaimable. The percentage is the volume's, as `df`
+// rounds it.
 [[nodiscard]] StorageFigures storageFigures(const MountedVolume& volume,
                                             const std::optional<RecentScan>& homeScan,
                                             std::uint64_t reclaimable, bool holdsHome);
