@@ -176,7 +176,7 @@ TEST(MountInfo, CapacitiesLeaveReservedBlocksOut) {
             << c.blocks << " blocks, " << c.freeBlocks << " free, " << c.availableBlocks << " available";
     }
     MountedVolume root{"Computer", "/", 97'000'000'000, 73'000'000'000, VolumeFileSystem::ext4, true, false};
-    EXPECT_EQ(root.percentFull(), 25);
+    EXPECT_EQ(root.percentFull(), 24);
 }
 
 VolumeResourceValues reported(std::string path, std::optional<std::string> name = std::nullopt) {

@@ -51,7 +51,7 @@ int MountedVolume::percentFull() const noexcept {
     if (!used || *totalCapacity == 0) {
         return 0;
     }
-    // In integers: a quotient of doubles can land just above a whole percent and round up one too many.
+    // Truncated, in integers: a quotient of doubles can land just above a whole percent.
     const WideCount scaled = static_cast<WideCount>(*used) * 100U;
-    return static_cast<int>((scaled + *totalCapacity - 1) / *totalCapacity);
+    return static_cast<int>(scaled / *totalCapacity);
 }

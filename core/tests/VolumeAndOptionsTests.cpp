@@ -77,7 +77,7 @@ TEST(MountedVolume, FileSystemTitle) {
     EXPECT_EQ(shown(VolumeFileSystem::fat, "MS-DOS (FAT32)"), "FAT");
 }
 
-// As df's "Use%": rounded up, so a disk with anything on it is never "0% full".
+// Of the space a user can use (used + available, as df counts it), truncated to a whole percent.
 TEST(MountedVolume, PercentFull) {
     struct Case {
         std::optional<std::uint64_t> total;
@@ -85,18 +85,18 @@ TEST(MountedVolume, PercentFull) {
         int percent;
     };
     const Case cases[] = {
-        {97, 73, 25},          // 24 / 97 = 24.7
+        {97, 73, 24},          // 24 / 97 = 24.7
         {1000, 1000, 0},       // nothing used
-        {1000, 999, 1},        // 0.1 %
+        {1000, 999, 0},        // 0.1 %
         {1000, 590, 41},       // exactly 41 %
         {1000, 100, 90},       // exactly 90 %
-        {100'000, 10'001, 90}, // 89.999 %
-        {1000, 1, 100},        // 99.9 %
+        {100'000, 10'001, 89}, // 89.999 %
+        {1000, 1, 99},         // 99.9 %
         {1000, 0, 100},
         {0, 0, 0},
         {30, 100, 0}, // available above total: used unknown
         {std::nullopt, 5, 0},
-        {18'000'000'000'000'000'000U, 1, 100}, // near the top of the range, no overflow
+        {18'000'000'000'000'000'000U, 1, 99}, // near the top of the range, no overflow
         {18'000'000'000'000'000'000U, 9'000'000'000'000'000'000U, 50},
     };
     for (const Case& c : cases) {
