@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Builds a small home folder for driving the real window: caches under the XDG cache folder,
-downloads, old large files, duplicate sets, a name that is not UTF-8, a hard link and an unreadable
+developer caches, downloads with installers, old large files, duplicate sets, a name that is not UTF-8, a hard link and an unreadable
 folder, among a few thousand ordinary files. Seeded, so every run builds the same tree.
 
 Usage: make-fixture-home.py HOME [FILES]   (FILES: the ordinary files, default 3000)
@@ -51,9 +51,20 @@ def main():
     write(os.path.join(home, ".local", "state", "editor", "log", "session.log"), 90_000, rng)
     facts["CACHE"] = cache
 
-    # Downloads, with an installer image.
+    # The developer places of Smart Scan: build tools' dependency caches, debuggers' downloaded
+    # symbols and an Android emulator.
+    write(os.path.join(home, ".gradle", "caches", "modules-2", "files-2.1", "guava.jar"), 1_200_000, rng)
+    write(os.path.join(home, ".m2", "repository", "org", "junit", "junit.jar"), 800_000, rng)
+    write(os.path.join(cache, "debuginfod_client", "4f2a9c", "debuginfo"), 600_000, rng)
+    write(os.path.join(home, ".android", "avd", "Pixel_7.avd", "userdata-qemu.img"), 1_500_000, rng)
+    write(os.path.join(home, ".android", "avd", "Pixel_7.ini"), 200, rng)
+
+    # Downloads, with an installer image and the packages of Linux.
     downloads = os.path.join(home, "Downloads")
     write(os.path.join(downloads, "debian-live.iso"), 6_000_000, rng)
+    write(os.path.join(downloads, "editor_2.1_amd64.deb"), 900_000, rng)
+    write(os.path.join(downloads, "editor-2.1.x86_64.rpm"), 700_000, rng)
+    write(os.path.join(downloads, "Editor-2.1.AppImage"), 1_100_000, rng)
     write(os.path.join(downloads, "manual.pdf"), 400_000, rng)
     os.makedirs(os.path.join(home, ".config"), exist_ok=True)
     with open(os.path.join(home, ".config", "user-dirs.dirs"), "w") as dirs:

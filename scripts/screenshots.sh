@@ -44,6 +44,16 @@ for i in 1 2 3 4 5 6 7; do head -c $((i * 40000)) /dev/zero >"$scratch/cache/thu
 head -c 2500000 /dev/zero >"$scratch/cache/pip/wheels/numpy.whl"
 head -c 120000 /dev/zero >"$scratch/state/editor/log/session.log"
 head -c 4000000 /dev/zero >"$scratch/home/Downloads/debian-live.iso"
+head -c 900000 /dev/zero >"$scratch/home/Downloads/editor_2.1_amd64.deb"
+head -c 700000 /dev/zero >"$scratch/home/Downloads/editor-2.1.x86_64.rpm"
+head -c 1100000 /dev/zero >"$scratch/home/Downloads/Editor-2.1.AppImage"
+# Its developer places: build tools' dependency caches, debuggers' symbols and an Android emulator.
+mkdir -p "$scratch/home/.gradle/caches/modules-2" "$scratch/home/.m2/repository/org" \
+    "$scratch/cache/debuginfod_client/4f2a9c" "$scratch/home/.android/avd/Pixel_7.avd"
+head -c 1200000 /dev/zero >"$scratch/home/.gradle/caches/modules-2/guava.jar"
+head -c 800000 /dev/zero >"$scratch/home/.m2/repository/org/junit.jar"
+head -c 600000 /dev/zero >"$scratch/cache/debuginfod_client/4f2a9c/debuginfo"
+head -c 1500000 /dev/zero >"$scratch/home/.android/avd/Pixel_7.avd/userdata-qemu.img"
 # The Junk screen's caches, kept apart because the Smart Scan empties the scratch caches before the Junk
 # stage runs: browsers, developer tools, an application identifier and one more, of telling sizes.
 junk="$scratch/junk-cache"

@@ -14,12 +14,17 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 
 namespace sorvane {
 namespace {
 
-constexpr std::array<std::string_view, 4> installerExtensions{"dmg", "pkg", "mpkg", "iso"};
+// The installers "Old Installers" lists: the disk images and packages of macOS, and those of Linux
+// (Debian and RPM packages, AppImages, Flatpak bundles and references, snaps, self-extracting .run).
+constexpr std::array<std::string_view, 11> installerExtensions{
+    "dmg", "pkg", "mpkg", "iso", "deb", "rpm", "appimage", "flatpak", "flatpakref", "snap", "run"};
 
 bool isHidden(std::string_view name) {
     return name.starts_with('.');
@@ -56,7 +61,22 @@ SmartScanItem makeItem(const folderwalk::Entry& entry, const struct statx& statu
 std::vector<DirectoryTalliskService::SmartDefinition> DirectoryTalliskService::smartDefinitions() const {
     namespace folders = platform::StandardFolders;
     using Mode = SmartDefinition::Mode;
-    const std::string xcode = paths::appending(folders::home(), "Library/Developer/Xcode");
+    const std::string home = folders::home();
+    const auto belowHome = [&home](std::initializer_list<std::string_view> relatives) {
+        std::vector<std::string> found;
+        for (const std::string_view relative : relatives) {
+            found.push_back(paths::appending(home, relative));
+        }
+        return found;
+    };
+    // The Linux places of the three developer-tool places: Xcode's derived data, iOS device support
+    // and Xcode archives become the build tools' dependency caches, the debuggers' downloaded symbols
+    // and the Android emulators. Their keys, safety and modes stay those of the places they replace.
+    const std::vector<std::string> buildCaches =
+        belowHome({".gradle/caches", ".m2/repository", ".cargo/registry", ".npm/_cacache", "go/pkg/mod",
+                   ".nuget/packages"});
+    const std::string debugSymbols = paths::appending(folders::caches(), "debuginfod_client");
+    const std::string emulators = paths::appending(home, ".android/avd");
     return {
         {"userCaches",
          "User Caches",
@@ -64,38 +84,35 @@ std::vector<DirectoryTalliskService::SmartDefinition> DirectoryTalliskService::s
          folders::caches(),
          true,
          Mode::children,
-         {}},
+         {folders::caches()}},
         // Linux keeps logs among application state: the log files and folders, never the state itself.
         {"appLogs", "Application Logs", "Diagnostic logs written by installed apps.", folders::state(), true,
          Mode::logs, folders::logSearchFolders()},
-        {"xcodeDerivedData",
-         "Xcode Derived Data",
-         "Build intermediates \u2014 Xcode regenerates them on the next build.",
-         paths::appending(xcode, "DerivedData"),
-         true,
-         Mode::children,
-         {}},
+        {"xcodeDerivedData", "Build Caches",
+         "Downloaded dependencies and build outputs \u2014 the build tools fetch or rebuild them on the next "
+         "build.",
+         buildCaches.front(), true, Mode::children, buildCaches},
         {"iosDeviceSupport",
-         "iOS Device Support",
-         "Debug symbols for iOS versions of previously connected devices.",
-         paths::appending(xcode, "iOS DeviceSupport"),
+         "Debug Symbols",
+         "Debug information downloaded by debuggers \u2014 fetched again when needed.",
+         debugSymbols,
          true,
          Mode::children,
-         {}},
+         {debugSymbols}},
         {"xcodeArchives",
-         "Xcode Archives",
-         "Archived app builds \u2014 keep these while you still submit updates.",
-         paths::appending(xcode, "Archives"),
+         "Android Emulators",
+         "Virtual devices and their disks \u2014 keep the ones you still test on.",
+         emulators,
          false,
          Mode::children,
-         {}},
+         {emulators}},
         {"downloadInstallers",
          "Old Installers",
          "Disk images and installer packages left in Downloads.",
          folders::downloads(),
          false,
          Mode::installers,
-         {}},
+         {folders::downloads()}},
     };
 }
 
@@ -104,6 +121,11 @@ SmartScanResult DirectoryTalliskService::smartScan(const SmartScanProgressCallba
     // The whole walk, folder sizing included, holds the executor.
     const std::scoped_lock executor{executor_};
     const std::vector<SmartDefinition> definitions = smartDefinitions();
+    const auto isPlaceOfItsOwn = [&definitions](const std::string& path) {
+        return std::ranges::any_of(definitions, [&path](const SmartDefinition& definition) {
+            return std::ranges::find(definition.searched, path) != definition.searched.end();
+        });
+    };
     const auto total = static_cast<std::int64_t>(definitions.size());
     SmartScanResult result;
     for (std::size_t index = 0; index < definitions.size(); ++index) {
@@ -115,7 +137,11 @@ SmartScanResult DirectoryTalliskService::smartScan(const SmartScanProgressCallba
         std::vector<SmartScanItem> items;
         switch (definition.mode) {
         case SmartDefinition::Mode::children:
-            items = enumerateChildren(definition.root, stop);
+            for (const std::string& folder : definition.searched) {
+                std::ranges::move(enumerateChildren(folder, stop), std::back_inserter(items));
+            }
+            // A place inside another (the debuggers' symbols among the caches) is listed once, as itself.
+            std::erase_if(items, [&](const SmartScanItem& item) { return isPlaceOfItsOwn(item.path); });
             break;
         case SmartDefinition::Mode::installers:
             items = enumerateInstallers(definition.root);
@@ -188,6 +214,8 @@ DirectoryTalliskService::findLogs(const std::vector<std::string>& folders, std::
                 continue;
             }
             std::vector<std::pair<std::string, bool>> below;
+            logfiles::DatabaseJournals journals;
+            listing.forEach([&journals](const folderwalk::Entry& entry) { journals.noteEntry(entry.name); });
             listing.forEach([&](const folderwalk::Entry& entry) {
                 if (stop.stop_requested() || entry.type == folderwalk::EntryType::symbolicLink) {
                     return;
@@ -200,7 +228,7 @@ DirectoryTalliskService::findLogs(const std::vector<std::string>& folders, std::
                     return;
                 }
                 if (!isFolder && (entry.type != folderwalk::EntryType::regularFile ||
-                                  !logfiles::isLogFileName(entry.name))) {
+                                  !logfiles::isLogFileName(entry.name) || journals.isJournal(entry.name))) {
                     return;
                 }
                 const auto status = statEntry(entry);

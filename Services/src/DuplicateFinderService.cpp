@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -108,6 +109,19 @@ private:
     std::int64_t hashed_ = 0;
     std::mutex mutex_;
 };
+
+std::string unopenedRootMessage(const std::string& root) {
+    const std::string quoted = "\u201C" + root + "\u201D";
+    struct stat status {};
+    if (::stat(root.c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? "The folder " + quoted + " does not exist."
+                                                   : "The folder " + quoted + " cannot be read.";
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return quoted + " is not a folder.";
+    }
+    return "The folder " + quoted + " cannot be read: you do not have permission to open it.";
+}
 
 std::size_t componentCount(std::string_view path) {
     std::size_t count = 0;
@@ -482,8 +496,13 @@ DuplicateCandidateTable walkCandidates(const std::vector<std::string>& roots,
     for (const std::string& root : roots) {
         throwIfStopRequested(stop);
         table.beginRoot();
-        if (walk.walk(root, table) == folderwalk::Outcome::stopped) {
+        const folderwalk::Outcome outcome = walk.walk(root, table);
+        if (outcome == folderwalk::Outcome::stopped) {
             throw CancellationError{};
+        }
+        // A folder that was never read holds no duplicates only in appearance.
+        if (outcome == folderwalk::Outcome::unopenedRoot) {
+            throw Error{unopenedRootMessage(root)};
         }
     }
     table.finishWalk();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace sorvane {
 namespace {
@@ -114,21 +115,158 @@ TEST_F(DirectoryTalliskFixture, StoppedOverviewStillGivesThreeCategories) {
 
 TEST_F(DirectoryTalliskFixture, SmartDefinitionsFollowTheUserFolders) {
     const auto definitions = service_.smartDefinitions();
-    std::vector<std::pair<std::string, std::string>> roots;
+    using Mode = DirectoryTalliskService::SmartDefinition::Mode;
+    struct Row {
+        std::string key;
+        std::string label;
+        bool isSafe;
+        Mode mode;
+        std::vector<std::string> searched;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
     for (const auto& definition : definitions) {
-        roots.emplace_back(definition.key, definition.root);
+        EXPECT_EQ(definition.root, definition.searched.front()) << definition.key;
+        rows.push_back(
+            {definition.key, definition.label, definition.isSafe, definition.mode, definition.searched});
     }
-    const std::string xcode = path("Library/Developer/Xcode");
-    EXPECT_THAT(roots, ElementsAre(std::pair{std::string{"userCaches"}, path(caches)},
-                                   std::pair{std::string{"appLogs"}, path(state)},
-                                   std::pair{std::string{"xcodeDerivedData"}, xcode + "/DerivedData"},
-                                   std::pair{std::string{"iosDeviceSupport"}, xcode + "/iOS DeviceSupport"},
-                                   std::pair{std::string{"xcodeArchives"}, xcode + "/Archives"},
-                                   std::pair{std::string{"downloadInstallers"}, path(downloads)}));
-    EXPECT_EQ(definitions[0].detail, "Temporary app caches \u2014 apps rebuild these automatically.");
-    EXPECT_EQ(definitions[1].mode, DirectoryTalliskService::SmartDefinition::Mode::logs);
-    EXPECT_EQ(definitions[1].searched, (std::vector{path(state), path(caches)}));
-    EXPECT_EQ(definitions[5].mode, DirectoryTalliskService::SmartDefinition::Mode::installers);
+    const std::vector<Row> expected{
+        {"userCaches", "User Caches", true, Mode::children, {path(caches)}},
+        {"appLogs", "Application Logs", true, Mode::logs, {path(state), path(caches)}},
+        {"xcodeDerivedData",
+         "Build Caches",
+         true,
+         Mode::children,
+         {path(".gradle/caches"), path(".m2/repository"), path(".cargo/registry"), path(".npm/_cacache"),
+          path("go/pkg/mod"), path(".nuget/packages")}},
+        {"iosDeviceSupport", "Debug Symbols", true, Mode::children, {path(in(caches, "debuginfod_client"))}},
+        {"xcodeArchives", "Android Emulators", false, Mode::children, {path(".android/avd")}},
+        {"downloadInstallers", "Old Installers", false, Mode::installers, {path(downloads)}},
+    };
+    EXPECT_EQ(rows, expected);
+    const std::vector<std::string> details{
+        "Temporary app caches \u2014 apps rebuild these automatically.",
+        "Diagnostic logs written by installed apps.",
+        "Downloaded dependencies and build outputs \u2014 the build tools fetch or rebuild them on the next "
+        "build.",
+        "Debug information downloaded by debuggers \u2014 fetched again when needed.",
+        "Virtual devices and their disks \u2014 keep the ones you still test on.",
+        "Disk images and installer packages left in Downloads.",
+    };
+    for (std::size_t index = 0; index < details.size(); ++index) {
+        EXPECT_EQ(definitions.at(index).detail, details[index]);
+    }
+}
+
+// The developer places of a Linux machine, each listed by the top-level entries of its folders.
+TEST_F(DirectoryTalliskFixture, DeveloperPlacesListTheEntriesOfTheirFolders) {
+    write(".gradle/caches/modules-2/files", std::string(4000, 'g'));
+    write(".gradle/caches/transforms-3/x", std::string(1000, 't'));
+    write(".gradle/daemon/8.5/log", std::string(9000, 'd')); // not a cache of downloads
+    write(".m2/repository/org/lib.jar", std::string(2000, 'm'));
+    write("go/pkg/mod/cache/download/x.zip", std::string(500, 'o'));
+    write(in(caches, "debuginfod_client/0abc/debuginfo"), std::string(3000, 's'));
+    write(in(caches, "fontconfig/x"), std::string(100, 'f'));
+    write(".android/avd/Pixel_7.avd/userdata.img", std::string(6000, 'a'));
+    write(".android/avd/Pixel_7.ini", std::string(50, 'i'));
+
+    const auto result = service_.smartScan({}, {});
+    std::map<std::string, std::vector<std::string>> listed;
+    for (const SmartScanCategory& category : result.categories) {
+        for (const SmartScanItem& item : category.items) {
+            listed[category.label].push_back(item.path);
+        }
+    }
+    const std::map<std::string, std::vector<std::string>> expected{
+        {"Build Caches",
+         {path(".gradle/caches/modules-2"), path(".m2/repository/org"), path(".gradle/caches/transforms-3"),
+          path("go/pkg/mod/cache")}},
+        {"Debug Symbols", {path(in(caches, "debuginfod_client/0abc"))}},
+        // Listed as a place of its own, not among the caches.
+        {"User Caches", {path(in(caches, "fontconfig"))}},
+        {"Android Emulators", {path(".android/avd/Pixel_7.avd"), path(".android/avd/Pixel_7.ini")}},
+    };
+    EXPECT_EQ(listed, expected);
+    EXPECT_THAT(keys(result),
+                ElementsAre("xcodeDerivedData", "xcodeArchives", "iosDeviceSupport", "userCaches"));
+    EXPECT_EQ(result.safeBytes(), 7500U + 3000U + 100U);
+}
+
+TEST_F(DirectoryTalliskFixture, OldInstallersAreThePackagesOfEitherSystem) {
+    struct Entry {
+        const char* name;
+        bool listed;
+    };
+    const Entry entries[] = {
+        {"tool_1.0_amd64.deb", true},
+        {"tool-1.0.x86_64.rpm", true},
+        {"Tool.AppImage", true},
+        {"app.flatpak", true},
+        {"app.flatpakref", true},
+        {"tool_12.snap", true},
+        {"driver.run", true},
+        {"Setup.DMG", true},
+        {"old.pkg", true},
+        {"disk.iso", true},
+        {"notes.txt", false},
+        {"source.tar.gz", false},
+        {"appimage", false},
+        {"run.sh", false},
+    };
+    for (const Entry& entry : entries) {
+        write(in(downloads, entry.name), std::string(100, 'x'));
+    }
+    const auto items = DirectoryTalliskService::enumerateInstallers(path(downloads));
+    std::set<std::string> listed;
+    for (const SmartScanItem& item : items) {
+        EXPECT_EQ(item.category, FileCategory::diskImages) << item.name;
+        listed.insert(item.name);
+    }
+    std::set<std::string> expected;
+    for (const Entry& entry : entries) {
+        if (entry.listed) {
+            expected.insert(entry.name);
+        }
+    }
+    EXPECT_EQ(listed, expected);
+}
+
+// $XDG_CACHE_HOME set to the home folder must not make the user's files safe caches, nor git's logs
+// application logs.
+TEST_F(DirectoryTalliskFixture, ACachesFolderOfTheHomeItselfIsNotTaken) {
+    testsupport::ScopedEnvironment environment;
+    environment.set("XDG_CACHE_HOME", path().c_str());
+    environment.set("XDG_STATE_HOME", path().c_str());
+    write("Documents/letter.txt", std::string(500, 'l'));
+    write("src/project/.git/logs/HEAD", std::string(300, 'h'));
+    write(in(caches, "app/data"), std::string(200, 'c'));
+    const auto result = service_.smartScan({}, {});
+    ASSERT_THAT(keys(result), ElementsAre("userCaches"));
+    ASSERT_EQ(result.categories[0].items.size(), 1U);
+    EXPECT_EQ(result.categories[0].items[0].path, path(in(caches, "app")));
+}
+
+// A database's journal named *.log is its data, not a log.
+TEST_F(DirectoryTalliskFixture, DatabaseJournalsAreNoLogs) {
+    const std::string leveldb = in(caches, "chromium/Default/Local Storage/leveldb");
+    write(leveldb + "/000003.log", std::string(400, 'j'));
+    write(leveldb + "/CURRENT", "MANIFEST-000001\n");
+    write(leveldb + "/MANIFEST-000001", std::string(40, 'm'));
+    const std::string kafka = in(state, "kafka/orders-0");
+    write(kafka + "/00000000000000000000.log", std::string(400, 'k'));
+    write(kafka + "/00000000000000000000.index", std::string(40, 'i'));
+    write(in(state, "app/session.log"), std::string(100, 's'));
+    write(in(state, "app/00000000000000000000.log"), std::string(100, 'n')); // no index beside it
+
+    const auto result = service_.smartScan({}, {});
+    const auto logs = std::ranges::find(result.categories, std::string{"appLogs"}, &SmartScanCategory::key);
+    ASSERT_NE(logs, result.categories.end());
+    std::set<std::string> listed;
+    for (const SmartScanItem& item : logs->items) {
+        listed.insert(item.path);
+    }
+    EXPECT_EQ(listed, (std::set<std::string>{path(in(state, "app/session.log")),
+                                             path(in(state, "app/00000000000000000000.log"))}));
 }
 
 TEST_F(DirectoryTalliskFixture, SmartScanListsPlacesLargestFirst) {
@@ -236,7 +374,7 @@ TEST_F(DirectoryTalliskFixture, FoldersAreSizedAndLinksLeftOut) {
     write(in(caches, "Viewer.app/Contents/x"), std::string(400, 'x'));
     write("elsewhere/big", std::string(100'000, 'x'));
     std::filesystem::create_symlink(path("elsewhere"), path(in(caches, "link")));
-    write("Library/Developer/Xcode/Archives/App 1.xcarchive/Info.plist", std::string(50, 'p'));
+    write(".android/avd/Pixel.avd/config.ini", std::string(50, 'p'));
 
     const auto result = service_.smartScan({}, {});
     EXPECT_THAT(keys(result), ElementsAre("userCaches", "xcodeArchives"));
@@ -296,7 +434,7 @@ TEST_F(DirectoryTalliskFixture, WhatAMoveFreesCountsTheBytesOnDisk) {
 
 TEST_F(DirectoryTalliskFixture, CancellingDuringThePlacesFailsTheWalk) {
     write(in(caches, "a"), std::string(10, 'a'));
-    write("Library/Developer/Xcode/DerivedData/Build/x", std::string(10, 'x'));
+    write(".gradle/caches/modules-2/x", std::string(10, 'x'));
     std::stop_source stop;
     EXPECT_THROW(static_cast<void>(service_.smartScan(
                      [&](const SmartScanProgress& progress) {

@@ -324,6 +324,40 @@ TEST_F(DuplicateFinderFiles, UnreadableFoldersAndFilesAreSkipped) {
     EXPECT_TRUE(skipped);
 }
 
+// A folder that was never read must not read as one without duplicates.
+TEST_F(DuplicateFinderFiles, AFolderThatCannotBeSearchedFailsWithWhatIsWrong) {
+    write("file.txt", "x");
+    write("Locked/a.txt", "y");
+    std::filesystem::permissions(path("Locked"), std::filesystem::perms::none);
+    const auto message = [](const std::string& root) -> std::string {
+        try {
+            static_cast<void>(scanWithoutProgress({root}));
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "no failure";
+    };
+    const bool failed = testsupport::runUnprivileged(path(), [&] {
+        const std::pair<std::string, std::string> cases[] = {
+            {path("Videos"), "The folder \u201C" + path("Videos") + "\u201D does not exist."},
+            {path("file.txt/inner"), "The folder \u201C" + path("file.txt/inner") + "\u201D does not exist."},
+            {path("file.txt"), "\u201C" + path("file.txt") + "\u201D is not a folder."},
+            {path("Locked"), "The folder \u201C" + path("Locked") +
+                                 "\u201D cannot be read: you do not have permission to open it."},
+        };
+        bool allAsExpected = true;
+        for (const auto& [root, expected] : cases) {
+            const std::string found = message(root);
+            EXPECT_EQ(found, expected);
+            allAsExpected = allAsExpected && found == expected;
+        }
+        // The folder around them is searched as before.
+        return allAsExpected && message(path()) == "no failure";
+    });
+    std::filesystem::permissions(path("Locked"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(failed);
+}
+
 TEST_F(DuplicateFinderFiles, HardLinksAreOneFileNotTwoCopies) {
     const std::string copy = bytes(4000, 4);
     write("a/original.bin", copy);
@@ -345,7 +379,7 @@ TEST_F(DuplicateFinderFiles, HardLinksAreOneFileNotTwoCopies) {
 
     // Searched alone, "a" holds one file; with "b", the link's other name lies outside the folders:
     // moving the copy found under "b" would free nothing.
-    const auto outside = scanWithoutProgress({path("b"), path("c")});
+    const auto outside = scanWithoutProgress({path("b")});
     EXPECT_TRUE(outside.groups.empty());
     write("c/copy.bin", copy);
     ASSERT_EQ(::link(path("c/copy.bin").c_str(), path("elsewhere.bin").c_str()), 0);

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sorvane {
@@ -76,8 +78,6 @@ constexpr std::array<DeveloperPattern, 40> developerPatterns{{
 // The standard markers, each a plain substring test on the lower-cased path.
 constexpr std::array<std::string_view, 2> trashMarkers{"/.trash/", "/.trashes/"};
 constexpr std::array<std::string_view, 1> cacheMarkers{"/library/caches/"};
-constexpr std::array<std::string_view, 4> temporaryMarkers{"/private/tmp/", "/tmp/", "/temporaryitems/",
-                                                           "/var/folders/"};
 // Images that belong to a virtual machine, a simulator, an SDK or an app's own data.
 constexpr std::array<std::string_view, 6> internalImageMarkers{
     "/library/application support/", "/library/developer/",        "/library/android/sdk/",
@@ -242,7 +242,6 @@ struct Markers {
     Mask anyDeveloper = 0;
     Mask trash = index.bits(trashMarkers);
     Mask caches = index.bits(cacheMarkers);
-    Mask temporary = index.bits(temporaryMarkers);
     Mask internalImage = index.bits(internalImageMarkers);
     Mask standaloneImage = index.bits(standaloneImageMarkers);
     Mask downloads = index.bits(downloadsMarkers);
@@ -344,10 +343,21 @@ bool isBrowserCachePath(std::string_view lowerPath) {
     });
 }
 
+// The temporary folders are told by where a path lies, not by what its folders are called: an entry
+// directly inside one of them (by path prefix, case and all, as the file system compares names) is a
+// temporary file, taken whole. A folder merely named "tmp" (~/work/tmp) is none, and neither is
+// anything below an entry: a scan that starts inside a temporary entry looks at that entry's own files.
+bool isTemporaryEntry(std::string_view path, std::span<const std::string> temporaryFolders) {
+    return std::ranges::any_of(temporaryFolders, [path](std::string_view folder) {
+        return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/' &&
+               path.find('/', folder.size() + 1) == std::string_view::npos;
+    });
+}
+
 // `lowerPath` is the node's path lower-cased; the extension of its last component is read from it.
 // The first test that holds decides.
-std::optional<CleanupRuleID> ruleID(const Markers& all, std::string_view lowerPath,
-                                    DeveloperRules developer) {
+std::optional<CleanupRuleID> ruleID(const Markers& all, std::string_view lowerPath, DeveloperRules developer,
+                                    bool isTemporary) {
     const MarkerIndex::Hits hits = all.index.find(lowerPath);
     const auto has = [&hits](Mask mask) { return (hits.anywhere & mask) != 0; };
     if (developer == DeveloperRules::included && has(all.anyDeveloper)) {
@@ -363,7 +373,7 @@ std::optional<CleanupRuleID> ruleID(const Markers& all, std::string_view lowerPa
         return isBrowserCachePath(lowerPath) ? CleanupRuleID::browserCaches
                                              : CleanupRuleID::applicationCaches;
     }
-    if (has(all.temporary) || isOneOf(extension, temporaryExtensions)) {
+    if (isTemporary || isOneOf(extension, temporaryExtensions)) {
         return CleanupRuleID::temporaryFiles;
     }
     // An image that is not standalone falls through: it is no archive, so only Downloads or logs can take it.
@@ -387,25 +397,65 @@ constexpr std::size_t ruleCount = RawValues<CleanupRuleID>::table.size();
 
 using CandidatesByRule = std::array<std::vector<CleanupCandidate>, ruleCount>;
 
+// What a folder's entries say of the .log files among them (sorvane/core/LogFiles.h), read once per
+// folder and only for a folder that holds a log file.
+class JournalsByFolder {
+public:
+    [[nodiscard]] bool isJournal(const TreeNode& folder, std::string_view logName) {
+        auto [found, isNew] = folders_.try_emplace(&folder);
+        if (isNew) {
+            for (const TreeNode& entry : folder.childSpan()) {
+                if (entry.isGathered()) {
+                    found->second.noteUnknownEntries();
+                } else {
+                    found->second.noteEntry(entry.name);
+                }
+            }
+        }
+        return found->second.isJournal(logName);
+    }
+
+private:
+    std::unordered_map<const TreeNode*, logfiles::DatabaseJournals> folders_;
+};
+
 // A matching node is taken whole and its children are not visited, so no candidate lies inside another.
-// A gathered "Smaller items" node is never a candidate: its path names the whole folder.
-CandidatesByRule collectCandidates(const TreeNode& root, DeveloperRules developer) {
+// A gathered "Smaller items" node is never a candidate: its path names the whole folder. Depth first,
+// parent before children, without recursion: trees can be deeper than the stack.
+CandidatesByRule collectCandidates(const TreeNode& root, DeveloperRules developer,
+                                   std::span<const std::string> temporaryFolders) {
     const Markers& all = markers();
     CandidatesByRule grouped;
+    JournalsByFolder journals;
     std::string lowerPath;
-    walkTree(root, [&](const TreeNode& node, std::size_t) {
-        if (node.isGathered()) {
-            return false;
+    struct Visit {
+        const TreeNode* node;
+        const TreeNode* parent; // none for the scanned folder, which is never a temporary entry
+    };
+    std::vector<Visit> pending{{&root, nullptr}};
+    while (!pending.empty()) {
+        const auto [node, parent] = pending.back();
+        pending.pop_back();
+        if (node->isGathered()) {
+            continue;
         }
         lowerPath.clear();
-        text::appendLowercased(node.path, lowerPath);
-        const auto rule = ruleID(all, lowerPath, developer);
-        if (!rule) {
-            return true;
+        text::appendLowercased(node->path, lowerPath);
+        auto rule = ruleID(all, lowerPath, developer,
+                           parent != nullptr && isTemporaryEntry(node->path, temporaryFolders));
+        if (rule == CleanupRuleID::logs && parent != nullptr && node->kind == NodeKind::file &&
+            journals.isJournal(*parent, node->name)) {
+            rule.reset();
         }
-        grouped[static_cast<std::size_t>(*rule)].push_back(CleanupCandidate::of(node));
-        return false;
-    });
+        if (rule) {
+            grouped[static_cast<std::size_t>(*rule)].push_back(CleanupCandidate::of(*node));
+            continue;
+        }
+        const auto children = node->childSpan();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            pending.push_back({&*child, node});
+        }
+    }
     return grouped;
 }
 
@@ -413,7 +463,7 @@ CandidatesByRule collectCandidates(const TreeNode& root, DeveloperRules develope
 
 std::vector<CleanupRecommendation> CleanupEngine::recommendations(const TreeNode& root,
                                                                   DeveloperRules developer) const {
-    CandidatesByRule grouped = collectCandidates(root, developer);
+    CandidatesByRule grouped = collectCandidates(root, developer, temporaryFolders);
     std::vector<CleanupRecommendation> found;
     const auto recommend = [&](const std::vector<CleanupRule>& rules) {
         for (const CleanupRule& rule : rules) {

@@ -1,6 +1,7 @@
 #include <sorvane/core/LogFiles.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace sorvane::logfiles {
 namespace {
@@ -44,6 +45,43 @@ bool isLogFileName(std::string_view name) {
 
 bool isLogFolderName(std::string_view name) {
     return equalsIgnoringCase(name, "log") || equalsIgnoringCase(name, "logs");
+}
+
+namespace {
+
+bool isNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The name without the suffix, or nothing when it does not end in it.
+std::optional<std::string_view> stemBefore(std::string_view name, std::string_view suffix) {
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) {
+        return std::nullopt;
+    }
+    return name.substr(0, name.size() - suffix.size());
+}
+
+} // namespace
+
+void DatabaseJournals::noteEntry(std::string_view name) {
+    if (name == "CURRENT") {
+        hasCurrent_ = true;
+    } else if (name.starts_with("MANIFEST-")) {
+        hasManifest_ = true;
+    } else if (const auto stem = stemBefore(name, ".index"); stem && isNumber(*stem)) {
+        indexStems_.emplace_back(*stem);
+    }
+}
+
+bool DatabaseJournals::isJournal(std::string_view logName) const {
+    if (!endsWithIgnoringCase(logName, ".log") || logName.size() == 4) {
+        return false;
+    }
+    if (hasCurrent_ && hasManifest_) {
+        return true;
+    }
+    const std::string_view stem = logName.substr(0, logName.size() - 4);
+    return isNumber(stem) && (entriesUnknown_ || std::ranges::find(indexStems_, stem) != indexStems_.end());
 }
 
 } // namespace sorvane::logfiles

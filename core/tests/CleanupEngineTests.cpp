@@ -65,7 +65,6 @@ TEST(CleanupEngine, ClassifiesByPathAndExtension) {
         {"/data/docker.raw", on, CleanupRuleID::dockerData},
         {"/data/docker.raw/inner", on, std::nullopt},
         {"/Users/u/.docker/config", on, CleanupRuleID::dockerData},
-        {"/private/tmp/x", off, CleanupRuleID::temporaryFiles},
         {"/Users/u/work/session.TMP", off, CleanupRuleID::temporaryFiles},
         {"/Users/u/Downloads/setup.dmg", off, CleanupRuleID::diskImages},
         {"/Users/u/Downloads/photos.zip", off, CleanupRuleID::archives},
@@ -261,6 +260,94 @@ TEST(CleanupEngine, AGatheredNodeIsNeverACandidate) {
     EXPECT_TRUE(engine().recommendations(gathered, DeveloperRules::included).empty());
     EXPECT_TRUE(CleanupCandidate::of(gathered).isAggregate);
     EXPECT_FALSE(CleanupCandidate::of(fileNode("/home/u/Downloads/old/a.iso")).isAggregate);
+}
+
+// The rule found for `entry`, alone in the scanned folder `scanned`.
+std::optional<CleanupRuleID> ruleOfEntry(const CleanupEngine& engine, const std::string& scanned,
+                                         const std::string& entry) {
+    const auto found =
+        engine.recommendations(folderNode(scanned, {fileNode(entry, 10)}), DeveloperRules::excluded);
+    if (found.empty()) {
+        return std::nullopt;
+    }
+    EXPECT_EQ(found[0].candidates().front().path, entry);
+    return found[0].id();
+}
+
+TEST(CleanupEngine, TemporaryFilesAreTheEntriesOfTheTemporaryFolders) {
+    const CleanupEngine withOwnFolder{CleanupRule::defaults(),
+                                      CleanupRule::developerDefaults(),
+                                      {"/tmp", "/var/tmp", "/home/u/.local/tmp"}};
+    struct Case {
+        const char* scanned;
+        const char* entry;
+        std::optional<CleanupRuleID> expected;
+    };
+    const Case cases[] = {
+        {"/tmp", "/tmp/session-1", CleanupRuleID::temporaryFiles},
+        {"/var/tmp", "/var/tmp/build", CleanupRuleID::temporaryFiles},
+        {"/home/u/.local/tmp", "/home/u/.local/tmp/x", CleanupRuleID::temporaryFiles}, // $TMPDIR
+        {"/var", "/var/tmp", std::nullopt}, // the folder itself is not one of its entries
+        // Folders merely named like a temporary folder.
+        {"/home/u/work/tmp", "/home/u/work/tmp/project", std::nullopt},
+        {"/home/u/tmp", "/home/u/tmp/a", std::nullopt},
+        {"/private/tmp", "/private/tmp/x", std::nullopt},
+        {"/srv/var/tmp", "/srv/var/tmp/x", std::nullopt},
+        {"/tmpfiles", "/tmpfiles/x", std::nullopt},
+        {"/TMP", "/TMP/x", std::nullopt},
+        // Inside an entry (a checkout under /tmp) the other rules hold as anywhere else.
+        {"/tmp/checkout", "/tmp/checkout/src", std::nullopt},
+        {"/tmp/checkout/home/Downloads", "/tmp/checkout/home/Downloads/notes.txt", CleanupRuleID::downloads},
+        {"/tmp/checkout/home/.cache", "/tmp/checkout/home/.cache/app", CleanupRuleID::applicationCaches},
+        // The extensions still count anywhere.
+        {"/home/u/work", "/home/u/work/session.tmp", CleanupRuleID::temporaryFiles},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ruleOfEntry(withOwnFolder, c.scanned, c.entry), c.expected) << c.entry;
+    }
+    // $TMPDIR counts only for the engine given it.
+    EXPECT_EQ(ruleOfEntry(engine(), "/home/u/.local/tmp", "/home/u/.local/tmp/x"), std::nullopt);
+
+    // The scanned folder is never a candidate itself, even when it is an entry of /var/tmp.
+    const TreeNode scanned = folderNode("/var/tmp/build", {fileNode("/var/tmp/build/a.o", 5)});
+    EXPECT_TRUE(engine().recommendations(scanned, DeveloperRules::included).empty());
+}
+
+TEST(CleanupEngine, DatabaseJournalsAreNoLogs) {
+    struct Case {
+        const char* log;
+        std::vector<std::string> neighbours;
+        bool smallEntriesGathered;
+        bool isLog;
+    };
+    const Case cases[] = {
+        {"000003.log", {"CURRENT", "LOCK", "LOG", "MANIFEST-000001"}, false, false},    // LevelDB
+        {"000012.LOG", {"CURRENT", "MANIFEST-000009", "OPTIONS-000011"}, false, false}, // RocksDB
+        {"000003.log", {"CURRENT", "LOCK"}, false, true},
+        {"000003.log", {"MANIFEST-000001"}, false, true},
+        {"00000000000000000000.log",
+         {"00000000000000000000.index", "00000000000000000000.timeindex"},
+         false,
+         false}, // Kafka
+        {"00000000000000000000.log", {"00000000000000001000.index"}, false, true},
+        {"server.log", {"server.index"}, false, true},
+        {"000003.log", {"LOCK"}, true, false}, // CURRENT and MANIFEST may be among the gathered entries
+        {"server.log", {"LOCK"}, true, true},
+        {"install.log", {"README"}, false, true},
+    };
+    const std::string folder = "/home/u/.config/chromium/Default/Local Storage/leveldb";
+    for (const Case& c : cases) {
+        std::vector<TreeNode> entries{fileNode(folder + "/" + c.log, 4'000'000)};
+        for (const std::string& name : c.neighbours) {
+            entries.push_back(fileNode(folder + "/" + name, 16));
+        }
+        if (c.smallEntriesGathered) {
+            entries.push_back(smallerItemsOf(folder, 200));
+        }
+        const auto found =
+            engine().recommendations(folderNode(folder, std::move(entries)), DeveloperRules::included);
+        EXPECT_EQ(!found.empty(), c.isLog) << c.log;
+    }
 }
 
 TEST(CleanupEngine, WalksVeryDeepTreesWithoutRecursion) {

@@ -55,6 +55,47 @@ TEST(CleanupRule, TablesHoldEveryIdentityOnceInDeclarationOrder) {
     EXPECT_EQ(developer[9].title, "Maven Repository Cache");
 }
 
+TEST(CleanupRule, EachRuleHasItsTitleAndRiskLevel) {
+    using enum CleanupRiskLevel;
+    struct Expected {
+        CleanupRuleID id;
+        std::string_view title;
+        CleanupRiskLevel risk;
+    };
+    const Expected expected[] = {
+        {CleanupRuleID::trash, "Trash", low},
+        {CleanupRuleID::browserCaches, "Browser Caches", low},
+        {CleanupRuleID::applicationCaches, "Application Caches", medium},
+        {CleanupRuleID::temporaryFiles, "Temporary Files", medium},
+        {CleanupRuleID::diskImages, "Disk Images", low},
+        {CleanupRuleID::archives, "Archives", medium},
+        {CleanupRuleID::downloads, "Downloads", high},
+        {CleanupRuleID::logs, "Log Files", low},
+        {CleanupRuleID::xcodeDerivedData, "Xcode DerivedData", low},
+        {CleanupRuleID::xcodeArchives, "Xcode Archives", high},
+        {CleanupRuleID::xcodeSimulators, "Xcode Simulators", high},
+        {CleanupRuleID::dockerData, "Docker Data", high},
+        {CleanupRuleID::homebrewCache, "Homebrew Cache", low},
+        {CleanupRuleID::nodePackageCaches, "Node Package Caches", medium},
+        {CleanupRuleID::pythonPackageCaches, "Python Package Caches", medium},
+        {CleanupRuleID::cargoCache, "Cargo Cache", medium},
+        {CleanupRuleID::gradleCache, "Gradle Cache", medium},
+        {CleanupRuleID::mavenCache, "Maven Repository Cache", medium},
+        {CleanupRuleID::cocoapodsCache, "CocoaPods Cache", medium},
+        {CleanupRuleID::flutterCache, "Flutter Cache", medium},
+        {CleanupRuleID::androidStudioCache, "Android Studio Cache", medium},
+    };
+    std::vector<CleanupRule> rules = CleanupRule::defaults();
+    const auto developer = CleanupRule::developerDefaults();
+    rules.insert(rules.end(), developer.begin(), developer.end());
+    ASSERT_EQ(rules.size(), std::size(expected));
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+        EXPECT_EQ(rules[index].id, expected[index].id) << index;
+        EXPECT_EQ(rules[index].title, expected[index].title) << index;
+        EXPECT_EQ(rules[index].riskLevel, expected[index].risk) << rules[index].title;
+    }
+}
+
 TEST(CleanupRule, AdviceFollowsTheIdentityAlone) {
     const CleanupRule renamed{CleanupRuleID::downloads, "Anything", "Else", CleanupRiskLevel::low, true};
     EXPECT_EQ(renamed.recommendedAction(),

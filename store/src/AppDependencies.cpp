@@ -4,6 +4,7 @@
 #include <sorvane/services/RustScannerClient.h>
 #include <sorvane/services/ScannerProcessController.h>
 #include <sorvane/services/platform/DBusNotifier.h>
+#include <sorvane/services/platform/StandardFolders.h>
 #include <sorvane/store/AppDependencies.h>
 
 #include <stdexcept>
@@ -35,7 +36,8 @@ AppDependencies buildLive(const AppDependencies::Desktop& desktop) {
     live.scanner = std::make_shared<RustScannerClient>(std::make_shared<ScannerProcessController>());
     live.history = std::make_shared<ScanHistoryStore>(ScanHistoryStore::defaultBaseURL());
     live.cleanupEngine =
-        std::make_shared<const CleanupEngine>(CleanupRule::defaults(), CleanupRule::developerDefaults());
+        std::make_shared<const CleanupEngine>(CleanupRule::defaults(), CleanupRule::developerDefaults(),
+                                              platform::StandardFolders::temporaryFolders());
     live.volumeProvider = std::make_shared<LiveMountedVolumeProvider>();
     live.directoryTallisk = std::make_shared<DirectoryTalliskService>();
     live.duplicateFinder = std::make_shared<DuplicateFinderService>();

@@ -423,6 +423,17 @@ TEST_F(DuplicateJobTests, APresetOrAChosenFolderBecomesTheRoots) {
     EXPECT_EQ(store->duplicateRoots(), std::vector<std::string>{(items / "deeper").string()});
 }
 
+// A folder that is not there was not searched: that is a failure, never "No duplicates found".
+TEST_F(DuplicateJobTests, APresetFolderThatDoesNotExistFails) {
+    makeStore();
+    const std::string missing = (items / "Videos").string();
+    store->startDuplicatePreset(missing);
+    ASSERT_TRUE(spinUntil([&] { return !store->duplicateScanTask(); }));
+    EXPECT_EQ(store->duplicateError(), "The folder \u201C" + missing + "\u201D does not exist.");
+    EXPECT_FALSE(store->duplicateResult());
+    EXPECT_TRUE(notifier->posted.empty());
+}
+
 TEST_F(DuplicateJobTests, TheSelectedAndWastedBytesStayEqualToARecountOverEverySequenceOfEdits) {
     // Beside the two sets: a copy of a file with two names, which frees nothing unless it is kept.
     writeFile(items / "links" / "copy.bin", std::string(700, 'c'));

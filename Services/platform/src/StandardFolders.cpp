@@ -1,45 +1,40 @@
+#include <sorvane/core/CleanupEngine.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
 #include <sorvane/core/UserFolders.h>
 #include <sorvane/services/platform/StandardFolders.h>
+#include <sorvane/services/platform/UserDirs.h>
+
+#include <algorithm>
 
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 
 namespace sorvane::platform::StandardFolders {
 namespace {
 
-std::string xdgFolder(const char* variable, std::string_view fallbackBelowHome) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] == '/') {
-        return paths::standardized(value);
+// Whatever lies in the caches and state folders is offered as safe to remove, so a folder named by
+// the environment is taken only where it cannot hold the user's own files: never the home folder or
+// one above it, never a user folder (Documents, …) or one holding it.
+bool holdsOnlyApplicationData(std::string_view folder) {
+    const std::string homeFolder = home();
+    if (paths::isSameOrDescendant(homeFolder, folder)) {
+        return false;
     }
-    return paths::appending(home(), fallbackBelowHome);
+    return std::ranges::none_of(
+        UserDirs::allFolders(homeFolder, UserDirs::configFolder(homeFolder)),
+        [folder](const std::string& userFolder) { return paths::isSameOrDescendant(userFolder, folder); });
 }
 
-// XDG_DOWNLOAD_DIR from user-dirs.dirs: a line `XDG_DOWNLOAD_DIR="$HOME/Downloads"`.
-std::string configuredDownloads() {
-    std::ifstream file{paths::appending(xdgFolder("XDG_CONFIG_HOME", ".config"), "user-dirs.dirs")};
-    std::string line;
-    constexpr std::string_view key = "XDG_DOWNLOAD_DIR=";
-    while (std::getline(file, line)) {
-        std::string_view entry = text::trimmed(line);
-        if (!entry.starts_with(key)) {
-            continue;
-        }
-        entry.remove_prefix(key.size());
-        if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') {
-            entry = entry.substr(1, entry.size() - 2);
-        }
-        if (entry.starts_with("$HOME")) {
-            return paths::standardized(home() + std::string{entry.substr(5)});
-        }
-        if (entry.starts_with("/")) {
-            return paths::standardized(entry);
+std::string applicationDataFolder(const char* variable, std::string_view fallbackBelowHome) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        std::string folder = paths::standardized(value);
+        if (holdsOnlyApplicationData(folder)) {
+            return folder;
         }
     }
-    return {};
+    return paths::appending(home(), fallbackBelowHome);
 }
 
 } // namespace
@@ -53,11 +48,23 @@ std::string realHome() {
 }
 
 std::string caches() {
-    return xdgFolder("XDG_CACHE_HOME", ".cache");
+    return applicationDataFolder("XDG_CACHE_HOME", ".cache");
 }
 
 std::string state() {
-    return xdgFolder("XDG_STATE_HOME", ".local/state");
+    return applicationDataFolder("XDG_STATE_HOME", ".local/state");
+}
+
+std::vector<std::string> temporaryFolders() {
+    std::vector<std::string> folders = systemTemporaryFolders;
+    const char* value = std::getenv("TMPDIR");
+    if (value != nullptr && value[0] == '/') {
+        std::string folder = paths::standardized(value);
+        if (holdsOnlyApplicationData(folder) && std::ranges::find(folders, folder) == folders.end()) {
+            folders.push_back(std::move(folder));
+        }
+    }
+    return folders;
 }
 
 std::vector<std::string> logSearchFolders() {
@@ -72,9 +79,14 @@ std::string trash() {
     return paths::appending(applicationSupport(), "Trash/files");
 }
 
+std::vector<UserDirs::Folder> userFolders() {
+    const std::string homeFolder = home();
+    return UserDirs::standardFolders(homeFolder, UserDirs::configFolder(homeFolder));
+}
+
 std::string downloads() {
-    std::string configured = configuredDownloads();
-    return configured.empty() ? paths::appending(home(), "Downloads") : configured;
+    const auto folders = userFolders();
+    return std::ranges::find(folders, "DOWNLOAD", &UserDirs::Folder::key)->path;
 }
 
 } // namespace sorvane::platform::StandardFolders

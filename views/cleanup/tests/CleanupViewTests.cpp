@@ -63,7 +63,7 @@ protected:
         const CleanupEngine engine{CleanupRule::defaults(), CleanupRule::developerDefaults()};
         // The rules must see the fixture's own folders, not the temporary folder holding them.
         EXPECT_TRUE(engine.recommendations(dir(folder.string(), {}), DeveloperRules::excluded).empty())
-            << folder << " is itself taken by a cleanup rule; run the tests with TMPDIR outside /tmp";
+            << folder << " is itself taken by a cleanup rule";
         return engine.recommendations(root, DeveloperRules::excluded);
     }
 

@@ -6,6 +6,7 @@
 #include <sorvane/core/Format.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/Text.h>
+#include <sorvane/services/platform/UserDirs.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
 namespace sorvane::DuplicateFinderModel {
@@ -57,10 +58,10 @@ std::string startMessage(const std::optional<std::string>& error) {
                  : "Start with Downloads. Matching files are verified with SHA-256; one copy always stays.";
 }
 
-std::vector<Preset> presets(const std::string& home) {
+std::vector<Preset> presets(const std::string& home, const std::string& configFolder) {
     std::vector<Preset> list;
-    for (const char* name : {"Downloads", "Desktop", "Documents", "Pictures", "Movies", "Music"}) {
-        list.push_back(Preset{name, paths::appending(home, name)});
+    for (platform::UserDirs::Folder& folder : platform::UserDirs::standardFolders(home, configFolder)) {
+        list.push_back(Preset{std::move(folder.title), std::move(folder.path)});
     }
     return list;
 }

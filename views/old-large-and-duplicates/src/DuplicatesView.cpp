@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <sorvane/services/platform/UserDirs.h>
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/TrashConfirmation.h>
@@ -221,7 +222,9 @@ QWidget* DuplicatesView::makeStart() {
     startMessage_->setObjectName(QStringLiteral("startMessage"));
     startMessage_->setWordWrap(true);
     stack->addWidget(startMessage_);
-    auto* tiles = new DuplicatePresetGrid(DuplicateFinderModel::presets(realHomeDirectoryURL()));
+    const std::string home = realHomeDirectoryURL();
+    auto* tiles =
+        new DuplicatePresetGrid(DuplicateFinderModel::presets(home, platform::UserDirs::configFolder(home)));
     connect(tiles, &DuplicatePresetGrid::presetChosen, this,
             [this](const std::string& path) { store_.startDuplicatePreset(path); });
     stack->addWidget(tiles);

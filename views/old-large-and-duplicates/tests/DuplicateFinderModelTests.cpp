@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,14 +103,31 @@ TEST(DuplicateFinderModel, StartStateAndPresets) {
               "Start with Downloads. Matching files are verified with SHA-256; one copy always stays.");
     EXPECT_EQ(model::startTitle(std::string{"Disk gone"}), "Duplicate scan failed");
     EXPECT_EQ(model::startMessage(std::string{"Disk gone"}), "Disk gone");
-    const auto presets = model::presets("/home/ann");
-    ASSERT_EQ(presets.size(), 6U);
-    EXPECT_EQ(presets.front(), (model::Preset{"Downloads", "/home/ann/Downloads"}));
-    EXPECT_EQ(presets.back(), (model::Preset{"Music", "/home/ann/Music"}));
     EXPECT_EQ(model::noDuplicatesDescription(std::nullopt),
               "No byte-for-byte duplicates were found in this location.");
     EXPECT_EQ(model::noDuplicatesDescription(std::string{"Moved 2 duplicate files to Trash."}),
               "Moved 2 duplicate files to Trash.");
+}
+
+TEST(DuplicateFinderModel, PresetsAreTheUserFolders) {
+    const std::vector<model::Preset> defaults{
+        {"Downloads", "/home/ann/Downloads"}, {"Desktop", "/home/ann/Desktop"},
+        {"Documents", "/home/ann/Documents"}, {"Pictures", "/home/ann/Pictures"},
+        {"Videos", "/home/ann/Videos"},       {"Music", "/home/ann/Music"}};
+    EXPECT_EQ(model::presets("/home/ann", "/nonexistent-config"), defaults);
+
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / "sorvane-presets-config";
+    std::filesystem::create_directories(config);
+    std::ofstream{config / "user-dirs.dirs"} << "XDG_DOWNLOAD_DIR=\"$HOME/T\u00e9l\u00e9chargements\"\n"
+                                                "XDG_VIDEOS_DIR=\"$HOME/Vid\u00e9os\"\n"
+                                                "XDG_MUSIC_DIR=\"/srv/music\"\n";
+    const auto french = model::presets("/home/ann", config.string());
+    std::filesystem::remove_all(config);
+    ASSERT_EQ(french.size(), 6U);
+    EXPECT_EQ(french[0], (model::Preset{"Downloads", "/home/ann/T\u00e9l\u00e9chargements"}));
+    EXPECT_EQ(french[1], defaults[1]);
+    EXPECT_EQ(french[4], (model::Preset{"Videos", "/home/ann/Vid\u00e9os"}));
+    EXPECT_EQ(french[5], (model::Preset{"Music", "/srv/music"}));
 }
 
 TEST(DuplicateFinderModel, SelectedGroupFallsBackToTheFirstSet) {

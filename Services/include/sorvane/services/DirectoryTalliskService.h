@@ -36,7 +36,7 @@ public:
     // One Smart Scan place.
     struct SmartDefinition {
         enum class Mode {
-            children,   // every visible top-level entry, with its size
+            children,   // every visible top-level entry of each of `searched`, with its size
             installers, // only installer files directly inside the folder
             logs,       // the log files and log folders anywhere below `searched`, each taken whole
         };
@@ -46,7 +46,7 @@ public:
         std::string root;
         bool isSafe = false;
         Mode mode = Mode::children;
-        std::vector<std::string> searched; // `logs` only: the folders searched, `root` first
+        std::vector<std::string> searched; // the folders listed or searched, `root` first
 
         friend bool operator==(const SmartDefinition&, const SmartDefinition&) = default;
     };

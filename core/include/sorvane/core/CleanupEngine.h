@@ -8,6 +8,7 @@
 #include <sorvane/core/ScanResult.h>
 #include <sorvane/core/TreeNode.h>
 
+#include <string>
 #include <vector>
 
 namespace sorvane {
@@ -16,13 +17,20 @@ namespace sorvane {
 // developer cache inside Library/Caches becomes a developer candidate instead of an application cache.
 enum class DeveloperRules { excluded, included };
 
+// The system's own temporary folders, whose entries are temporary files.
+inline const std::vector<std::string> systemTemporaryFolders{"/tmp", "/var/tmp"};
+
 struct CleanupEngine {
     std::vector<CleanupRule> standardRules;
     std::vector<CleanupRule> developerRules;
+    // Standardized absolute paths; the user's own ($TMPDIR) is added by whoever builds the engine.
+    std::vector<std::string> temporaryFolders;
 
-    CleanupEngine(std::vector<CleanupRule> rules, std::vector<CleanupRule> developerRules)
+    CleanupEngine(std::vector<CleanupRule> rules, std::vector<CleanupRule> developerRules,
+                  std::vector<std::string> temporaryFolders = systemTemporaryFolders)
         : standardRules(std::move(rules))
-        , developerRules(std::move(developerRules)) {}
+        , developerRules(std::move(developerRules))
+        , temporaryFolders(std::move(temporaryFolders)) {}
 
     // The recommendations for the tree under `root`, the root itself classified first.
     [[nodiscard]] std::vector<CleanupRecommendation> recommendations(const TreeNode& root,

@@ -45,8 +45,9 @@ struct Preset {
     std::string path;
     friend bool operator==(const Preset&, const Preset&) = default;
 };
-// The preset folders, in the order the tiles show them, inside `home`.
-[[nodiscard]] std::vector<Preset> presets(const std::string& home);
+// The preset folders, in the order the tiles show them: the user folders of `home` as
+// `configFolder`/user-dirs.dirs names them (platform::UserDirs), each titled by its kind.
+[[nodiscard]] std::vector<Preset> presets(const std::string& home, const std::string& configFolder);
 
 // The no-duplicates description: the report of this screen's own last move, else the fixed text.
 [[nodiscard]] std::string noDuplicatesDescription(const std::optional<std::string>& ownReport);
