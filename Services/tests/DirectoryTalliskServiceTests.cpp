@@ -189,7 +189,10 @@ TEST_F(DirectoryTalliskFixture, DeveloperPlacesListTheEntriesOfTheirFolders) {
     EXPECT_EQ(listed, expected);
     EXPECT_THAT(keys(result),
                 ElementsAre("xcodeDerivedData", "xcodeArchives", "iosDeviceSupport", "userCaches"));
-    EXPECT_EQ(result.safeBytes(), 7500U + 3000U + 100U);
+    EXPECT_EQ(result.safeBytes(),
+              allocated({".gradle/caches/modules-2/files", ".gradle/caches/transforms-3/x",
+                         ".m2/repository/org/lib.jar", "go/pkg/mod/cache/download/x.zip",
+                         in(caches, "debuginfod_client/0abc/debuginfo"), in(caches, "fontconfig/x")}));
 }
 
 TEST_F(DirectoryTalliskFixture, OldInstallersAreThePackagesOfEitherSystem) {
