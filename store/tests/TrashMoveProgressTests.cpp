@@ -20,17 +20,12 @@ protected:
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         makeStore();
     }
-    // Queues `count` new files as a screen does, with the nodes they are now.
+    // Queues `count` new files as a screen does.
     std::vector<fs::path> queueFiles(int count) {
+        auto queued = queuedNewFiles(items, count);
         std::vector<fs::path> paths;
-        std::vector<DeletionQueueItem> queued;
-        for (int i = 0; i < count; ++i) {
-            const fs::path path = items / ("file " + std::to_string(i) + ".log");
-            writeFile(path, "x");
-            CleanupCandidate candidate{path.string(), path.filename().string(), 1, 1, FileCategory::other,
-                                       NodeKind::file};
-            queued.push_back(DeletionQueueItem{candidate, {}, FileIdentity::at(path.string())});
-            paths.push_back(path);
+        for (const auto& item : queued) {
+            paths.emplace_back(item.path);
         }
         store->setDeletionQueue(DeletionQueue{std::move(queued)});
         return paths;
@@ -98,14 +93,9 @@ TEST_F(TrashMoveProgressTests, EachMovesReportBelongsToTheScreenThatStartedIt) {
     };
 
     // The queue's move, with a failure, as the Old & Large review makes it.
-    queueFiles(1);
-    writeFile(items / "gone.log", "x");
-    CleanupCandidate gone{(items / "gone.log").string(), "gone.log",    1, 1,
-                          FileCategory::other,           NodeKind::file};
-    auto queued = store->deletionQueue().items();
-    queued.push_back(DeletionQueueItem{gone, {}, FileIdentity::at(gone.path)});
+    auto queued = queuedNewFiles(items, 2);
+    fs::remove(queued[1].path);
     store->setDeletionQueue(DeletionQueue{std::move(queued)});
-    fs::remove(items / "gone.log");
     store->moveDeletionQueueToTrash();
     ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
     heldBy(TrashMoveOrigin::deletionQueue);

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <PressAcross.h>
 #include <StoreTestSupport.h>
-#include <sorvane/core/FileIdentity.h>
 #include <TrashHome.h>
 #include <filesystem>
 #include <functional>
@@ -399,26 +399,17 @@ TEST_F(DuplicatesViewTests, CopiesWithOtherNamesSayWhyTheyFreeNothing) {
 TEST_F(DuplicatesViewTests, WhileAnotherScreensMoveRunsTheMoveButtonTakesNoPressAndItsReportStaysThere) {
     writeSets();
     search();
-    std::vector<DeletionQueueItem> queued;
-    for (int i = 0; i < 2000; ++i) {
-        const auto queuedPath = items / "queued" / ("old " + std::to_string(i) + ".log");
-        writeFile(queuedPath, "q");
-        queued.push_back(
-            DeletionQueueItem{CleanupCandidate{queuedPath.string(), queuedPath.filename().string(), 1, 1,
-                                               FileCategory::other, NodeKind::file},
-                              {},
-                              FileIdentity::at(queuedPath.string())});
-    }
+    auto queued = queuedNewFiles(items / "queued", 2000);
     // One queued file is gone by the move: the review's report names a failure.
-    fs::remove(items / "queued" / "old 0.log");
+    fs::remove(items / "queued" / "queued 0.log");
     store->setDeletionQueue(DeletionQueue{std::move(queued)});
     auto* move = child<QAbstractButton>("moveToTrash");
     ASSERT_TRUE(move->isEnabled());
 
-    QTest::mousePress(move, Qt::LeftButton, {}, move->rect().center());
-    store->moveDeletionQueueToTrash();
-    EXPECT_FALSE(move->isEnabled());
-    QTest::mouseRelease(move, Qt::LeftButton, {}, move->rect().center());
+    pressAcross(move, [&] {
+        store->moveDeletionQueueToTrash();
+        EXPECT_FALSE(move->isEnabled());
+    });
     EXPECT_FALSE(view->showingTrashConfirmation());
     EXPECT_FALSE(shown("trashMoveProgress"));
 
@@ -426,7 +417,7 @@ TEST_F(DuplicatesViewTests, WhileAnotherScreensMoveRunsTheMoveButtonTakesNoPress
     QCoreApplication::processEvents();
     EXPECT_TRUE(move->isEnabled());
     ASSERT_TRUE(store->deletionQueueMessage());
-    EXPECT_EQ(store->deletionQueueMessage()->rfind("Moved 1999 items. Failed: old 0.log", 0), 0U);
+    EXPECT_EQ(store->deletionQueueMessage()->rfind("Moved 1999 items. Failed: queued 0.log", 0), 0U);
     EXPECT_EQ(text("cleanupCaption"),
               QStringLiteral("One copy of every set always stays. Removed copies go to Trash."));
 }

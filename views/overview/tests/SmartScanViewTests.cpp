@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <PressAcross.h>
 #include <StoreTestSupport.h>
 #include <TrashHome.h>
 #include <sorvane/core/Paths.h>
@@ -253,31 +254,18 @@ SmartScanResult realCaches(const std::filesystem::path& folder, int count) {
     return SmartScanResult{{caches}, {}};
 }
 
-// Queues `count` real files, so that moving the queue runs for a while.
-void queueRealFiles(ScanStore& store, const std::filesystem::path& folder, int count) {
-    std::vector<DeletionQueueItem> queued;
-    for (int i = 0; i < count; ++i) {
-        const auto path = folder / ("queued " + std::to_string(i) + ".log");
-        writeFile(path, "q");
-        queued.push_back(DeletionQueueItem{CleanupCandidate{path.string(), path.filename().string(), 1, 1,
-                                                            FileCategory::other, NodeKind::file},
-                                           {},
-                                           FileIdentity::at(path.string())});
-    }
-    store.setDeletionQueue(DeletionQueue{std::move(queued)});
-}
-
 TEST_F(SmartScanViewTests, WhileAnotherScreensMoveRunsTheMoveButtonTakesNoPressAndShowsNoOtherReport) {
     runToResult(sampleResult());
-    queueRealFiles(*store, TrashHome::instance().freshFolder("smart-scan-view-busy"), 2000);
+    store->setDeletionQueue(
+        DeletionQueue{queuedNewFiles(TrashHome::instance().freshFolder("smart-scan-view-busy"), 2000)});
     auto* move = child<QPushButton>("moveToTrash");
     ASSERT_TRUE(move->isEnabled());
 
     // The move starts between the press and the release: the release confirms nothing.
-    QTest::mousePress(move, Qt::LeftButton, {}, move->rect().center());
-    store->moveDeletionQueueToTrash();
-    EXPECT_FALSE(move->isEnabled());
-    QTest::mouseRelease(move, Qt::LeftButton, {}, move->rect().center());
+    pressAcross(move, [&] {
+        store->moveDeletionQueueToTrash();
+        EXPECT_FALSE(move->isEnabled());
+    });
     EXPECT_FALSE(view->showingTrashConfirmation());
     // Another screen's move: no progress of it here.
     EXPECT_FALSE(child<QLabel>("trashMoveProgress")->isVisible());
