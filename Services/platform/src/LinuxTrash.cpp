@@ -11,6 +11,7 @@
 #include <gio/gio.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/platform/Trash.h>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <optional>
 #include <unordered_map>
 
 namespace sorvane::platform::Trash {
@@ -48,8 +48,8 @@ constexpr std::string_view infoSuffix = ".trashinfo";
     throw Error(std::strerror(error));
 }
 
-// `name` with `number` put in before its first "." (not a leading one), as GIO names a taken name's
-// next entry: "archive.2.tar.gz", "notes.3", ".2.profile".
+// `name` with `number` put in before its first "." that does not lead it, in the manner of GIO's
+// entries for a taken name: "archive.2.tar.gz", "notes.3", ".profile.2".
 std::string numberedName(const std::string& name, unsigned number) {
     const std::size_t dot = name.find('.', 1);
     const std::string tag = "." + std::to_string(number);
