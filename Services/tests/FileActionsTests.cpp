@@ -1,6 +1,9 @@
 #include "support/FakeScanner.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 #include <sorvane/core/Error.h>
 #include <sorvane/services/FileActions.h>
@@ -80,6 +83,79 @@ TEST_F(FileActionsTest, ItemsOfTheSameNameGetPlacesOfTheirOwn) {
     }
     EXPECT_NE(locations[0], locations[1]);
     EXPECT_NE(locations[1], locations[2]);
+}
+
+// The info file of an entry in the home's Trash: "Path" and "DeletionDate" of its one group.
+std::map<std::string, std::string> infoOf(const fs::path& entry) {
+    const fs::path info =
+        entry.parent_path().parent_path() / "info" / (entry.filename().string() + ".trashinfo");
+    std::ifstream in{info};
+    std::map<std::string, std::string> keys;
+    std::string line;
+    std::getline(in, line);
+    keys["group"] = line;
+    while (std::getline(in, line)) {
+        const auto equals = line.find('=');
+        keys[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
+    }
+    return keys;
+}
+
+TEST_F(FileActionsTest, EachEntryRecordsWhereItsItemCameFrom) {
+    struct Case {
+        std::string folder;
+        std::string name;
+        std::string recordedPath; // below the items folder, escaped as a URI path
+    };
+    const std::vector<Case> cases{
+        {"a", "photo.jpg", "a/photo.jpg"},
+        {"b", "photo.jpg", "b/photo.jpg"}, // the same name from another folder
+        {"c", "with space & 100%.txt", "c/with%20space%20%26%20100%25.txt"},
+        {"d", "caf\xe9 \xff.bin", "d/caf%E9%20%FF.bin"}, // not UTF-8
+    };
+    std::set<std::string> entries;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recordedPath);
+        const fs::path item = items / c.folder / c.name;
+        fs::create_directories(item.parent_path());
+        testfolders::writeText(item, c.folder);
+        const auto location = moveAsSeen(item);
+        ASSERT_TRUE(location.has_value());
+        EXPECT_TRUE(entries.insert(*location).second) << "two items share " << *location;
+        EXPECT_EQ(testsupport::readFile(*location), c.folder);
+        const auto info = infoOf(*location);
+        EXPECT_EQ(info.at("group"), "[Trash Info]");
+        EXPECT_EQ(info.at("Path"), items.string() + "/" + c.recordedPath); // a plain temporary folder
+        EXPECT_THAT(info.at("DeletionDate"),
+                    ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    }
+}
+
+// A full Trash: entries of the item's name (also one left without its info file) are never replaced,
+// and the item gets a free name of its own.
+TEST_F(FileActionsTest, AMoveIntoAFullTrashTakesAFreeNameAndReplacesNothing) {
+    const fs::path trash = home->path() / "data" / "Trash";
+    fs::create_directories(trash / "files");
+    fs::create_directories(trash / "info");
+    const auto numbered = [](int n) {
+        return n == 1 ? std::string{"clip.mov"} : "clip." + std::to_string(n) + ".mov";
+    };
+    for (int n = 1; n <= 3000; ++n) {
+        testfolders::writeText(trash / "files" / numbered(n), "old " + std::to_string(n));
+        if (n != 3000) {
+            testfolders::writeText(trash / "info" / (numbered(n) + ".trashinfo"),
+                                   "[Trash Info]\nPath=/old\n");
+        }
+    }
+    testfolders::writeText(items / "clip.mov", "new");
+    const auto location = moveAsSeen(items / "clip.mov");
+    ASSERT_TRUE(location.has_value());
+    EXPECT_EQ(testsupport::readFile(*location), "new");
+    EXPECT_EQ(infoOf(*location).at("Path"), (items / "clip.mov").string());
+    for (int n = 1; n <= 3000; ++n) {
+        ASSERT_EQ(testsupport::readFile(trash / "files" / numbered(n)), "old " + std::to_string(n)) << n;
+    }
+    fs::remove_all(trash);
 }
 
 TEST_F(FileActionsTest, AMissingItemFailsWithThePlatformsMessage) {

@@ -9,6 +9,7 @@
 
 #include "../TimingApplication.h"
 #include "../BenchSmoke.h"
+#include "../TemporaryHome.h"
 #include "QuietDependencies.h"
 
 #include <QCoreApplication>
@@ -36,19 +37,8 @@ namespace fs = std::filesystem;
 const int queuedFiles = bench::sized(5000, 5);
 const int folderFiles = bench::sized(100'000, 5);
 
-// A home of its own, so the Trash filled here is thrown away with it. GIO reads HOME once, so this
-// is set before anything is trashed.
 const fs::path& home() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "sorvane-bench-trash-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        ::setenv("HOME", pattern.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (fs::path{pattern} / "data").c_str(), 1);
-        return fs::path{pattern};
-    }();
-    return folder;
+    return bench::temporaryHome();
 }
 
 using TimingApplication = bench::TimingApplication<QCoreApplication>;
@@ -224,11 +214,5 @@ BENCHMARK(BM_MoveFolderOnOtherFileSystem)
 } // namespace sorvane
 
 int main(int argc, char** argv) {
-    (void)sorvane::home();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(sorvane::home(), ignored);
-    return 0;
+    return sorvane::bench::runInTemporaryHome(argc, argv);
 }

@@ -114,7 +114,21 @@ void ScanStore::setFilter(ScanFilter filter) {
     assign(filter_, std::move(filter), &ScanStore::filterChanged);
 }
 void ScanStore::setDeletionQueueMessage(std::optional<std::string> message) {
+    // The same text from another screen is news to both screens.
+    const bool ownerChanged =
+        deletionQueueMessage_ && deletionQueueMessageOrigin_ != TrashMoveOrigin::deletionQueue;
+    deletionQueueMessageOrigin_ = TrashMoveOrigin::deletionQueue;
+    if (ownerChanged && message == deletionQueueMessage_) {
+        Q_EMIT deletionQueueMessageChanged();
+        return;
+    }
     assign(deletionQueueMessage_, std::move(message), &ScanStore::deletionQueueMessageChanged);
+}
+void ScanStore::reportTrashMove(std::string report, TrashMoveOrigin origin) {
+    // Every move's report is news, also when it reads as the last one did.
+    deletionQueueMessageOrigin_ = origin;
+    modify(deletionQueueMessage_, &ScanStore::deletionQueueMessageChanged,
+           [&](std::optional<std::string>& message) { message = std::move(report); });
 }
 void ScanStore::setSection(AppSection section) {
     assign(section_, section, &ScanStore::sectionChanged);

@@ -8,6 +8,7 @@
 #include <sorvane/core/Paths.h>
 #include <sorvane/store/ScanStore.h>
 #include <algorithm>
+#include <chrono>
 #include <span>
 #include <string_view>
 #include <unordered_set>
@@ -73,21 +74,49 @@ void ScanStore::queueCleanupRecommendation(const CleanupRecommendation& recommen
     queueCandidates(recommendation.candidates());
 }
 
-void ScanStore::queueCandidates(std::span<const CleanupCandidate> candidates) {
-    // One listing of the processes and one new queue serve every candidate: queueing thousands one
-    // by one would copy the queue once per candidate. Queued paths keep their items (the first wins).
-    const std::vector<std::string> running = runningApplications_->applicationPaths();
-    std::vector<DeletionQueueItem> items = deletionQueue_.items();
-    std::vector<std::string> refusals;
+ScanStore::QueuedBatch ScanStore::queuedBatch(std::span<const CleanupCandidate> candidates,
+                                              const std::vector<std::string>& running) {
+    QueuedBatch batch;
     for (const auto& candidate : candidates) {
-        if (auto item = queuedItem(candidate, running, refusals)) {
-            items.push_back(std::move(*item));
+        if (auto item = queuedItem(candidate, running, batch.refusals)) {
+            batch.items.push_back(std::move(*item));
         }
     }
+    return batch;
+}
+
+void ScanStore::addToQueue(QueuedBatch batch) {
+    // One new queue serves the whole batch: queueing thousands one by one would copy the queue once
+    // per candidate. Queued paths keep their items (the first wins).
+    std::vector<DeletionQueueItem> items = deletionQueue_.items();
+    std::ranges::move(batch.items, std::back_inserter(items));
     setDeletionQueue(DeletionQueue{std::move(items)});
     // What was refused must still be seen after the others were queued.
-    setDeletionQueueMessage(
-        refusals.empty() ? std::nullopt : std::optional<std::string>{trashmoves::firstFailures(refusals)});
+    setDeletionQueueMessage(batch.refusals.empty()
+                                ? std::nullopt
+                                : std::optional<std::string>{trashmoves::firstFailures(batch.refusals)});
+}
+
+void ScanStore::queueCandidates(std::span<const CleanupCandidate> candidates) {
+    addToQueue(queuedBatch(candidates, runningApplications_->applicationPaths()));
+}
+
+void ScanStore::queueCleanupCandidates(std::vector<CleanupCandidate> candidates) {
+    // Listing the running programs reads all of /proc, and each candidate's checks read the disk:
+    // both happen once for the batch, on a worker.
+    const TaskHandle job = TaskHandle::make();
+    runJob<QueuedBatch>(
+        job,
+        [running = runningApplications_, candidates = std::move(candidates)](std::stop_token) {
+            return queuedBatch(candidates, running->applicationPaths());
+        },
+        [](ScanStore& store, std::optional<QueuedBatch> batch, std::exception_ptr error) {
+            if (batch) {
+                store.addToQueue(std::move(*batch));
+            } else if (auto message = failureMessage(error)) {
+                store.setDeletionQueueMessage(std::move(message));
+            }
+        });
 }
 
 void ScanStore::setDeletionQueue(DeletionQueue queue) {
@@ -126,30 +155,55 @@ void ScanStore::moveDeletionQueueToTrash() {
             {paths::unescapedPath(item.path), item.name, item.identity, trashmoves::SeenAt::queued});
         queued.push_back(item.path);
     }
-    moveInBackground([requests = std::move(requests)](
-                         std::stop_token stop) { return trashmoves::moveAll(requests, stop); },
-                     [queued = std::move(queued)](ScanStore& store, trashmoves::TrashOutcome outcome) {
-                         // Everything that failed stays queued, with what was queued while the move ran;
-                         // what moved leaves the queue and every other list.
-                         std::vector<std::string> moved;
-                         for (std::size_t i = 0; i < queued.size(); ++i) {
-                             if (trashmoves::wasMoved(outcome, i)) {
-                                 moved.push_back(paths::unescapedPath(queued[i]));
-                             }
-                         }
-                         store.forgetMovedItems(moved);
-                         store.setDeletionQueueMessage(
-                             trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
-                                                        trashmoves::FailureWording::countAndNoun));
-                     });
+    const std::size_t total = requests.size();
+    moveInBackground(
+        TrashMoveOrigin::deletionQueue, total,
+        [requests = std::move(requests)](std::stop_token stop, const trashmoves::MoveProgress& progress) {
+            return trashmoves::moveAll(requests, std::move(stop), progress);
+        },
+        [queued = std::move(queued)](ScanStore& store, trashmoves::TrashOutcome outcome) {
+            // Everything that failed stays queued, with what was queued while the move ran;
+            // what moved leaves the queue and every other list.
+            std::vector<std::string> moved;
+            for (std::size_t i = 0; i < queued.size(); ++i) {
+                if (trashmoves::wasMoved(outcome, i)) {
+                    moved.push_back(paths::unescapedPath(queued[i]));
+                }
+            }
+            store.forgetMovedItems(moved);
+            store.reportTrashMove(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
+                                                             trashmoves::FailureWording::countAndNoun),
+                                  TrashMoveOrigin::deletionQueue);
+        });
 }
 
-void ScanStore::moveInBackground(std::function<trashmoves::TrashOutcome(std::stop_token)> work,
+void ScanStore::moveInBackground(TrashMoveOrigin origin, std::size_t total, TrashMoveWork work,
                                  std::function<void(ScanStore&, trashmoves::TrashOutcome)> apply) {
     const TaskHandle job = TaskHandle::make();
+    trashMoveOrigin_ = origin;
+    setTrashMoveProgress(TrashMoveProgress{0, total});
     setTrashMoveTask(job);
+    // Tens of thousands of moves a minute: the screen hears of them a few times a second, and of the
+    // last one at once.
+    auto report = [this, job, last = std::chrono::steady_clock::time_point{}](std::size_t done,
+                                                                              std::size_t of) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (done != of && now - last < std::chrono::milliseconds{100}) {
+            return;
+        }
+        last = now;
+        post([job, progress = TrashMoveProgress{done, of}](ScanStore& store) {
+            if (store.trashMoveTask_ == job) {
+                store.setTrashMoveProgress(progress);
+            }
+        });
+    };
     runJob<trashmoves::TrashOutcome>(
-        job, std::move(work),
+        job,
+        [work = std::move(work), report = std::move(report)](std::stop_token stop) mutable {
+            const std::function<void(std::size_t, std::size_t)> progress = std::ref(report);
+            return work(std::move(stop), progress);
+        },
         [job, apply = std::move(apply)](ScanStore& store, std::optional<trashmoves::TrashOutcome> outcome,
                                         std::exception_ptr error) {
             if (store.trashMoveTask_ != job) {
@@ -165,9 +219,20 @@ void ScanStore::moveInBackground(std::function<trashmoves::TrashOutcome(std::sto
                     outcome->failures.emplace_back(failure.what());
                 }
             }
+            store.setTrashMoveProgress(std::nullopt);
             store.setTrashMoveTask(std::nullopt);
             apply(store, std::move(*outcome));
         });
+}
+
+void ScanStore::cancelTrashMove() {
+    if (trashMoveTask_) {
+        trashMoveTask_->cancel();
+    }
+}
+
+void ScanStore::setTrashMoveProgress(std::optional<TrashMoveProgress> progress) {
+    assign(trashMoveProgress_, std::move(progress), &ScanStore::trashMoveProgressChanged);
 }
 
 void ScanStore::setTrashMoveTask(std::optional<TaskHandle> task) {

@@ -95,8 +95,13 @@ struct ChosenCopies {
 // On the worker: each group's keeper is checked, then its chosen copies move, each only while it is
 // still the file that was hashed and never when it is the keeper's own node under another path. The
 // outcome has one entry per chosen copy, in order.
-trashmoves::TrashOutcome moveCopies(const std::vector<ChosenCopies>& chosen, const std::stop_token& stop) {
+trashmoves::TrashOutcome moveCopies(const std::vector<ChosenCopies>& chosen, const std::stop_token& stop,
+                                    const trashmoves::MoveProgress& progress) {
     trashmoves::TrashOutcome outcome;
+    std::size_t total = 0;
+    for (const auto& entry : chosen) {
+        total += entry.copies.size();
+    }
     for (const auto& entry : chosen) {
         if (stop.stop_requested()) {
             break;
@@ -108,6 +113,7 @@ trashmoves::TrashOutcome moveCopies(const std::vector<ChosenCopies>& chosen, con
             continue;
         }
         for (const auto& copy : entry.copies) {
+            progress(outcome.moved.size(), total);
             bool moved = false;
             if (copy.seen && copy.seen->isSameNode(std::get<FileIdentity>(keeper))) {
                 outcome.failures.push_back(copy.name + ": the same file as the keeper");
@@ -117,6 +123,9 @@ trashmoves::TrashOutcome moveCopies(const std::vector<ChosenCopies>& chosen, con
             outcome.moved.push_back(moved);
             outcome.movedCount += moved ? 1 : 0;
         }
+    }
+    if (outcome.moved.size() == total) {
+        progress(total, total);
     }
     return outcome;
 }
@@ -345,20 +354,24 @@ void ScanStore::moveSelectedDuplicatesToTrash() {
             chosen.push_back(std::move(entry));
         }
     }
-    auto work = [chosen = std::move(chosen)](std::stop_token stop) { return moveCopies(chosen, stop); };
-    moveInBackground(
-        std::move(work), [copies = std::move(copies)](ScanStore& store, trashmoves::TrashOutcome outcome) {
-            std::vector<std::string> moved;
-            for (std::size_t i = 0; i < copies.size(); ++i) {
-                if (trashmoves::wasMoved(outcome, i)) {
-                    moved.push_back(copies[i]);
-                }
-            }
-            store.forgetMovedItems(moved);
-            store.setDeletionQueueMessage(trashmoves::outcomeMessage(
-                moved.size(), "duplicate file", outcome.failures, trashmoves::FailureWording::countOnly));
-            store.refreshDashboard();
-        });
+    auto work = [chosen = std::move(chosen)](std::stop_token stop, const trashmoves::MoveProgress& progress) {
+        return moveCopies(chosen, stop, progress);
+    };
+    moveInBackground(TrashMoveOrigin::duplicates, copies.size(), std::move(work),
+                     [copies = std::move(copies)](ScanStore& store, trashmoves::TrashOutcome outcome) {
+                         std::vector<std::string> moved;
+                         for (std::size_t i = 0; i < copies.size(); ++i) {
+                             if (trashmoves::wasMoved(outcome, i)) {
+                                 moved.push_back(copies[i]);
+                             }
+                         }
+                         store.forgetMovedItems(moved);
+                         store.reportTrashMove(
+                             trashmoves::outcomeMessage(moved.size(), "duplicate file", outcome.failures,
+                                                        trashmoves::FailureWording::countOnly),
+                             TrashMoveOrigin::duplicates);
+                         store.refreshDashboard();
+                     });
 }
 
 void ScanStore::applyMovedDuplicates(const std::unordered_set<std::string>& moved) {

@@ -91,20 +91,25 @@ void ScanStore::moveSelectedSmartItemsToTrash() {
             }
         }
     }
-    auto work = [chosen](std::stop_token stop) { return trashmoves::moveAll(chosen, stop); };
-    moveInBackground(std::move(work), [chosen](ScanStore& store, trashmoves::TrashOutcome outcome) {
-        std::vector<std::string> moved;
-        for (std::size_t i = 0; i < chosen.size(); ++i) {
-            if (trashmoves::wasMoved(outcome, i)) {
-                moved.push_back(chosen[i].path);
-            }
-        }
-        store.forgetMovedItems(moved);
-        store.setDeletionQueueMessage(trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
-                                                                 trashmoves::FailureWording::countOnly));
-        store.startSmartScan();
-        store.refreshDashboard();
-    });
+    auto work = [chosen](std::stop_token stop, const trashmoves::MoveProgress& progress) {
+        return trashmoves::moveAll(chosen, std::move(stop), progress);
+    };
+    moveInBackground(TrashMoveOrigin::smartScan, chosen.size(), std::move(work),
+                     [chosen](ScanStore& store, trashmoves::TrashOutcome outcome) {
+                         std::vector<std::string> moved;
+                         for (std::size_t i = 0; i < chosen.size(); ++i) {
+                             if (trashmoves::wasMoved(outcome, i)) {
+                                 moved.push_back(chosen[i].path);
+                             }
+                         }
+                         store.forgetMovedItems(moved);
+                         store.reportTrashMove(
+                             trashmoves::outcomeMessage(outcome.movedCount, "item", outcome.failures,
+                                                        trashmoves::FailureWording::countOnly),
+                             TrashMoveOrigin::smartScan);
+                         store.startSmartScan();
+                         store.refreshDashboard();
+                     });
 }
 
 void ScanStore::setSmartScanTask(std::optional<TaskHandle> task) {

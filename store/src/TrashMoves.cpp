@@ -48,7 +48,8 @@ bool moveToTrash(const TrashRequest& request, std::vector<std::string>& failures
     return false;
 }
 
-TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token stop) {
+TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token stop,
+                     const MoveProgress& progress) {
     std::vector<std::string> keys;
     keys.reserve(requests.size());
     for (const auto& request : requests) {
@@ -76,10 +77,15 @@ TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token 
     outcome.moved.assign(requests.size(), false);
     std::vector<std::optional<std::string>> failureOf(requests.size());
     std::unordered_set<std::string_view> moved;
+    std::size_t done = 0;
     for (const std::size_t i : order) {
+        if (progress) {
+            progress(done, order.size());
+        }
         if (stop.stop_requested()) {
             break;
         }
+        ++done;
         bool gone = depth[i] > 0 && ancestorsIn(keys[i], moved) > 0;
         if (!gone) {
             std::vector<std::string> failed;
@@ -95,6 +101,9 @@ TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token 
             ++outcome.movedCount;
             moved.insert(keys[i]);
         }
+    }
+    if (progress && done == order.size()) {
+        progress(done, order.size());
     }
     for (std::size_t i = 0; i < requests.size(); ++i) {
         outcome.moved[i] = outcome.moved[first.at(keys[i])];

@@ -4,6 +4,7 @@
 #include <sorvane/core/FileIdentity.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -41,11 +42,16 @@ struct TrashOutcome {
     std::vector<std::string> failures; // "<name>: <description>"
 };
 
+// Told, on the moving thread, how many of a batch's items are done (moved, failed or gone with their
+// folder) before each item and once at the end: (0, total) first, (total, total) last unless stopped.
+using MoveProgress = std::function<void(std::size_t done, std::size_t total)>;
+
 // Moves each chosen path once. A folder goes before the chosen items inside it: an item whose folder
 // moved went with it and counts as moved; one whose folder stayed is tried itself. A path chosen twice
 // is one item, counted and reported once. A stop ends the batch before its next item: what was not
 // tried stays put, neither moved nor failed.
-[[nodiscard]] TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token stop = {});
+[[nodiscard]] TrashOutcome moveAll(const std::vector<TrashRequest>& requests, std::stop_token stop = {},
+                                   const MoveProgress& progress = {});
 
 // Whether request `index` of `outcome` moved (an outcome that ended early may be shorter).
 [[nodiscard]] inline bool wasMoved(const TrashOutcome& outcome, std::size_t index) {

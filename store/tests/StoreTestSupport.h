@@ -407,7 +407,18 @@ public:
 class FakeRunningApplications final : public RunningApplications {
 public:
     std::vector<std::string> paths;
-    std::vector<std::string> applicationPaths() const override { return paths; }
+    // Each listing, and the thread it ran on.
+    mutable std::mutex listingsLock;
+    mutable std::vector<std::thread::id> listings;
+    std::vector<std::string> applicationPaths() const override {
+        const std::scoped_lock lock{listingsLock};
+        listings.push_back(std::this_thread::get_id());
+        return paths;
+    }
+    [[nodiscard]] std::vector<std::thread::id> listingThreads() const {
+        const std::scoped_lock lock{listingsLock};
+        return listings;
+    }
 };
 
 inline MountedVolume volume(const std::string& name, const std::string& path, VolumeFileSystem fileSystem,

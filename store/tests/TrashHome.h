@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sorvane/core/DeletionQueue.h>
+#include <sorvane/core/FileIdentity.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace sorvane::testsupport {
 
@@ -56,6 +59,21 @@ private:
 inline void writeFile(const std::filesystem::path& path, const std::string& content) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream{path, std::ios::binary} << content;
+}
+
+// `count` new one-byte files in `folder` ("queued 0.log", ...) as the screens queue them, each with the
+// node it is now: a queue whose move runs for a while.
+inline std::vector<DeletionQueueItem> queuedNewFiles(const std::filesystem::path& folder, int count) {
+    std::vector<DeletionQueueItem> queued;
+    for (int i = 0; i < count; ++i) {
+        const auto path = folder / ("queued " + std::to_string(i) + ".log");
+        writeFile(path, "q");
+        queued.push_back(DeletionQueueItem{CleanupCandidate{path.string(), path.filename().string(), 1, 1,
+                                                            FileCategory::other, NodeKind::file},
+                                           {},
+                                           FileIdentity::at(path.string())});
+    }
+    return queued;
 }
 
 } // namespace sorvane::testsupport

@@ -109,7 +109,7 @@ void CleanupReviewSheet::showQueue() {
 }
 
 void CleanupReviewSheet::showMessage() {
-    const auto& message = store_.deletionQueueMessage();
+    const auto message = store_.deletionQueueMessage(TrashMoveOrigin::deletionQueue);
     message_->setText(message ? qtName(*message) : QString{});
     message_->setVisible(message.has_value());
 }

@@ -201,7 +201,7 @@ void CleanupView::showSummary() {
 
 void CleanupView::showQueue() {
     const DeletionQueue& queue = store_.deletionQueue();
-    const auto& message = store_.deletionQueueMessage();
+    const auto message = store_.deletionQueueMessage(TrashMoveOrigin::deletionQueue);
     queueSection_->setVisible(!queue.items().empty() || message.has_value());
     queueMessage_->setText(message ? qtName(*message) : QString{});
     queueMessage_->setVisible(message.has_value());

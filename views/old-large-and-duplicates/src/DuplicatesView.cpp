@@ -88,7 +88,7 @@ DuplicatesView::DuplicatesView(ScanStore& store, QWidget* parent)
     }
     column->addWidget(pagesHolder, 1);
 
-    bar_ = new MoveToTrashBar(QStringLiteral("duplicateCleanupBar"));
+    bar_ = new MoveToTrashBar(QStringLiteral("duplicateCleanupBar"), store_, TrashMoveOrigin::duplicates);
     connect(bar_, &MoveToTrashBar::moveRequested, this, &DuplicatesView::confirmMove);
     column->addWidget(bar_);
 
@@ -96,16 +96,12 @@ DuplicatesView::DuplicatesView(ScanStore& store, QWidget* parent)
                          &ScanStore::duplicateErrorChanged}) {
         connect(&store_, changed, this, &DuplicatesView::refreshContent);
     }
-    connect(&store_, &ScanStore::duplicateResultChanged, this, [this] { ++resultsSeen_; });
     connect(&store_, &ScanStore::selectedDuplicatePathsChanged, this, [this] {
         setModel_->selectionChanged();
         scheduleBarRefresh();
     });
     connect(&store_, &ScanStore::deletionQueueMessageChanged, this, [this] {
-        if (awaitingOwnReport_) {
-            awaitingOwnReport_ = false;
-            ownReport_ = store_.deletionQueueMessage();
-        }
+        ownReport_ = store_.deletionQueueMessage(TrashMoveOrigin::duplicates);
         noDuplicates_->setDescription(qtName(DuplicateFinderModel::noDuplicatesDescription(ownReport_)));
         scheduleBarRefresh();
     });
@@ -331,9 +327,10 @@ void DuplicatesView::refreshBar() {
         return;
     }
     const std::size_t copies = store_.selectedDuplicatePaths().size();
-    bar_->showSelection(qtText(DuplicateFinderModel::selectedLine(copies, store_.selectedDuplicateBytes())),
-                        qtText(DuplicateFinderModel::moveButtonText(copies)), copies > 0,
-                        qtName(DuplicateFinderModel::captionText(store_.deletionQueueMessage())));
+    bar_->showSelection(
+        qtText(DuplicateFinderModel::selectedLine(copies, store_.selectedDuplicateBytes())),
+        qtText(DuplicateFinderModel::moveButtonText(copies)), copies > 0,
+        qtName(DuplicateFinderModel::captionText(store_.deletionQueueMessage(TrashMoveOrigin::duplicates))));
 }
 
 void DuplicatesView::chooseGroup(const std::string& id) {
@@ -345,23 +342,9 @@ void DuplicatesView::confirmMove() {
     if (confirmation_ != nullptr) {
         return;
     }
-    confirmation_ =
-        confirmMoveToTrash(this, qtText(DuplicateFinderModel::confirmationTitle),
-                           qtText(DuplicateFinderModel::confirmationMessage), [this] { moveToTrash(); });
-}
-
-void DuplicatesView::moveToTrash() {
-    // The store reports the move through its one app-wide message, now or when a worker is done.
-    awaitingOwnReport_ = true;
-    const std::uint64_t resultsBefore = resultsSeen_;
-    store_.moveSelectedDuplicatesToTrash();
-    // A move done within the call may have left the message's text as it was, so no change was
-    // signalled: the message it holds now is still this move's report.
-    if (awaitingOwnReport_ && resultsSeen_ != resultsBefore) {
-        awaitingOwnReport_ = false;
-        ownReport_ = store_.deletionQueueMessage();
-        refreshContent();
-    }
+    confirmation_ = confirmMoveToTrash(this, qtText(DuplicateFinderModel::confirmationTitle),
+                                       qtText(DuplicateFinderModel::confirmationMessage),
+                                       [this] { store_.moveSelectedDuplicatesToTrash(); });
 }
 
 } // namespace sorvane

@@ -374,9 +374,8 @@ void OldLargeView::toggleExpansion(const QString& path) {
 }
 
 void OldLargeView::review(const OldFileGroup& group) {
-    for (const CleanupCandidate& candidate : OldLargeModel::candidates(group)) {
-        store_.queueCleanupCandidate(candidate);
-    }
+    // The sheet opens at once and shows the group's files as soon as the store has checked them.
+    store_.queueCleanupCandidates(OldLargeModel::candidates(group));
     showingCleanup_ = true;
     Q_EMIT reviewRequested();
 }

@@ -10,8 +10,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <PressAcross.h>
 #include <StoreTestSupport.h>
 #include <TrashHome.h>
 #include <filesystem>
@@ -392,6 +394,54 @@ TEST_F(DuplicatesViewTests, CopiesWithOtherNamesSayWhyTheyFreeNothing) {
     const auto names = view->findChildren<ElidedLabel*>(QStringLiteral("copyOtherNames"));
     ASSERT_EQ(names.size(), 1);
     EXPECT_TRUE(names.front()->text().contains(QStringLiteral("z-link.bin")));
+}
+
+TEST_F(DuplicatesViewTests, WhileAnotherScreensMoveRunsTheMoveButtonTakesNoPressAndItsReportStaysThere) {
+    writeSets();
+    search();
+    auto queued = queuedNewFiles(items / "queued", 2000);
+    // One queued file is gone by the move: the review's report names a failure.
+    fs::remove(items / "queued" / "queued 0.log");
+    store->setDeletionQueue(DeletionQueue{std::move(queued)});
+    auto* move = child<QAbstractButton>("moveToTrash");
+    ASSERT_TRUE(move->isEnabled());
+
+    pressAcross(move, [&] {
+        store->moveDeletionQueueToTrash();
+        EXPECT_FALSE(move->isEnabled());
+    });
+    EXPECT_FALSE(view->showingTrashConfirmation());
+    EXPECT_FALSE(shown("trashMoveProgress"));
+
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(move->isEnabled());
+    ASSERT_TRUE(store->deletionQueueMessage());
+    EXPECT_EQ(store->deletionQueueMessage()->rfind("Moved 1999 items. Failed: queued 0.log", 0), 0U);
+    EXPECT_EQ(text("cleanupCaption"),
+              QStringLiteral("One copy of every set always stays. Removed copies go to Trash."));
+}
+
+TEST_F(DuplicatesViewTests, ALongFailureReportOfItsOwnMoveWrapsWithEveryWordShown) {
+    writeSets();
+    search();
+    // Every copy changes after it was hashed: none moves, and the report names three of them.
+    for (const auto& group : store->duplicateResult()->groups) {
+        for (const auto& file : group.files) {
+            writeFile(file.path, "rewritten after the search, so no longer the copy that was seen");
+        }
+    }
+    view->resize(640, 860);
+    confirmMove();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return text("cleanupCaption").toStdString() == *store->deletionQueueMessage(); }));
+    EXPECT_NE(text("cleanupCaption").indexOf(QStringLiteral("Failed: ")), -1);
+    auto* caption = child<QLabel>("cleanupCaption");
+    QCoreApplication::processEvents();
+    EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
+    EXPECT_GE(caption->height(), 2 * caption->fontMetrics().lineSpacing());
+    EXPECT_LE(caption->geometry().right(), child<QWidget>("duplicateCleanupBar")->width());
 }
 
 } // namespace

@@ -270,8 +270,8 @@ TEST_F(OldLargeViewTests, ReviewQueuesTheGroupAndTheSheetMovesExactlyThoseFilesT
         writeFile(file.path, "");
         std::filesystem::resize_file(file.path, file.size);
         std::filesystem::last_write_time(
-            file.path, std::chrono::file_clock::from_sys(std::chrono::system_clock::time_point{
-                           std::chrono::milliseconds{file.mtimeMs}}));
+            file.path, std::chrono::file_clock::from_sys(
+                           std::chrono::system_clock::time_point{std::chrono::milliseconds{file.mtimeMs}}));
     }
     show(scan);
     const std::string project = (root / "Projects").string();
@@ -280,10 +280,15 @@ TEST_F(OldLargeViewTests, ReviewQueuesTheGroupAndTheSheetMovesExactlyThoseFilesT
     QObject::connect(view.get(), &OldLargeView::reviewRequested, [&] { ++requests; });
     store->setDeletionQueueMessage("Moved 1 item to Trash.");
 
+    const auto listingsBefore = running->listingThreads().size();
     click(inCard<QPushButton>(project, "reviewFiles"));
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(view->showingCleanup());
-    EXPECT_EQ(queuedPaths(), projectFiles);
+    // The group is checked as one batch off the GUI thread: one listing of the running programs.
+    ASSERT_TRUE(spinUntil([&] { return queuedPaths() == projectFiles; }));
+    const auto listings = running->listingThreads();
+    ASSERT_EQ(listings.size(), listingsBefore + 1);
+    EXPECT_NE(listings.back(), std::this_thread::get_id());
     EXPECT_EQ(store->deletionQueueMessage(), std::nullopt);
     view->reviewDismissed();
     EXPECT_FALSE(view->showingCleanup());
@@ -291,6 +296,8 @@ TEST_F(OldLargeViewTests, ReviewQueuesTheGroupAndTheSheetMovesExactlyThoseFilesT
     // Again: nothing new is queued, and the sheet is asked for again.
     click(inCard<QPushButton>(project, "reviewFiles"));
     EXPECT_EQ(requests, 2);
+    ASSERT_TRUE(spinUntil([&] { return running->listingThreads().size() == listingsBefore + 2; }));
+    spinFor(std::chrono::milliseconds{20});
     EXPECT_EQ(queuedPaths(), projectFiles);
 
     const std::size_t trashedBefore = trash.trashedCount();

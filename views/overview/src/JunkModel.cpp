@@ -178,6 +178,13 @@ ChartRect blockRect(const ChartRect& tile) {
     return ChartRect{tile.x + (tile.width - width) / 2, tile.y + (tile.height - height) / 2, width, height};
 }
 
+std::string emptyDescription(const std::optional<std::string>& otherScanFolder) {
+    if (!otherScanFolder) {
+        return "Rescan your app caches to see their sizes.";
+    }
+    return "A scan of " + *otherScanFolder + " is running. Rescan your app caches when it ends.";
+}
+
 std::string subtitle(const std::string& shortCachePath, const ScanResult* result,
                      std::string (*groupedNumber)(std::uint64_t)) {
     if (result == nullptr) {

@@ -118,6 +118,7 @@ void JunkView::refresh() {
         mapButton_ = nullptr;
         listButton_ = nullptr;
         progressLine_ = nullptr;
+        empty_ = nullptr;
         switch (content) {
         case JunkModel::Content::result:
             content_ = makeResult();
@@ -136,7 +137,18 @@ void JunkView::refresh() {
     if (result != nullptr) {
         showResult(*result);
     }
+    if (empty_ != nullptr) {
+        empty_->setDescription(qtText(JunkModel::emptyDescription(otherScanFolder())));
+    }
     updateProgress();
+}
+
+std::optional<std::string> JunkView::otherScanFolder() const {
+    const auto& running = store_.selectedPath();
+    if (store_.state().phase() != ScanStore::State::Phase::scanning || !running || scanningCaches()) {
+        return std::nullopt;
+    }
+    return WorkspaceStyle::shortPath(*running);
 }
 
 void JunkView::updateProgress() {
@@ -307,10 +319,10 @@ QWidget* JunkView::makeScanning() {
 }
 
 QWidget* JunkView::makeEmpty() {
-    auto* empty = new EmptyStateView("sparkles", QStringLiteral("No cache scan loaded"),
-                                     QStringLiteral("Rescan your app caches to see their sizes."));
-    empty->setObjectName(QStringLiteral("junkEmpty"));
-    return empty;
+    empty_ = new EmptyStateView("sparkles", QStringLiteral("No cache scan loaded"),
+                                qtText(JunkModel::emptyDescription(otherScanFolder())));
+    empty_->setObjectName(QStringLiteral("junkEmpty"));
+    return empty_;
 }
 
 void JunkView::queue(const std::vector<TreeNode>& folders) {

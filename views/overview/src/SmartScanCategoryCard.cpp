@@ -154,8 +154,8 @@ QWidget* SmartScanCategoryCard::makeItemRow(const SmartScanItem& item, const std
     reveal->setToolTip(revealText);
     reveal->setAutoRaise(true);
     reveal->setIcon(SymbolIcons::icon("arrow.up.right.square"));
-    const QString target = qtText(item.path);
-    connect(reveal, &QToolButton::clicked, this, [this, target] { Q_EMIT revealRequested(target); });
+    connect(reveal, &QToolButton::clicked, this,
+            [this, target = item.path] { Q_EMIT revealRequested(target); });
     row->addWidget(reveal);
     return rowWidget;
 }
@@ -180,9 +180,8 @@ QWidget* SmartScanCategoryCard::makeFullList(SmartScanModel::IsSelectedFn isSele
     view->setFixedHeight(fullListHeight);
     view->setToolTip(qtText(LinuxWording::onLinux("Reveal in Finder")) + QStringLiteral(": double-click"));
     // Enter or a double click shows the item in the file manager, as the row's button does.
-    connect(view, &QTreeView::activated, this, [this](const QModelIndex& index) {
-        Q_EMIT revealRequested(qtText(fullList_->item(index.row()).path));
-    });
+    connect(view, &QTreeView::activated, this,
+            [this](const QModelIndex& index) { Q_EMIT revealRequested(fullList_->item(index.row()).path); });
     return view;
 }
 

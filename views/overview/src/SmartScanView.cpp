@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <sorvane/core/Paths.h>
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/EmptyStateView.h>
@@ -47,8 +48,12 @@ QString scannedAtText(Date scannedAt) {
 } // namespace
 
 SmartScanView::SmartScanView(ScanStore& store, QWidget* parent)
+    : SmartScanView(store, PlatformActions::showInFileManager, parent) {}
+
+SmartScanView::SmartScanView(ScanStore& store, RevealAction reveal, QWidget* parent)
     : QWidget(parent)
-    , store_(store) {
+    , store_(store)
+    , reveal_(std::move(reveal)) {
     setObjectName(QStringLiteral("screen.smartScan"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +70,7 @@ SmartScanView::SmartScanView(ScanStore& store, QWidget* parent)
     header_->actions()->addWidget(startButton_);
     column_->addWidget(header_);
 
-    bar_ = new MoveToTrashBar(QStringLiteral("smartScanCleanupBar"));
+    bar_ = new MoveToTrashBar(QStringLiteral("smartScanCleanupBar"), store_, TrashMoveOrigin::smartScan);
     column_->addWidget(bar_);
     connect(bar_->addButton(QStringLiteral("Select all safe"), QStringLiteral("selectAllSafe")),
             &QPushButton::clicked, this, [this] {
@@ -140,9 +145,10 @@ void SmartScanView::refreshSelection() {
     for (auto& [key, card] : cards_) {
         card->showSelection(selected);
     }
-    bar_->showSelection(qtText(SmartScanModel::selectedLine(bytes)),
-                        qtText(SmartScanModel::moveButtonText(bytes)), !selected.empty(),
-                        qtName(SmartScanModel::caption(store_.deletionQueueMessage())));
+    bar_->showSelection(
+        qtText(SmartScanModel::selectedLine(bytes)), qtText(SmartScanModel::moveButtonText(bytes)),
+        !selected.empty(),
+        qtName(SmartScanModel::caption(store_.deletionQueueMessage(TrashMoveOrigin::smartScan))));
 }
 
 QWidget* SmartScanView::makeProgress() {
@@ -257,8 +263,9 @@ SmartScanCategoryCard* SmartScanView::makeCard(const SmartScanCategory& category
                     SmartScanModel::withCategory(store_.selectedSmartItems(), shown, on));
             });
     connect(card, &SmartScanCategoryCard::itemToggleRequested, &store_, &ScanStore::toggleSmartItem);
+    // The walk's paths are raw; the platform action takes the escaped form every scan reports.
     connect(card, &SmartScanCategoryCard::revealRequested, this,
-            [](const QString& path) { PlatformActions::showInFileManager(utf8Text(path)); });
+            [this](const std::string& path) { reveal_(paths::escapedPath(path)); });
     cards_[category.key] = card;
     return card;
 }

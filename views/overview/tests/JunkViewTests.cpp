@@ -239,6 +239,39 @@ TEST_F(JunkViewTests, AScanOfAnotherFolderIsNeitherShownNorCancellableHere) {
     EXPECT_EQ(view->findChild<WorkspaceHeader*>()->subtitle(), shortCachePath());
 }
 
+TEST_F(JunkViewTests, WhileAnotherFolderIsScannedTheEmptyStateSaysWhichAndRescanWaitsForIt) {
+    const std::string elsewhere = (folder / "Projects").string();
+    std::filesystem::create_directories(elsewhere);
+    makeStore();
+    scanner->enqueue({{ScanProgress{"", 9, 1, 5, elsewhere, false, false}, FakeScanner::Hold{}},
+                      resultOf(dir(elsewhere, {}))});
+    store->startScan(elsewhere, AppSection::analyzer);
+    ASSERT_TRUE(spinUntil([&] { return store->progress().has_value(); }));
+    open();
+    auto* empty = find<EmptyStateView>("junkEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->title(), QStringLiteral("No cache scan loaded"));
+    EXPECT_EQ(empty->description(),
+              QStringLiteral("A scan of %1 is running. Rescan your app caches when it ends.")
+                  .arg(QString::fromStdString(WorkspaceStyle::shortPath(elsewhere))));
+    auto* rescan = find<QPushButton>("rescanCaches");
+    EXPECT_FALSE(rescan->isEnabled());
+
+    scanner->release();
+    ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
+    settle();
+    EXPECT_EQ(find<EmptyStateView>("junkEmpty")->description(),
+              QStringLiteral("Rescan your app caches to see their sizes."));
+    ASSERT_TRUE(rescan->isEnabled());
+    scanner->enqueue({{FakeScanner::Hold{}}, resultOf(dir(cache.string(), {}))});
+    QTest::mousePress(rescan, Qt::LeftButton, {}, rescan->rect().center());
+    QTest::mouseRelease(rescan, Qt::LeftButton, {}, rescan->rect().center());
+    EXPECT_EQ(store->selectedPath(), cache.string());
+    EXPECT_TRUE(shows("junkScanning"));
+    scanner->release();
+    ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
+}
+
 TEST_F(JunkViewTests, TheFilterNarrowsMapAndListAndCleanCachesQueuesWhatItShows) {
     openWithResult(cachesScan());
     int reviews = 0;

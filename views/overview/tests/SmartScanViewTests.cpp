@@ -9,8 +9,12 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <PressAcross.h>
 #include <StoreTestSupport.h>
 #include <TrashHome.h>
+#include <sorvane/core/Paths.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
 #include <sorvane/views/overview/SmartScanModel.h>
@@ -256,6 +260,92 @@ TEST_F(SmartScanViewTests, TheConfirmedMoveTrashesExactlyTheSelectionAndRunsAgai
     tallisk->smartScanGate.open();
     ASSERT_TRUE(spinUntil([&] { return !store->smartScanTask(); }));
     EXPECT_EQ(text("cleanupCaption"), "Moved 1 item to Trash.");
+}
+
+// Real files in the test's Trash home, listed as a Smart Scan category of safe items.
+SmartScanResult realCaches(const std::filesystem::path& folder, int count) {
+    SmartScanCategory caches = smartCategory("userCaches", true, {});
+    for (int i = 0; i < count; ++i) {
+        const auto path = folder / ("cache " + std::to_string(i) + ".bin");
+        writeFile(path, "c");
+        caches.items.push_back(smartItem(path.string(), 1));
+    }
+    return SmartScanResult{{caches}, {}};
+}
+
+TEST_F(SmartScanViewTests, WhileAnotherScreensMoveRunsTheMoveButtonTakesNoPressAndShowsNoOtherReport) {
+    runToResult(sampleResult());
+    store->setDeletionQueue(
+        DeletionQueue{queuedNewFiles(TrashHome::instance().freshFolder("smart-scan-view-busy"), 2000)});
+    auto* move = child<QPushButton>("moveToTrash");
+    ASSERT_TRUE(move->isEnabled());
+
+    // The move starts between the press and the release: the release confirms nothing.
+    pressAcross(move, [&] {
+        store->moveDeletionQueueToTrash();
+        EXPECT_FALSE(move->isEnabled());
+    });
+    EXPECT_FALSE(view->showingTrashConfirmation());
+    // Another screen's move: no progress of it here.
+    EXPECT_FALSE(child<QLabel>("trashMoveProgress")->isVisible());
+    EXPECT_FALSE(child<QPushButton>("cancelTrashMove")->isVisible());
+
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+    EXPECT_TRUE(move->isEnabled());
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 2000 items to Trash.");
+    EXPECT_EQ(text("cleanupCaption"), "Moved to Trash \u2014 restore anytime before you empty it");
+}
+
+TEST_F(SmartScanViewTests, ItsOwnMoveShowsItsProgressAndCancelStopsItAfterTheCurrentItem) {
+    const auto folder = TrashHome::instance().freshFolder("smart-scan-view-cancel");
+    runToResult(realCaches(folder, 2000));
+    tallisk->smartScanGate.close();
+    tallisk->enqueueSmartScan({}, SmartScanResult{});
+    click(child<QPushButton>("moveToTrash"));
+    click(view->findChild<QPushButton*>(QStringLiteral("confirmMove")));
+
+    EXPECT_FALSE(child<QPushButton>("moveToTrash")->isEnabled());
+    EXPECT_TRUE(child<QLabel>("trashMoveProgress")->isVisible());
+    EXPECT_EQ(text("trashMoveProgress"), "Moving 1 of 2000\u2026");
+    auto* cancel = child<QPushButton>("cancelTrashMove");
+    ASSERT_TRUE(cancel->isVisible());
+    QTest::mousePress(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    QTest::mouseRelease(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+
+    std::size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator{folder}) {
+        left += entry.is_regular_file() ? 1U : 0U;
+    }
+    EXPECT_GT(left, 0U) << "the move ran to its end";
+    const std::size_t moved = 2000 - left;
+    tallisk->smartScanGate.open();
+    ASSERT_TRUE(spinUntil([&] { return !store->smartScanTask(); }));
+    EXPECT_EQ(text("cleanupCaption").toStdString(),
+              "Moved " + std::to_string(moved) + (moved == 1 ? " item" : " items") + " to Trash.");
+    EXPECT_FALSE(child<QLabel>("trashMoveProgress")->isVisible());
+}
+
+TEST_F(SmartScanViewTests, RevealHandsThePlatformTheStoredPathOfANameThatIsNotUtf8) {
+    std::vector<std::string> revealed;
+    view =
+        std::make_unique<SmartScanView>(*store, [&](const std::string& path) { revealed.push_back(path); });
+    view->resize(1100, 900);
+    view->show();
+    const std::vector<std::string> raw{"/c/caf\xe9 \xff.bin", "/c/plain name.bin"};
+    runToResult(SmartScanResult{
+        {smartCategory("userCaches", true, {smartItem(raw[0], 1), smartItem(raw[1], 1)})}, {}});
+
+    const auto reveals = view->findChildren<QToolButton*>(QStringLiteral("revealItem"));
+    ASSERT_EQ(reveals.size(), 2);
+    for (auto* reveal : reveals) {
+        QTest::mouseClick(reveal, Qt::LeftButton);
+    }
+    ASSERT_EQ(revealed.size(), 2U);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        EXPECT_EQ(paths::unescapedPath(revealed[i]), raw[i]);
+        EXPECT_EQ(revealed[i], paths::escapedPath(raw[i]));
+    }
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 #include <sorvane/store/JobThreads.h>
 #include <sorvane/store/MountedVolumeObserver.h>
 #include <sorvane/store/TaskHandle.h>
+#include <sorvane/store/TrashMoveProgress.h>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -156,6 +157,19 @@ public:
     // A move to the Trash (of the queue, Smart Scan items or duplicates) is running on its worker; its
     // report arrives in deletionQueueMessage. Views keep their move buttons disabled meanwhile.
     [[nodiscard]] bool isMovingToTrash() const noexcept { return trashMoveTask_.has_value(); }
+    // Whether the running move is the one `origin`'s screen started.
+    [[nodiscard]] bool isMovingToTrash(TrashMoveOrigin origin) const noexcept {
+        return trashMoveTask_.has_value() && trashMoveOrigin_ == origin;
+    }
+    // How far the running move is; absent while none runs. Follows the worker a few times a second.
+    [[nodiscard]] const std::optional<TrashMoveProgress>& trashMoveProgress() const noexcept {
+        return trashMoveProgress_;
+    }
+    // The message while it belongs to `origin`'s screen (the report of its own move, or what its
+    // queueing said); absent while it belongs to another, so no screen shows another's report.
+    [[nodiscard]] std::optional<std::string> deletionQueueMessage(TrashMoveOrigin origin) const {
+        return deletionQueueMessageOrigin_ == origin ? deletionQueueMessage_ : std::nullopt;
+    }
     [[nodiscard]] const std::unordered_set<std::string>& loadingDirectoryPaths() const noexcept {
         return loadingDirectoryPaths_;
     }
@@ -275,10 +289,16 @@ public:
     // --- The deletion queue (ScanStoreDeletionQueue.cpp).
     void queueCleanupRecommendation(const CleanupRecommendation& recommendation);
     void queueCleanupCandidate(const CleanupCandidate& candidate);
+    // Queues many candidates as one batch: the running programs are listed once and every check that
+    // reads the disk runs on a worker; the queue and the message change when it is done. Returns at once.
+    void queueCleanupCandidates(std::vector<CleanupCandidate> candidates);
     void clearDeletionQueue();
     // Moves every queued item to the Trash on a worker, or refuses while any item has a blocking
     // finding. Does nothing while another move to the Trash runs.
     void moveDeletionQueueToTrash();
+    // Stops the running move after the item it is moving; the rest stays in place and the report
+    // says how many moved.
+    void cancelTrashMove();
 
     // --- Smart Scan (ScanStoreSmartScan.cpp).
     void startSmartScan();
@@ -333,6 +353,7 @@ Q_SIGNALS:
     void deletionQueueChanged();
     void deletionQueueMessageChanged();
     void movingToTrashChanged();
+    void trashMoveProgressChanged();
     void loadingDirectoryPathsChanged();
     void directoryLoadErrorChanged();
     void backgroundLoadedDirectoryCountChanged();
@@ -533,11 +554,17 @@ private:
     // The blocking finding of a candidate that holds the executable of a running process.
     [[nodiscard]] static std::vector<DeleteRiskFinding>
     runningApplicationRisks(const CleanupCandidate& candidate, const std::vector<std::string>& running);
-    // Runs `work` (only file-system moves of paths chosen beforehand) on a worker and `apply` with its
-    // outcome on the GUI thread; isMovingToTrash() holds in between.
-    void moveInBackground(std::function<trashmoves::TrashOutcome(std::stop_token)> work,
+    // Runs `work` (only file-system moves of `total` items chosen beforehand) on a worker and `apply`
+    // with its outcome on the GUI thread; isMovingToTrash(origin) holds in between, and the work's
+    // progress reports reach trashMoveProgress() through post().
+    using TrashMoveWork = std::function<trashmoves::TrashOutcome(
+        std::stop_token, const std::function<void(std::size_t, std::size_t)>&)>;
+    void moveInBackground(TrashMoveOrigin origin, std::size_t total, TrashMoveWork work,
                           std::function<void(ScanStore&, trashmoves::TrashOutcome)> apply);
     void setTrashMoveTask(std::optional<TaskHandle> task);
+    void setTrashMoveProgress(std::optional<TrashMoveProgress> progress);
+    // Shows a move's report as the message of the screen that started it.
+    void reportTrashMove(std::string report, TrashMoveOrigin origin);
     // Takes moved copies out of the duplicate result and the selection; groups left with one file go.
     void applyMovedDuplicates(const std::unordered_set<std::string>& moved);
     // The queue item of `candidate` with its findings (the running-application one included) and the
@@ -546,6 +573,15 @@ private:
     [[nodiscard]] static std::optional<DeletionQueueItem> queuedItem(const CleanupCandidate& candidate,
                                                                      const std::vector<std::string>& running,
                                                                      std::vector<std::string>& refusals);
+    // The items and refusals of a batch of candidates; reads the disk, so large batches run on a worker.
+    struct QueuedBatch {
+        std::vector<DeletionQueueItem> items;
+        std::vector<std::string> refusals;
+    };
+    [[nodiscard]] static QueuedBatch queuedBatch(std::span<const CleanupCandidate> candidates,
+                                                 const std::vector<std::string>& running);
+    // Adds a batch's items to the queue (a path already queued keeps its item) and shows its refusals.
+    void addToQueue(QueuedBatch batch);
     void queueCandidates(std::span<const CleanupCandidate> candidates);
     // Takes what moved to the Trash (raw paths, and everything inside them) out of every list the
     // store holds: the result, its focus and comparison, the queue, the Smart Scan result and the
@@ -598,6 +634,9 @@ private:
     DeletionQueue deletionQueue_;
     std::optional<std::string> deletionQueueMessage_;
     std::optional<TaskHandle> trashMoveTask_; // the one move to the Trash that may run at a time
+    TrashMoveOrigin trashMoveOrigin_ = TrashMoveOrigin::deletionQueue;
+    std::optional<TrashMoveProgress> trashMoveProgress_;
+    TrashMoveOrigin deletionQueueMessageOrigin_ = TrashMoveOrigin::deletionQueue;
     std::unordered_set<std::string> loadingDirectoryPaths_;
     std::optional<std::string> directoryLoadError_;
     std::int64_t backgroundLoadedDirectoryCount_ = 0;

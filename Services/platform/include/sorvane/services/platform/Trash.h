@@ -1,6 +1,7 @@
 #pragma once
-// The user's Trash. On Linux: GIO's g_file_trash (the freedesktop.org Trash specification), which moves
-// an item into the Trash of its own volume and never deletes anything.
+// The user's Trash, by the freedesktop.org Trash specification: an item on the home volume goes into the
+// user's own Trash (made here), one elsewhere through GIO's g_file_trash into its volume's Trash.
+// Nothing is ever deleted.
 
 #include <optional>
 #include <string>

@@ -56,18 +56,15 @@ private:
     void scheduleBarRefresh();
     void chooseGroup(const std::string& id);
     void confirmMove();
-    void moveToTrash();
     [[nodiscard]] QWidget* makeSearching();
     [[nodiscard]] QWidget* makeSets();
     [[nodiscard]] QWidget* makeStart();
 
     ScanStore& store_;
     std::optional<std::string> selectedGroupID_;
-    // The report of the last move made from this screen; the store's message may be another screen's.
+    // The report of the last move made from this screen, until a new search starts.
     std::optional<std::string> ownReport_;
-    bool awaitingOwnReport_ = false;
     bool barRefreshPending_ = false;
-    std::uint64_t resultsSeen_ = 0; // results the store has set since the screen was built
 
     WorkspaceHeader* header_;
     WorkspaceButton* cancelButton_;

@@ -85,6 +85,9 @@ inline constexpr std::size_t growthListLength = 5;
                                    std::string (*groupedNumber)(std::uint64_t));
 [[nodiscard]] std::string progressLine(const ScanProgress& progress,
                                        std::string (*groupedNumber)(std::uint64_t));
+// The empty state's description: while a scan of another folder (`otherScanFolder`, as the user reads
+// it) runs, which one, and that Rescan waits for it.
+[[nodiscard]] std::string emptyDescription(const std::optional<std::string>& otherScanFolder);
 [[nodiscard]] std::string growthBadgeTitle(std::uint64_t growth);
 [[nodiscard]] std::string historyCountText(std::size_t scans);
 [[nodiscard]] std::string shareText(int share);

@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace sorvane {
 
+class EmptyStateView;
+
 class CacheInspector;
 class CacheListModel;
 class CacheMapView;
@@ -63,6 +65,8 @@ private:
     [[nodiscard]] QWidget* makeScanning();
     [[nodiscard]] QWidget* makeEmpty();
     [[nodiscard]] bool scanningCaches() const;
+    // The folder of the store's running scan, as the user reads it, when it is not the caches folder.
+    [[nodiscard]] std::optional<std::string> otherScanFolder() const;
     // The folder the inspector describes now, read afresh when one of its buttons acts.
     [[nodiscard]] std::optional<TreeNode> inspected() const;
 
@@ -89,6 +93,8 @@ private:
     QAbstractButton* listButton_ = nullptr;
     // Parts of the scanning state.
     QLabel* progressLine_ = nullptr;
+    // The empty state, which tells of a scan of another folder while one runs.
+    EmptyStateView* empty_ = nullptr;
     RetiredWidgets retired_;
 };
 

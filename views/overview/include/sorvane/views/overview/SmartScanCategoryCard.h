@@ -5,6 +5,7 @@
 // holds the selection, so a checkbox never changes itself.
 
 #include <QWidget>
+#include <string>
 #include <sorvane/services/SmartScanCategory.h>
 #include <sorvane/views/overview/SmartScanModel.h>
 #include <vector>
@@ -32,7 +33,8 @@ Q_SIGNALS:
     void showAllToggled(const QString& key);
     void categorySelectionRequested(const sorvane::SmartScanCategory& category, bool on);
     void itemToggleRequested(const sorvane::SmartScanItem& item);
-    void revealRequested(const QString& path);
+    // The item's path as the walk stored it: raw bytes, which a non-UTF-8 name keeps only here.
+    void revealRequested(const std::string& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

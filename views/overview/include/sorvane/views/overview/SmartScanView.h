@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <set>
 #include <sorvane/services/SmartScanResult.h>
@@ -27,7 +28,11 @@ class SmartScanView final : public QWidget {
     Q_OBJECT
 
 public:
+    // Shows an item in the file manager, given its path in the escaped form scans report.
+    using RevealAction = std::function<void(const std::string& reportedPath)>;
+
     explicit SmartScanView(ScanStore& store, QWidget* parent = nullptr);
+    SmartScanView(ScanStore& store, RevealAction reveal, QWidget* parent = nullptr);
 
     [[nodiscard]] const std::set<std::string>& expandedCategories() const noexcept {
         return expandedCategories_;
@@ -58,6 +63,7 @@ private:
     void retire(QWidget* widget);
 
     ScanStore& store_;
+    RevealAction reveal_;
     std::set<std::string> expandedCategories_{"userCaches"};
     std::set<std::string> allItemsCategories_;
 
