@@ -5,9 +5,11 @@
 #include "StoreTestSupport.h"
 #include "TrashHome.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sorvane/core/FileIdentity.h>
 #include <sorvane/services/platform/Trash.h>
+#include <sorvane/testsupport/DeepFolder.h>
 #include <sorvane/testsupport/FileClock.h>
 #include <sorvane/testsupport/ItemChanges.h>
 
@@ -131,6 +133,28 @@ TEST_F(SeenItemMovesTests, APathThatNoLongerNamesWhatTheScanReadIsNotQueued) {
     ASSERT_EQ(store->deletionQueue().items().size(), 1U);
     EXPECT_EQ(store->deletionQueue().items()[0].name, "notes.txt");
     EXPECT_EQ(store->deletionQueueMessage(), "debian-live.iso: changed since the scan");
+}
+
+// A path longer than the kernel takes in one call is checked, queued and moved like a short one.
+TEST_F(SeenItemMovesTests, AnItemBeyondPathMaxMovesLikeAShortOne) {
+    makeStore();
+    const testfolders::DeepFolder deep{TrashHome::instance().freshFolder("deep").string(), 5'000};
+    {
+        const UniqueFd image{::openat(deep.fd(), "disk.img", O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
+        ASSERT_TRUE(image);
+        ASSERT_EQ(::write(image.get(), "image", 5), 5);
+    }
+    store->queueCleanupCandidate(CleanupCandidate::of(file(deep.path() + "/disk.img", 5)));
+    ASSERT_EQ(store->deletionQueue().items().size(), 1U) << store->deletionQueueMessage().value_or("");
+    const std::size_t trashedBefore = TrashHome::instance().trashedCount();
+
+    store->moveDeletionQueueToTrash();
+    ASSERT_TRUE(spinUntil([&] { return !store->isMovingToTrash(); }));
+
+    EXPECT_EQ(store->deletionQueueMessage(), "Moved 1 item to Trash.");
+    EXPECT_EQ(TrashHome::instance().trashedCount(), trashedBefore + 1);
+    struct stat gone {};
+    EXPECT_NE(::fstatat(deep.fd(), "disk.img", &gone, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 TEST_F(SeenItemMovesTests, WhatMovedLeavesTheResultTheSmartScanAndTheDuplicateSets) {

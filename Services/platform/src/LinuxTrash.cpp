@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <sorvane/core/Error.h>
+#include <sorvane/core/LongPath.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/platform/Trash.h>
 #include <sorvane/services/platform/XdgEnvironment.h>
@@ -109,10 +110,10 @@ int writeInfoFile(const std::filesystem::path& info, const std::string& text) {
     return error;
 }
 
-// Moves `from` to `to` unless something stands there already. Returns 0, or the error: EEXIST when
-// the place is taken.
-int renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+// Moves the item to `to` unless something stands there already. Returns 0, or the error: EEXIST when
+// the place is taken. The item is named from its folder, so a path of any length moves.
+int renameWithoutReplacing(const longpath::ParentFolder& from, const std::filesystem::path& to) {
+    if (::renameat2(from.fd(), from.name.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL) {
@@ -123,13 +124,14 @@ int renameWithoutReplacing(const std::filesystem::path& from, const std::filesys
     if (::lstat(to.c_str(), &existing) == 0) {
         return EEXIST;
     }
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return ::renameat(from.fd(), from.name.c_str(), AT_FDCWD, to.c_str()) == 0 ? 0 : errno;
 }
 
 // Moves the item into the user's own Trash when it lies on the home folder's volume and returns its
 // entry there; absent when the item is on another volume. Throws with the system's description when
 // the item may not move.
-std::optional<std::string> moveIntoHomeTrash(const std::string& absolutePath, dev_t itemDevice) {
+std::optional<std::string> moveIntoHomeTrash(const std::string& absolutePath,
+                                             const longpath::ParentFolder& item, dev_t itemDevice) {
     struct stat home {};
     if (::stat(g_get_home_dir(), &home) != 0 || home.st_dev != itemDevice) {
         return std::nullopt;
@@ -161,7 +163,7 @@ std::optional<std::string> moveIntoHomeTrash(const std::string& absolutePath, de
         if (reserved != 0) {
             throwSystemError(reserved);
         }
-        const int error = renameWithoutReplacing(absolutePath, files / entry);
+        const int error = renameWithoutReplacing(item, files / entry);
         if (error == 0) {
             return (files / entry).string();
         }
@@ -225,11 +227,12 @@ std::optional<std::string> moveToTrash(const std::string& path) {
         throw Error("This item is already in the Trash. Sorvane never deletes anything: empty the Trash in "
                     "your file manager to free its space.");
     }
+    const auto folder = longpath::parentFolder(absolutePath);
     struct stat item {};
-    if (::lstat(absolutePath.c_str(), &item) != 0) {
+    if (!folder || ::fstatat(folder->fd(), folder->name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0) {
         throwSystemError(errno);
     }
-    if (auto place = moveIntoHomeTrash(absolutePath, item.st_dev)) {
+    if (auto place = moveIntoHomeTrash(absolutePath, *folder, item.st_dev)) {
         return place;
     }
     const std::unique_ptr<GFile, GObjectRelease> file{g_file_new_for_path(absolutePath.c_str())};
