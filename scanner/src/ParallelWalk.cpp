@@ -538,6 +538,9 @@ bool ParallelWalk::readEntries(Worker& worker, FolderRecord& folder, int handle)
             addEntry(worker, folder, handle, worker.names, index, worker.scratch);
         }
     }
+    if (worker.scratch.unseen != 0) {
+        folder.listingFailed = true;
+    }
     return !stopping();
 }
 
@@ -605,7 +608,12 @@ void ParallelWalk::addEntry(Worker& worker, const FolderRecord& folder, int hand
     const int failed = reader_.status(handle, batch.cName(index), status);
     bump(worker.operations);
     if (failed < 0 || name.size() > std::numeric_limits<std::uint16_t>::max()) {
-        bump(worker.errors); // vanished since the listing, or unreadable
+        bump(worker.errors);
+        // An entry that vanished since the listing leaves the folder as it now is; one that could not
+        // be looked at (a folder that can be read but not searched) leaves its bytes uncounted.
+        if (failed != -ENOENT) {
+            ++out.unseen;
+        }
         return;
     }
     EntryRecord* record = out.add(name.size());
