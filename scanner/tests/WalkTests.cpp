@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <random>
@@ -155,6 +157,30 @@ TEST(Walk, RunningOutOfDescriptorsDelaysAFolderButNeverDropsIt) {
     EXPECT_EQ(result.totalFiles, 6U);
     EXPECT_EQ(result.totalSize, 6000U);
     EXPECT_TRUE(result.root.isComplete);
+}
+
+TEST(Walk, AFolderThatNeverGetsADescriptorFailsTheWalkWithASentence) {
+    FakeFileSystem files;
+    files.folder("starved").descriptorShortages = std::numeric_limits<int>::max();
+    files.file("starved/f", 10);
+    files.file("beside", 10);
+    ScanSettings settings = settingsFor(2);
+    settings.descriptorWait = std::chrono::milliseconds(20);
+    ParallelWalk walk(settings, files);
+    std::atomic<int> announced{0};
+    std::counting_semaphore<2> ended{0};
+    walk.start([&] {
+        ++announced;
+        ended.release();
+    });
+    ended.acquire();
+    walk.stop();
+    EXPECT_TRUE(walk.failed());
+    EXPECT_EQ(announced.load(), 1); // the root may still complete after the failure: told once
+    EXPECT_NE(walk.failure().find("The scan ran out of file descriptors: no folder could be opened for 1 "
+                                  "second."),
+              std::string::npos)
+        << walk.failure();
 }
 
 // Twelve nested levels with three side folders each: many folders waiting for a descriptor at once.
@@ -382,7 +408,8 @@ void addNestedFolders(FakeFileSystem& files) {
     for (std::size_t index = 1; index < folders.size(); ++index) {
         const std::uint32_t count = random() % 4;
         for (std::uint32_t file = 0; file < count; ++file) {
-            const std::uint64_t size = random() % 50 == 0 ? 1'000'000 + random() % 1'000'000 : random() % 5000;
+            const std::uint64_t size =
+                random() % 50 == 0 ? 1'000'000 + random() % 1'000'000 : random() % 5000;
             files.file(folders[index] + "/f" + std::to_string(file), size);
         }
     }
