@@ -3,6 +3,7 @@
 #include <sorvane/scanner/CommandLine.h>
 #include <sorvane/scanner/HeapPolicy.h>
 #include <sorvane/scanner/LinuxFileSystemReader.h>
+#include <sorvane/scanner/RecordGate.h>
 #include <sorvane/scanner/ScannerSession.h>
 
 #include <pthread.h>
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
             processors > 0 ? static_cast<std::size_t>(processors) : 1);
         if (std::holds_alternative<HelpRequest>(parsed)) {
             std::fputs(usageText().c_str(), stdout);
+            return 0;
+        }
+        if (std::holds_alternative<VersionRequest>(parsed)) {
+            std::puts("sorvane-scanner " SORVANE_VERSION);
             return 0;
         }
         settings = std::move(std::get<ScanSettings>(parsed));

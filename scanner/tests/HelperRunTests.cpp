@@ -602,6 +602,30 @@ TEST(HelperRun, AMalformedCommandLineExitsWithStatusTwoAndOneLine) {
     }
 }
 
+TEST(HelperRun, HelpAndVersionPrintAndExitWithStatusZero) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    const std::vector<Case> cases{
+        {{"--help"},
+         "Usage: sorvane-scanner --scan-id ID --target PATH --max-depth N "
+         "[--continue-after-depth] [--ignore PATH]..."},
+        {{"--version"}, "sorvane-scanner " SORVANE_VERSION},
+        {{"--scan-id", "X", "--version"}, "sorvane-scanner " SORVANE_VERSION},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.back());
+        HelperProcess process({testCase.arguments, {}, {}, false});
+        process.closeInput();
+        const int status = process.finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_FALSE(process.lines().empty());
+        EXPECT_EQ(process.lines().front(), testCase.firstLine);
+        EXPECT_EQ(process.errorText(), "");
+    }
+}
+
 TEST(HelperRun, AMountPointIsListedEmptyAndNotEntered) {
     if (!runningAsRoot() || std::system("unshare -m true 2>/dev/null") != 0) {
         GTEST_SKIP() << "needs root and mount namespaces";
