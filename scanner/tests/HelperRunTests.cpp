@@ -681,6 +681,12 @@ TEST(HelperRun, ALowOpenFileLimitSlowsTheWalkButDropsNoFolder) {
     }
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
 // The command that runs the helper as an unprivileged user (from root).
 std::vector<std::string> asNobody() {
     return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
@@ -730,6 +736,8 @@ TEST(HelperRun, BadInputsGiveAnHonestResultOrAClearFailure) {
         std::string name;
         std::function<void(const TempTree&)> build;
         std::vector<std::string> prefix;
+        // The sanitizers' runtime needs descriptors of its own, which a tiny limit does not leave.
+        bool needsPlainRuntime;
         int exitCode;
         std::string standardError; // a part of it; empty for none at all
         std::function<void(const TempTree&, const HelperRun&)> check;
@@ -743,7 +751,7 @@ TEST(HelperRun, BadInputsGiveAnHonestResultOrAClearFailure) {
              tree.file("shut/inside", 90'000);
              ASSERT_EQ(::chmod(tree.path("shut").c_str(), 0444), 0);
          },
-         runningAsRoot() ? asNobody() : std::vector<std::string>{}, 0, "",
+         runningAsRoot() ? asNobody() : std::vector<std::string>{}, false, 0, "",
          [](const TempTree& tree, const HelperRun& run) {
              expectOnlyTheOpenFolderCounted(run.result(), tree, "shut");
          }},
@@ -755,6 +763,7 @@ TEST(HelperRun, BadInputsGiveAnHonestResultOrAClearFailure) {
              tree.file("a/b/c/f", 10);
          },
          {"prlimit", "--nofile=6"},
+         true,
          4,
          "The scan ran out of file descriptors: no folder could be opened for",
          [](const TempTree&, const HelperRun& run) {
@@ -765,6 +774,9 @@ TEST(HelperRun, BadInputsGiveAnHonestResultOrAClearFailure) {
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
+        if (testCase.needsPlainRuntime && sanitizedBuild) {
+            continue;
+        }
         TempTree tree;
         testCase.build(tree);
         const HelperRun run = runHelper(tree.root(), {}, {}, testCase.prefix);
