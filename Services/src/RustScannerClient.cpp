@@ -1,5 +1,6 @@
 #include "RustScannerRun.h"
 
+#include <QLoggingCategory>
 #include <cstdlib>
 #include <filesystem>
 #include <sorvane/core/Paths.h>
@@ -14,7 +15,7 @@ extern char** environ;
 namespace sorvane {
 namespace {
 
-constexpr std::string_view helperName = "sorvane-scanner";
+Q_LOGGING_CATEGORY(scannerLog, "sorvane.scanner")
 
 bool isExecutableFile(const std::string& path) {
     struct stat info {};
@@ -73,20 +74,32 @@ std::vector<std::string> scannerEnvironment(const ScanOptions& options) {
 
 } // namespace
 
+RustScannerClient::Locations RustScannerClient::Locations::forExecutable(std::string_view executable,
+                                                                         const DevelopmentBuild& build) {
+    Locations locations;
+    const std::string_view executableFolder = paths::deletingLastComponent(executable);
+    if (executable.empty() || executableFolder.empty()) {
+        return locations;
+    }
+    locations.bundle = {
+        paths::standardized(paths::appending(executableFolder, "../libexec/sorvane/sorvane-scanner"))};
+    // Only a program that runs from inside the build tree takes that tree's helper: the same binary
+    // installed elsewhere must never run whatever someone puts at a path of the build machine.
+    if (build.tree && build.helper &&
+        paths::standardized(executable).starts_with(paths::standardized(*build.tree) + "/")) {
+        locations.development = *build.helper;
+    }
+    return locations;
+}
+
 RustScannerClient::Locations RustScannerClient::Locations::standard() {
     std::error_code error;
-    const std::string executableFolder{
-        paths::deletingLastComponent(std::filesystem::read_symlink("/proc/self/exe", error).string())};
-    Locations locations;
-    if (!error && !executableFolder.empty()) {
-        locations.bundle = {
-            paths::appending(executableFolder, helperName),
-            paths::standardized(paths::appending(executableFolder, "../libexec/sorvane/sorvane-scanner"))};
-    }
-#ifdef SORVANE_DEVELOPMENT_SCANNER
-    locations.development = SORVANE_DEVELOPMENT_SCANNER;
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    DevelopmentBuild build;
+#if defined(SORVANE_DEVELOPMENT_BUILD_TREE) && defined(SORVANE_DEVELOPMENT_SCANNER)
+    build = {SORVANE_DEVELOPMENT_BUILD_TREE, SORVANE_DEVELOPMENT_SCANNER};
 #endif
-    return locations;
+    return forExecutable(error ? std::string{} : executable, build);
 }
 
 RustScannerClient::RustScannerClient(std::shared_ptr<ScannerProcessController> controller,
@@ -114,7 +127,9 @@ std::string RustScannerClient::scannerBinaryURL() const {
             return candidate;
         }
     }
-    throw RustScannerError::scannerNotFound(std::move(candidates));
+    RustScannerError notFound = RustScannerError::scannerNotFound(std::move(candidates));
+    qCWarning(scannerLog, "%s", notFound.what());
+    throw notFound;
 }
 
 ScanResult RustScannerClient::scan(const std::string& scanId, const std::string& targetPath,
@@ -130,7 +145,12 @@ ScanResult RustScannerClient::scan(const std::string& scanId, const std::string&
     // The cancellation handler: runs at once when the caller is already cancelled.
     const std::stop_callback terminateOnStop{
         stop, [this, token = request.token] { controller_->terminate(token); }};
-    return runScanner(*controller_, request, onProgress, onSnapshot, stop);
+    try {
+        return runScanner(*controller_, request, onProgress, onSnapshot, stop);
+    } catch (const RustScannerError& error) {
+        qCWarning(scannerLog, "scan of %s failed: %s", targetPath.c_str(), error.what());
+        throw;
+    }
 }
 
 void RustScannerClient::pauseScan() {

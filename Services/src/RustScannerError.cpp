@@ -1,4 +1,5 @@
 #include <sorvane/services/RustScannerError.h>
+#include <string.h>
 
 namespace sorvane {
 
@@ -22,6 +23,18 @@ RustScannerError RustScannerError::exited(std::int32_t code, std::string standar
     RustScannerError error{Kind::exited, "The scanner helper exited with code " + std::to_string(code) +
                                              ". " + standardError};
     error.exitCode_ = code;
+    error.standardError_ = std::move(standardError);
+    return error;
+}
+
+RustScannerError RustScannerError::stoppedBySignal(std::int32_t signal, std::string standardError) {
+    // sigdescr_np, not strsignal: the description stays English under any locale, as the sentence does.
+    const char* description = ::sigdescr_np(signal);
+    RustScannerError error{Kind::stoppedBySignal,
+                           "The scanner helper was stopped by signal " + std::to_string(signal) + " (" +
+                               (description != nullptr ? description : "unknown signal") + "). " +
+                               standardError};
+    error.exitCode_ = signal;
     error.standardError_ = std::move(standardError);
     return error;
 }

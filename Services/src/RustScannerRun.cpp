@@ -96,10 +96,10 @@ public:
         }
     }
 
-    // Waits until the helper has exited, reaps it and returns its termination status. Both streams are
-    // drained meanwhile (output that comes after the reading ended is dropped); a stop request now
-    // tears the helper down.
-    [[nodiscard]] int awaitExit() {
+    // Waits until the helper has exited, reaps it and says how it ended. Both streams are drained
+    // meanwhile (output that comes after the reading ended is dropped); a stop request now tears the
+    // helper down.
+    [[nodiscard]] platform::ChildProcess::Termination awaitExit() {
         while (true) {
             if (stop_.stop_requested()) {
                 tearDown();
@@ -132,9 +132,9 @@ public:
                 discardOutput();
             }
         }
-        const int status = process_.wait();
+        const platform::ChildProcess::Termination termination = process_.waitForTermination();
         drainError(); // what the helper wrote just before it exited
-        return status;
+        return termination;
     }
 
     // The helper's standard error as text; empty when it is not valid UTF-8.
@@ -296,11 +296,14 @@ ScanResult runScanner(ScannerProcessController& controller, const RustScannerRun
     }
     dispatcher.handle(buffer.remainder());
 
-    const int status = session.awaitExit();
+    const platform::ChildProcess::Termination termination = session.awaitExit();
     controller.clear(process.get());
     throwIfStopRequested(stop); // a result already received is dropped
-    if (status != 0) {
-        throw RustScannerError::exited(status, session.standardErrorText());
+    if (termination.kind == platform::ChildProcess::Termination::Kind::signalled) {
+        throw RustScannerError::stoppedBySignal(termination.number, session.standardErrorText());
+    }
+    if (termination.number != 0) {
+        throw RustScannerError::exited(termination.number, session.standardErrorText());
     }
     auto result = dispatcher.takeResult();
     if (!result) {

@@ -70,6 +70,28 @@ protected:
     std::function<void(const ScanProgress&)> onProgress;
 };
 
+// The warnings logged while it lives, each as "category: message".
+class WarningLog {
+public:
+    WarningLog() {
+        lines.clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (type == QtWarningMsg) {
+                    lines.push_back(std::string{context.category} + ": " + message.toStdString());
+                }
+            });
+    }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+    ~WarningLog() { qInstallMessageHandler(previous_); }
+
+    static inline std::vector<std::string> lines;
+
+private:
+    QtMessageHandler previous_;
+};
+
 // A helper that prints `output` as it stands, writes `standardError` and exits with `exitCommand`.
 struct OutputCase {
     std::string name;
@@ -114,8 +136,11 @@ TEST_F(RustScannerClientTest, OutputLinesAndExitStatusDecideTheOutcome) {
          "disk on fire", std::nullopt, "The scanner helper exited with code 3. disk on fire"},
         {"an empty standard error leaves the message ending in '. '", resultLine(last) + "\n", "exit 4", "",
          std::nullopt, "The scanner helper exited with code 4. "},
-        {"a helper ended by a signal reports the signal number", resultLine(last) + "\n", "kill -KILL $$", "",
-         std::nullopt, "The scanner helper exited with code 9. "},
+        {"a helper ended by a signal reports the signal, not an exit code", resultLine(last) + "\n",
+         "kill -KILL $$", "", std::nullopt, "The scanner helper was stopped by signal 9 (Killed). "},
+        {"a crashed helper says so, with what it wrote first", "", "ulimit -c 0\nkill -SEGV $$",
+         "bad pointer", std::nullopt,
+         "The scanner helper was stopped by signal 11 (Segmentation fault). bad pointer"},
         {"standard error that is not UTF-8 is left out", "", "exit 1", "\xff\xfe", std::nullopt,
          "The scanner helper exited with code 1. "},
     };
@@ -126,10 +151,15 @@ TEST_F(RustScannerClientTest, OutputLinesAndExitStatusDecideTheOutcome) {
         const std::string output = fake.writeData("output", testCase.output);
         const std::string standardError = fake.writeData("stderr", testCase.standardError);
         fake.writeScript("cat '" + output + "'\ncat '" + standardError + "' >&2\n" + testCase.exitCommand);
+        const WarningLog log;
         if (testCase.expectedResult) {
             EXPECT_EQ(scan(), *testCase.expectedResult);
+            EXPECT_THAT(WarningLog::lines, ::testing::IsEmpty());
         } else {
             EXPECT_EQ(scanError().what(), testCase.expectedError);
+            // A failed scan is also in the log, where a report of the failure can find it later.
+            EXPECT_THAT(WarningLog::lines,
+                        ElementsAre("sorvane.scanner: scan of /target failed: " + testCase.expectedError));
         }
         EXPECT_EQ(progressPaths, testCase.expectedProgress);
         EXPECT_EQ(snapshots.size(), testCase.expectedSnapshots);
@@ -173,6 +203,63 @@ TEST_F(RustScannerClientTest, NotFoundListsEveryCandidateInLookupOrder) {
     } catch (const RustScannerError& notFound) {
         EXPECT_THAT(notFound.checkedPaths(), ElementsAre("/build/scanner/sorvane-scanner"));
     }
+}
+
+// An installed program looks only beside its prefix; the build tree's helper is a place to look only
+// for a development build's program run from inside that tree, never for the same binary installed.
+TEST(RustScannerClientLocations, TheBuildTreeIsLookedInOnlyByAProgramRunFromIt) {
+    using Locations = RustScannerClient::Locations;
+    const Locations::DevelopmentBuild packaged{};
+    const Locations::DevelopmentBuild development{"/tmp/build", "/tmp/build/scanner/sorvane-scanner"};
+    struct Case {
+        std::string executable;
+        Locations::DevelopmentBuild build;
+        std::vector<std::string> bundle;
+        std::optional<std::string> developmentHelper;
+    };
+    const std::vector<Case> cases{
+        {"/usr/bin/sorvane", packaged, {"/usr/libexec/sorvane/sorvane-scanner"}, std::nullopt},
+        {"/opt/sorvane/bin/sorvane",
+         packaged,
+         {"/opt/sorvane/libexec/sorvane/sorvane-scanner"},
+         std::nullopt},
+        {"/tmp/build/app/sorvane", packaged, {"/tmp/build/libexec/sorvane/sorvane-scanner"}, std::nullopt},
+        {"/usr/bin/sorvane", development, {"/usr/libexec/sorvane/sorvane-scanner"}, std::nullopt},
+        {"/tmp/build/app/sorvane",
+         development,
+         {"/tmp/build/libexec/sorvane/sorvane-scanner"},
+         "/tmp/build/scanner/sorvane-scanner"},
+        {"/tmp/build-other/app/sorvane",
+         development,
+         {"/tmp/build-other/libexec/sorvane/sorvane-scanner"},
+         std::nullopt},
+        {"", development, {}, std::nullopt}, // /proc/self/exe could not be read
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.executable);
+        const Locations locations = Locations::forExecutable(testCase.executable, testCase.build);
+        EXPECT_EQ(locations.bundle, testCase.bundle);
+        EXPECT_EQ(locations.development, testCase.developmentHelper);
+    }
+}
+
+TEST_F(RustScannerClientTest, AnInstalledProgramListsOnlyItsOwnPlacesWhenNoHelperIsFound) {
+    environment.set("DISK_SCANNER_RUST_BIN", "/nowhere/scanner");
+    RustScannerClient installed{
+        controller, RustScannerClient::Locations::forExecutable(
+                        "/nowhere/usr/bin/sorvane", {"/tmp/build", "/tmp/build/scanner/sorvane-scanner"})};
+    const WarningLog log;
+    try {
+        (void)installed.scan("S", "/target", [](const ScanProgress&) {}, {});
+        ADD_FAILURE() << "the scan did not fail";
+    } catch (const RustScannerError& notFound) {
+        EXPECT_EQ(std::string{notFound.what()},
+                  "The scanner helper was not found. Checked: "
+                  "/nowhere/usr/libexec/sorvane/sorvane-scanner, /nowhere/scanner");
+    }
+    EXPECT_THAT(WarningLog::lines,
+                ElementsAre("sorvane.scanner: The scanner helper was not found. Checked: "
+                            "/nowhere/usr/libexec/sorvane/sorvane-scanner, /nowhere/scanner"));
 }
 
 TEST_F(RustScannerClientTest, EnvironmentOverrideIsUsedOnlyWithoutABundledHelper) {
@@ -334,7 +421,7 @@ TEST_F(RustScannerClientTest, AnAlreadyCancelledCallerLaunchesNothingLasting) {
 TEST_F(RustScannerClientTest, CancelScanWithoutCancellingTheCallerReportsTheSignal) {
     fake.writeScript(printProgress("running") + "exec sleep 30");
     onProgress = [this](const ScanProgress&) { client->cancelScan(); };
-    EXPECT_EQ(std::string{scanError().what()}, "The scanner helper exited with code 15. ");
+    EXPECT_EQ(std::string{scanError().what()}, "The scanner helper was stopped by signal 15 (Terminated). ");
 }
 
 TEST_F(RustScannerClientTest, ANewerScanOwnsTheController) {

@@ -44,15 +44,16 @@ std::size_t threadCount(const char* requested, std::string_view profile, std::si
 std::string usageText() {
     return "Usage: sorvane-scanner --scan-id ID --target PATH --max-depth N [--continue-after-depth] "
            "[--ignore PATH]...\n"
+           "       sorvane-scanner --help | --version\n"
            "Walks PATH and prints one JSON record per line: progress, partial trees, then the result.\n"
            "Reads \"pause\" and \"resume\" lines on standard input.\n"
            "Environment: RUST_SCANNER_THREADS (worker threads), DISK_SCANNER_PROFILE (apfs-ssd, "
            "external-fat-hdd).\n";
 }
 
-std::variant<ScanSettings, HelpRequest> parseCommandLine(std::span<const std::string_view> arguments,
-                                                         const EnvironmentLookup& environment,
-                                                         std::size_t onlineProcessors) {
+std::variant<ScanSettings, HelpRequest, VersionRequest>
+parseCommandLine(std::span<const std::string_view> arguments, const EnvironmentLookup& environment,
+                 std::size_t onlineProcessors) {
     ScanSettings settings;
     bool haveScanId = false;
     bool haveTarget = false;
@@ -67,6 +68,9 @@ std::variant<ScanSettings, HelpRequest> parseCommandLine(std::span<const std::st
         };
         if (argument == "--help" || argument == "-h") {
             return HelpRequest{};
+        }
+        if (argument == "--version") {
+            return VersionRequest{};
         }
         if (argument == "--scan-id") {
             settings.scanId = value();

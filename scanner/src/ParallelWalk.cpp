@@ -3,6 +3,8 @@
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -119,6 +121,21 @@ std::string targetFailure(const std::string& path, int error) {
     }
 }
 
+std::string descriptorShortage(int error, std::chrono::milliseconds waited) {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(waited).count();
+    const std::string shortage = "The scan ran out of file descriptors: no folder could be opened for " +
+                                 std::to_string(seconds) + (seconds == 1 ? " second. " : " seconds. ");
+    if (error == ENFILE) {
+        return shortage + "The system's table of open files is full; close some programs and scan again.";
+    }
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        return shortage + "This process may open " + std::to_string(limit.rlim_cur) +
+               " files at most; raise the limit (ulimit -n) and scan again.";
+    }
+    return shortage + "Raise the limit of open files (ulimit -n) and scan again.";
+}
+
 } // namespace
 
 ParallelWalk::ParallelWalk(const ScanSettings& settings, FileSystemReader& reader)
@@ -132,8 +149,8 @@ ParallelWalk::~ParallelWalk() {
     stop();
 }
 
-void ParallelWalk::start(std::function<void()> onFinished) {
-    onFinished_ = std::move(onFinished);
+void ParallelWalk::start(std::function<void()> onEnded) {
+    onEnded_ = std::move(onEnded);
     const int handle = reader_.openTarget(settings_.targetPath.c_str());
     if (handle < 0) {
         throw Error(targetFailure(settings_.targetPath, -handle));
@@ -170,7 +187,7 @@ void ParallelWalk::start(std::function<void()> onFinished) {
     if (settings_.maxDepth == 0 && settings_.depthPolicy == DepthPolicy::stopAtMaxDepth) {
         entry->fate = FolderFate::depthLimit;
         finished_.store(true, std::memory_order_release);
-        onFinished_();
+        announceEnd();
         return;
     }
     std::vector<Task> first{Task{root_, Anchor{std::move(target), root_}}};
@@ -311,6 +328,31 @@ void ParallelWalk::releaseRecords() noexcept {
         worker->arena.release();
         worker->names.trim(0);
         worker->scratch = RecordBuffer{};
+    }
+}
+
+std::string ParallelWalk::failure() const {
+    const std::lock_guard lock(failureMutex_);
+    return failure_;
+}
+
+void ParallelWalk::fail(std::string sentence) {
+    {
+        const std::lock_guard lock(failureMutex_);
+        if (failed_.load(std::memory_order_relaxed)) {
+            return;
+        }
+        failure_ = std::move(sentence);
+        failed_.store(true, std::memory_order_release);
+    }
+    stopping_.store(true, std::memory_order_seq_cst);
+    wakeAll();
+    announceEnd();
+}
+
+void ParallelWalk::announceEnd() {
+    if (!endAnnounced_.exchange(true, std::memory_order_acq_rel) && onEnded_) {
+        onEnded_();
     }
 }
 
@@ -481,14 +523,21 @@ int ParallelWalk::openThroughAnchorOnce(Worker& worker, const Task& task) {
 }
 
 // Running out of descriptors (this process's or the system's) says nothing about the folder: fewer
-// are kept open from now on, and the open is tried again as others are closed, never given up for
-// it. A failed attempt holds no descriptor, so workers waiting here never keep each other waiting.
+// are kept open from now on, and the open is tried again as others are closed. A failed attempt
+// holds no descriptor, so workers waiting here never keep each other waiting. Only when none comes
+// free for the whole of `descriptorWait` (a limit that leaves the walk no room at all) does the walk
+// fail, since every folder after this one would wait the same.
 int ParallelWalk::openThroughAnchor(Worker& worker, const Task& task) {
     constexpr auto longestPause = std::chrono::milliseconds(50);
     auto pause = std::chrono::milliseconds(1);
+    std::chrono::milliseconds waited{0};
     for (;;) {
         const int handle = openThroughAnchorOnce(worker, task);
         if ((handle != -EMFILE && handle != -ENFILE) || stopping()) {
+            return handle;
+        }
+        if (waited >= settings_.descriptorWait) {
+            fail(descriptorShortage(-handle, settings_.descriptorWait));
             return handle;
         }
         const std::size_t held = heldFolders_.load(std::memory_order_relaxed);
@@ -497,6 +546,7 @@ int ParallelWalk::openThroughAnchor(Worker& worker, const Task& task) {
                !heldFolderBudget_.compare_exchange_weak(budget, held / 2, std::memory_order_relaxed)) {
         }
         std::this_thread::sleep_for(pause);
+        waited += pause;
         pause = std::min(pause * 2, longestPause);
     }
 }
@@ -537,6 +587,9 @@ bool ParallelWalk::readEntries(Worker& worker, FolderRecord& folder, int handle)
         for (std::size_t index = 0; index < count; ++index) {
             addEntry(worker, folder, handle, worker.names, index, worker.scratch);
         }
+    }
+    if (worker.scratch.unseen != 0) {
+        folder.listingFailed = true;
     }
     return !stopping();
 }
@@ -605,7 +658,12 @@ void ParallelWalk::addEntry(Worker& worker, const FolderRecord& folder, int hand
     const int failed = reader_.status(handle, batch.cName(index), status);
     bump(worker.operations);
     if (failed < 0 || name.size() > std::numeric_limits<std::uint16_t>::max()) {
-        bump(worker.errors); // vanished since the listing, or unreadable
+        bump(worker.errors);
+        // An entry that vanished since the listing leaves the folder as it now is; one that could not
+        // be looked at (a folder that can be read but not searched) leaves its bytes uncounted.
+        if (failed != -ENOENT) {
+            ++out.unseen;
+        }
         return;
     }
     EntryRecord* record = out.add(name.size());
@@ -781,9 +839,7 @@ void ParallelWalk::finishFolder(FolderRecord* folder) {
         folder->complete.store(true, std::memory_order_release);
         if (folder->parent == nullptr) {
             finished_.store(true, std::memory_order_release);
-            if (onFinished_) {
-                onFinished_();
-            }
+            announceEnd();
             wakeAll();
             return;
         }

@@ -11,6 +11,7 @@
 #include <sorvane/core/Error.h>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/RecordCodec.h>
+#include <sorvane/core/ScopeGuard.h>
 #include <sorvane/core/UniqueFd.h>
 #include <sorvane/core/WorkerTeam.h>
 
@@ -43,12 +44,16 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
 class RecordPrinter {
 public:
     // The team's threads and the caller's encode a large result together.
-    RecordPrinter(int output, WorkerTeam& team)
+    RecordPrinter(int output, WorkerTeam& team, RecordGate& gate)
         : writer_(output)
-        , team_(team) {}
+        , team_(team)
+        , gate_(gate) {}
 
-    // Streamed as it is encoded: a large result is never held as text whole.
+    // Streamed as it is encoded: a large result is never held as text whole. A stop waits for the
+    // line feed, so the record is never left cut off.
     bool print(const ScannerRecord& record) {
+        gate_.enter();
+        const ScopeGuard leave{[this] { gate_.leave(); }};
         json::writeScannerRecord(
             record, [this](std::string_view chunk) { (void)writer_.write(chunk); }, team_);
         return writer_.write("\n");
@@ -57,6 +62,7 @@ public:
 private:
     RecordWriter writer_;
     WorkerTeam& team_;
+    RecordGate& gate_;
 };
 
 class Coordinator {
@@ -176,10 +182,11 @@ private:
 
 } // namespace
 
-ScannerSession::ScannerSession(ScanSettings settings, FileSystemReader& reader, int input, int output,
-                               int error)
+ScannerSession::ScannerSession(ScanSettings settings, FileSystemReader& reader, RecordGate& gate, int input,
+                               int output, int error)
     : settings_(std::move(settings))
     , reader_(reader)
+    , gate_(gate)
     , input_(input)
     , output_(output)
     , error_(error) {}
@@ -189,11 +196,11 @@ ScannerSession::~ScannerSession() = default;
 ExitStatus ScannerSession::run() {
     const Clock::time_point start = Clock::now();
     const std::uint64_t scannedAt = millisecondsSince1970(std::chrono::system_clock::now());
-    const UniqueFd finishedSignal{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+    const UniqueFd endedSignal{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
     walk_ = std::make_unique<ParallelWalk>(settings_, reader_);
     ParallelWalk& walk = *walk_;
     try {
-        walk.start([fd = finishedSignal.get()] {
+        walk.start([fd = endedSignal.get()] {
             const std::uint64_t one = 1;
             (void)!::write(fd, &one, sizeof one);
         });
@@ -204,15 +211,15 @@ ExitStatus ScannerSession::run() {
     }
     // The threads that build and encode the result with this one, started while the walk runs.
     WorkerTeam team{std::max<std::size_t>(settings_.threadCount, 1) - 1};
-    RecordPrinter printer(output_, team);
+    RecordPrinter printer(output_, team, gate_);
     Coordinator coordinator(settings_, walk, team, printer);
     coordinator.setStart(start, scannedAt);
     coordinator.setFirstPartial(start + firstPartialDelay);
     CommandReader commands;
     int input = input_;
     std::array<char, 512> bytes{};
-    while (!walk.finished()) {
-        std::array<pollfd, 2> ready{{{finishedSignal.get(), POLLIN, 0}, {input, POLLIN, 0}}};
+    while (!walk.finished() && !walk.failed()) {
+        std::array<pollfd, 2> ready{{{endedSignal.get(), POLLIN, 0}, {input, POLLIN, 0}}};
         const auto wait =
             std::chrono::ceil<std::chrono::milliseconds>(coordinator.nextDeadline() - Clock::now());
         (void)::poll(ready.data(), input >= 0 ? 2 : 1,
@@ -227,13 +234,18 @@ ExitStatus ScannerSession::run() {
                 input = -1; // the end of input changes nothing
             }
         }
-        if (walk.finished()) {
+        if (walk.finished() || walk.failed()) {
             break;
         }
         if (!coordinator.tick(Clock::now())) {
             walk.stop();
             return ExitStatus::outputClosed;
         }
+    }
+    if (walk.failed()) {
+        walk.stop();
+        (void)RecordWriter{error_}.write(walk.failure() + "\n");
+        return ExitStatus::walkFailed;
     }
     const Clock::time_point walkEnd = Clock::now();
     walk.join();

@@ -3,6 +3,7 @@
 #include <sorvane/scanner/CommandLine.h>
 #include <sorvane/scanner/HeapPolicy.h>
 #include <sorvane/scanner/LinuxFileSystemReader.h>
+#include <sorvane/scanner/RecordGate.h>
 #include <sorvane/scanner/ScannerSession.h>
 
 #include <pthread.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -20,10 +22,11 @@ namespace {
 
 using namespace sorvane::scanner;
 
-// SIGTERM and SIGINT end the helper at once, from a thread of their own, whatever the walk is doing
-// (a worker may be stuck in a slow file system): no result is printed after a stop, and the helper
-// ends by the signal it received.
-void installStopSignals() {
+// SIGTERM and SIGINT end the helper from a thread of their own, whatever the walk is doing (a worker
+// may be stuck in a slow file system): no record begins after a stop, the one being written is
+// finished first, so the output never ends in half a record, and the helper ends by the signal it
+// received. A reader that has stopped reading cannot hold the stop up for longer than a moment.
+void installStopSignals(RecordGate& gate) {
     ::signal(SIGPIPE, SIG_IGN);
     sigset_t stops;
     sigemptyset(&stops);
@@ -32,10 +35,12 @@ void installStopSignals() {
     // Blocked before any other thread starts, so every thread inherits the mask and only the
     // watcher ever receives them.
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-    std::thread([stops] {
+    std::thread([stops, &gate] {
         int received = 0;
         while (sigwait(&stops, &received) != 0) {
         }
+        constexpr std::chrono::milliseconds recordUnderWay{2000};
+        (void)gate.close(recordUnderWay);
         // Dies by the signal itself, so the parent sees a stop and not an exit status.
         ::signal(received, SIG_DFL);
         sigset_t only;
@@ -75,7 +80,8 @@ std::size_t openFolderBudget(std::size_t threads) {
 
 int main(int argc, char** argv) {
     heap::keepFreedMemory();
-    installStopSignals();
+    static RecordGate gate; // static: the watcher thread may use it while the process ends
+    installStopSignals(gate);
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     ScanSettings settings;
     try {
@@ -87,6 +93,10 @@ int main(int argc, char** argv) {
             std::fputs(usageText().c_str(), stdout);
             return 0;
         }
+        if (std::holds_alternative<VersionRequest>(parsed)) {
+            std::puts("sorvane-scanner " SORVANE_VERSION);
+            return 0;
+        }
         settings = std::move(std::get<ScanSettings>(parsed));
     } catch (const UsageError& error) {
         std::fprintf(stderr, "sorvane-scanner: %s\n", error.what());
@@ -94,11 +104,14 @@ int main(int argc, char** argv) {
     }
     settings.openFolderBudget = openFolderBudget(settings.threadCount);
     LinuxFileSystemReader reader;
-    ScannerSession session(std::move(settings), reader, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+    ScannerSession session(std::move(settings), reader, gate, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
     const ExitStatus status = session.run();
     // Leaves without destroying the session: the kernel takes back the walk's records and the result
     // tree at once, where freeing them piece by piece would hold up the exit. Records are written
     // unbuffered, so nothing is left to flush but the C streams.
     std::fflush(nullptr);
+    // A stop that came while the last record was being written has closed the gate: the helper then
+    // waits here to end by that signal rather than exit as if nothing had happened.
+    gate.enter();
     std::_Exit(static_cast<int>(status));
 }

@@ -160,6 +160,9 @@ int FakeFileSystem::status(int folder, const char* name, EntryStatus& out) {
             if (child->vanished) {
                 return -ENOENT;
             }
+            if (child->statusError != 0) {
+                return -child->statusError;
+            }
             out = child->status;
             return 0;
         }

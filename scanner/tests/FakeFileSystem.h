@@ -22,6 +22,7 @@ public:
         EntryStatus status;
         std::vector<std::unique_ptr<Node>> children;
         bool vanished = false;       // listed, but gone when looked at
+        int statusError = 0;         // errno of looking at this entry (EACCES: its folder is not searchable)
         int openError = 0;           // errno of opening this folder
         int descriptorShortages = 0; // opens that fail with EMFILE before one succeeds
         bool blocks = false;         // opening waits until release()

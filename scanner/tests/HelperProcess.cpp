@@ -33,6 +33,9 @@ HelperProcess::HelperProcess(const Options& options) {
     makePipe(in);
     makePipe(out);
     makePipe(err);
+    if (options.outputCapacity > 0) {
+        (void)::fcntl(out[0], F_SETPIPE_SZ, options.outputCapacity);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
@@ -114,6 +117,18 @@ void HelperProcess::closeInput() {
 
 void HelperProcess::signal(int number) {
     ::kill(pid_, number);
+}
+
+bool HelperProcess::readIntoARecord(std::size_t bytes, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (buffer_.size() < bytes) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || output_ < 0 || !pump(left)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool HelperProcess::pump(std::chrono::milliseconds timeout) {

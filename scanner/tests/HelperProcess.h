@@ -20,6 +20,7 @@ public:
         std::vector<std::string> environment; // NAME=value, added to this process's environment
         std::vector<std::string> prefix;      // a command that runs the helper, such as setpriv ...
         bool closeOutput = false;             // start with standard output already closed for reading
+        int outputCapacity = 0;               // bytes the output pipe holds; 0 for the system's default
     };
 
     explicit HelperProcess(const Options& options);
@@ -34,6 +35,10 @@ public:
     // The next whole line of standard output, or nothing when output ended or `timeout` passed.
     [[nodiscard]] std::optional<std::string> readLine(std::chrono::milliseconds timeout);
     void signal(int number);
+    // Reads until at least `bytes` of one line have come without its end, then reads no more: the
+    // helper is in the middle of a long record and soon blocked there on the full pipe. False when
+    // the output ended or `timeout` passed first.
+    [[nodiscard]] bool readIntoARecord(std::size_t bytes, std::chrono::milliseconds timeout);
     // Reads the rest of the output and waits; the raw wait status.
     int finish();
 

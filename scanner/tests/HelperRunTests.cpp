@@ -16,7 +16,9 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sorvane::scanner::testing {
@@ -513,6 +515,29 @@ TEST_F(RunningHelper, StopSignalsEndTheHelperByThatSignalWithoutAResult) {
     }
 }
 
+// A stop while the helper is blocked in the middle of a record (its reader had stopped reading): the
+// record is finished first, so every line of the output is a whole record, and the helper still ends
+// by the signal.
+TEST_F(RunningHelper, StopSignalsInTheMiddleOfARecordLeaveOnlyWholeLines) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        HelperProcess process({{"--scan-id", "RUN", "--target", tree_->root(), "--max-depth", "6"},
+                               {"RUST_SCANNER_THREADS=2"},
+                               {},
+                               false,
+                               4096});
+        ASSERT_TRUE(process.readIntoARecord(64 * 1024, 10s));
+        std::this_thread::sleep_for(20ms); // the pipe fills and the helper waits in its write
+        process.signal(signal);
+        const int status = process.finish();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        ASSERT_FALSE(process.lines().empty());
+        for (const std::string& line : process.lines()) {
+            EXPECT_NO_THROW((void)json::decodeScannerRecord(line)) << line.substr(0, 200);
+        }
+    }
+}
+
 TEST_F(RunningHelper, PartialTreesAndProgressComeBeforeTheResult) {
     auto process = startPaused();
     ASSERT_TRUE(waitForPausedProgress(*process));
@@ -577,6 +602,30 @@ TEST(HelperRun, AMalformedCommandLineExitsWithStatusTwoAndOneLine) {
     }
 }
 
+TEST(HelperRun, HelpAndVersionPrintAndExitWithStatusZero) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    const std::vector<Case> cases{
+        {{"--help"},
+         "Usage: sorvane-scanner --scan-id ID --target PATH --max-depth N "
+         "[--continue-after-depth] [--ignore PATH]..."},
+        {{"--version"}, "sorvane-scanner " SORVANE_VERSION},
+        {{"--scan-id", "X", "--version"}, "sorvane-scanner " SORVANE_VERSION},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.back());
+        HelperProcess process({testCase.arguments, {}, {}, false});
+        process.closeInput();
+        const int status = process.finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_FALSE(process.lines().empty());
+        EXPECT_EQ(process.lines().front(), testCase.firstLine);
+        EXPECT_EQ(process.errorText(), "");
+    }
+}
+
 TEST(HelperRun, AMountPointIsListedEmptyAndNotEntered) {
     if (!runningAsRoot() || std::system("unshare -m true 2>/dev/null") != 0) {
         GTEST_SKIP() << "needs root and mount namespaces";
@@ -632,6 +681,31 @@ TEST(HelperRun, ALowOpenFileLimitSlowsTheWalkButDropsNoFolder) {
     }
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
+// The command that runs the helper as an unprivileged user (from root).
+std::vector<std::string> asNobody() {
+    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+// For a tree of "open/a" (2,000 bytes) beside the folder `closed`, whose contents cannot be counted.
+void expectOnlyTheOpenFolderCounted(const ScanResult& result, const TempTree& tree,
+                                    const std::string& closed) {
+    EXPECT_EQ(result.errors, 1U);
+    EXPECT_EQ(result.totalSize, 2'000U);
+    EXPECT_FALSE(result.root.isComplete);
+    EXPECT_TRUE(nodeAt(result.root, tree.path("open"))->isComplete);
+    const TreeNode* node = nodeAt(result.root, tree.path(closed));
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->isComplete);
+    EXPECT_FALSE(node->isResumable); // a deeper scan could read it no better
+    EXPECT_EQ(node->size, 0U);
+}
+
 TEST(HelperRun, UnreadableFoldersAreCountedAsErrorsAndListedIncompleteAndEmpty) {
     if (!runningAsRoot()) {
         GTEST_SKIP() << "needs root to run the helper as another user";
@@ -643,26 +717,77 @@ TEST(HelperRun, UnreadableFoldersAreCountedAsErrorsAndListedIncompleteAndEmpty) 
     tree.file("locked/secret", 90'000);
     ASSERT_EQ(::chmod(tree.path("locked").c_str(), 0700), 0);
     const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-    const HelperRun run =
-        runHelper(tree.root(), {}, {}, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const HelperRun run = runHelper(tree.root(), {}, {}, asNobody());
     expectWellFormedRun(run);
     const ScanResult& result = run.result();
-    EXPECT_EQ(result.errors, 1U);
-    EXPECT_EQ(result.totalSize, 2'000U);
+    expectOnlyTheOpenFolderCounted(result, tree, "locked");
     EXPECT_EQ(result.totalAllocated, duBytes(tree.root(), nobody));
-    EXPECT_FALSE(result.root.isComplete);
-    EXPECT_TRUE(nodeAt(result.root, tree.path("open"))->isComplete);
-    const TreeNode* locked = nodeAt(result.root, tree.path("locked"));
-    ASSERT_NE(locked, nullptr);
-    EXPECT_FALSE(locked->isComplete);
-    EXPECT_FALSE(locked->isResumable);
-    EXPECT_EQ(locked->size, 0U);
-    EXPECT_FALSE(locked->childCount.has_value());
+    EXPECT_FALSE(nodeAt(result.root, tree.path("locked"))->childCount.has_value());
 
-    const HelperRun refused = runHelper(tree.path("locked"), {}, {},
-                                        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const HelperRun refused = runHelper(tree.path("locked"), {}, {}, asNobody());
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_NE(refused.errorText.find("permission"), std::string::npos) << refused.errorText;
+}
+
+// Inputs that once gave a wrong answer or no answer at all. Root searches every folder whatever its
+// mode, so an unsearchable folder is looked at as another user there.
+TEST(HelperRun, BadInputsGiveAnHonestResultOrAClearFailure) {
+    struct Case {
+        std::string name;
+        std::function<void(const TempTree&)> build;
+        std::vector<std::string> prefix;
+        // The sanitizers' runtime needs descriptors of its own, which a tiny limit does not leave.
+        bool needsPlainRuntime;
+        int exitCode;
+        std::string standardError; // a part of it; empty for none at all
+        std::function<void(const TempTree&, const HelperRun&)> check;
+    };
+    const std::vector<Case> cases{
+        {"a folder that can be listed but not searched (mode 444) is incomplete, not empty and complete",
+         [](const TempTree& tree) {
+             tree.folder("open");
+             tree.file("open/a", 2'000);
+             tree.folder("shut");
+             tree.file("shut/inside", 90'000);
+             ASSERT_EQ(::chmod(tree.path("shut").c_str(), 0444), 0);
+         },
+         runningAsRoot() ? asNobody() : std::vector<std::string>{}, false, 0, "",
+         [](const TempTree& tree, const HelperRun& run) {
+             expectOnlyTheOpenFolderCounted(run.result(), tree, "shut");
+         }},
+        {"too few descriptors to open any folder fail after a bounded wait",
+         [](const TempTree& tree) {
+             tree.folder("a");
+             tree.folder("a/b");
+             tree.folder("a/b/c");
+             tree.file("a/b/c/f", 10);
+         },
+         {"prlimit", "--nofile=6"},
+         true,
+         4,
+         "The scan ran out of file descriptors: no folder could be opened for",
+         [](const TempTree&, const HelperRun& run) {
+             EXPECT_TRUE(run.ofKind(ScannerRecord::RecordKind::result).empty());
+             EXPECT_NE(run.errorText.find("may open 6 files at most"), std::string::npos) << run.errorText;
+             EXPECT_EQ(run.errorText.find('\n'), run.errorText.size() - 1) << run.errorText;
+         }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        if (testCase.needsPlainRuntime && sanitizedBuild) {
+            continue;
+        }
+        TempTree tree;
+        testCase.build(tree);
+        const HelperRun run = runHelper(tree.root(), {}, {}, testCase.prefix);
+        EXPECT_EQ(run.exitCode, testCase.exitCode) << run.errorText;
+        if (testCase.standardError.empty()) {
+            EXPECT_EQ(run.errorText, "");
+        } else {
+            EXPECT_NE(run.errorText.find(testCase.standardError), std::string::npos) << run.errorText;
+        }
+        testCase.check(tree, run);
+    }
 }
 
 } // namespace

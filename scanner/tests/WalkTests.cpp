@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <random>
@@ -95,6 +97,53 @@ TEST(Walk, VanishedEntriesAndUnreadableFoldersCountAsErrorsAndLeaveNoHole) {
     EXPECT_FALSE(result.root.isComplete);
 }
 
+// A folder that can be listed but not searched (mode 444) names its entries but shows none of them:
+// it is incomplete, and so is everything above it, while an entry that merely vanished leaves its
+// folder complete. A large folder is looked at in slices by several workers; one slice's failure
+// still marks it.
+TEST(Walk, EntriesThatCannotBeLookedAtLeaveTheirFolderIncomplete) {
+    struct Case {
+        std::string name;
+        int entries;
+        bool vanishes; // the failing entry vanished rather than refused the look
+        bool expectComplete;
+    };
+    const std::vector<Case> cases{
+        {"a refused look in a small folder", 3, false, false},
+        {"a refused look in a folder shared out in slices", 3000, false, false},
+        {"a vanished entry", 3, true, true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeFileSystem files;
+        files.folder("outer");
+        files.folder("outer/listed");
+        for (int index = 1; index < testCase.entries; ++index) {
+            files.file("outer/listed/f" + std::to_string(index), 100);
+        }
+        FakeFileSystem::Node& failing = files.file("outer/listed/odd", 100);
+        if (testCase.vanishes) {
+            failing.vanished = true;
+        } else {
+            failing.statusError = EACCES;
+        }
+        files.file("beside", 10);
+        const ScanResult result = walkToEnd(files, settingsFor(4));
+        const TreeNode* outer = child(result.root, "outer");
+        ASSERT_NE(outer, nullptr);
+        const TreeNode* listed = child(*outer, "listed");
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->isComplete, testCase.expectComplete);
+        EXPECT_FALSE(listed->isResumable); // a deeper scan could look no better
+        EXPECT_EQ(outer->isComplete, testCase.expectComplete);
+        EXPECT_EQ(result.root.isComplete, testCase.expectComplete);
+        EXPECT_TRUE(child(result.root, "beside")->isComplete);
+        EXPECT_EQ(result.errors, 1U);
+        EXPECT_EQ(result.totalFiles,
+                  static_cast<std::uint64_t>(testCase.entries)); // "beside" for the failing one
+    }
+}
+
 TEST(Walk, RunningOutOfDescriptorsDelaysAFolderButNeverDropsIt) {
     FakeFileSystem files;
     for (int index = 0; index < 6; ++index) {
@@ -108,6 +157,30 @@ TEST(Walk, RunningOutOfDescriptorsDelaysAFolderButNeverDropsIt) {
     EXPECT_EQ(result.totalFiles, 6U);
     EXPECT_EQ(result.totalSize, 6000U);
     EXPECT_TRUE(result.root.isComplete);
+}
+
+TEST(Walk, AFolderThatNeverGetsADescriptorFailsTheWalkWithASentence) {
+    FakeFileSystem files;
+    files.folder("starved").descriptorShortages = std::numeric_limits<int>::max();
+    files.file("starved/f", 10);
+    files.file("beside", 10);
+    ScanSettings settings = settingsFor(2);
+    settings.descriptorWait = std::chrono::milliseconds(20);
+    ParallelWalk walk(settings, files);
+    std::atomic<int> announced{0};
+    std::counting_semaphore<2> ended{0};
+    walk.start([&] {
+        ++announced;
+        ended.release();
+    });
+    ended.acquire();
+    walk.stop();
+    EXPECT_TRUE(walk.failed());
+    EXPECT_EQ(announced.load(), 1); // the root may still complete after the failure: told once
+    EXPECT_NE(walk.failure().find("The scan ran out of file descriptors: no folder could be opened for 1 "
+                                  "second."),
+              std::string::npos)
+        << walk.failure();
 }
 
 // Twelve nested levels with three side folders each: many folders waiting for a descriptor at once.
@@ -335,7 +408,8 @@ void addNestedFolders(FakeFileSystem& files) {
     for (std::size_t index = 1; index < folders.size(); ++index) {
         const std::uint32_t count = random() % 4;
         for (std::uint32_t file = 0; file < count; ++file) {
-            const std::uint64_t size = random() % 50 == 0 ? 1'000'000 + random() % 1'000'000 : random() % 5000;
+            const std::uint64_t size =
+                random() % 50 == 0 ? 1'000'000 + random() % 1'000'000 : random() % 5000;
             files.file(folders[index] + "/f" + std::to_string(file), size);
         }
     }

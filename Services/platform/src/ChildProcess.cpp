@@ -169,7 +169,7 @@ void ChildProcess::kill() noexcept {
     signal(SIGKILL);
 }
 
-int ChildProcess::wait() {
+ChildProcess::Termination ChildProcess::waitForTermination() {
     siginfo_t info{};
     while (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED) != 0) {
         if (errno != EINTR) {
@@ -177,7 +177,9 @@ int ChildProcess::wait() {
         }
     }
     reaped_.store(true);
-    return info.si_status; // CLD_EXITED: the exit code; CLD_KILLED, CLD_DUMPED: the signal number
+    // CLD_EXITED: si_status is the exit code; CLD_KILLED, CLD_DUMPED: the signal's number.
+    return {info.si_code == CLD_EXITED ? Termination::Kind::exited : Termination::Kind::signalled,
+            info.si_status};
 }
 
 } // namespace sorvane::platform

@@ -9,6 +9,7 @@
 #include <sorvane/core/ScannerService.h>
 #include <sorvane/services/ScannerProcessController.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorvane {
@@ -21,8 +22,18 @@ public:
         std::vector<std::string> bundle;
         std::optional<std::string> development;
 
-        // Beside the running executable ("sorvane-scanner", then "../libexec/sorvane/sorvane-scanner"),
-        // and the helper of this build tree.
+        // A build tree and its helper, known only to a development build (the CMake option
+        // SORVANE_DEVELOPMENT_HELPER); a build for packaging knows neither.
+        struct DevelopmentBuild {
+            std::optional<std::string> tree;
+            std::optional<std::string> helper;
+        };
+
+        // "../libexec/sorvane/sorvane-scanner" beside the executable's folder (the installed layout),
+        // and the build tree's helper only while `executable` itself lies inside that tree.
+        [[nodiscard]] static Locations forExecutable(std::string_view executable,
+                                                     const DevelopmentBuild& build);
+        // For the running executable and this build.
         [[nodiscard]] static Locations standard();
     };
 

@@ -10,7 +10,7 @@ namespace sorvane {
 
 class RustScannerError : public Error {
 public:
-    enum class Kind { scannerNotFound, failedToStart, exited, noResult };
+    enum class Kind { scannerNotFound, failedToStart, exited, noResult, stoppedBySignal };
 
     // "The scanner helper was not found. Checked: " and every candidate tried, joined with ", ".
     [[nodiscard]] static RustScannerError scannerNotFound(std::vector<std::string> checkedPaths);
@@ -20,6 +20,9 @@ public:
     [[nodiscard]] static RustScannerError exited(std::int32_t code, std::string standardError);
     // "The scanner helper finished without a result record."
     [[nodiscard]] static RustScannerError noResult();
+    // "The scanner helper was stopped by signal N (its description). " and the helper's standard error;
+    // exitCode() is the signal's number.
+    [[nodiscard]] static RustScannerError stoppedBySignal(std::int32_t signal, std::string standardError);
 
     [[nodiscard]] Kind kind() const noexcept { return kind_; }
     [[nodiscard]] const std::vector<std::string>& checkedPaths() const noexcept { return checkedPaths_; }

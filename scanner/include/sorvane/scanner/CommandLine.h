@@ -22,9 +22,11 @@ public:
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 
 struct HelpRequest {};
+struct VersionRequest {};
 
-// The arguments after the program name. Throws UsageError.
-[[nodiscard]] std::variant<ScanSettings, HelpRequest>
+// The arguments after the program name; "--help" or "--version" answers before any missing argument
+// is asked for. Throws UsageError.
+[[nodiscard]] std::variant<ScanSettings, HelpRequest, VersionRequest>
 parseCommandLine(std::span<const std::string_view> arguments, const EnvironmentLookup& environment,
                  std::size_t onlineProcessors);
 

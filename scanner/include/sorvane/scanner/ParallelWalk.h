@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,18 +50,22 @@ public:
     ~ParallelWalk(); // stops and joins the workers
 
     // Opens the target (throws sorvane::Error with the sentence to show) and starts the workers.
-    // `onFinished` runs once, on a worker thread, when the whole tree has been walked.
-    void start(std::function<void()> onFinished);
+    // `onEnded` runs once, on a worker thread, when the whole tree has been walked or the walk failed.
+    void start(std::function<void()> onEnded);
 
     void pause();
     void resume();
     [[nodiscard]] bool paused() const noexcept { return paused_.load(std::memory_order_relaxed); }
     // Asks every worker to leave as soon as possible and joins them; the tree is then unusable.
     void stop();
-    // Joins the workers after onFinished, then gives each file with several names its sizes.
+    // Joins the workers after onEnded, then gives each file with several names its sizes.
     void join();
 
     [[nodiscard]] bool finished() const noexcept { return finished_.load(std::memory_order_acquire); }
+    // The walk gave up (the process could open no folder for too long): its workers are leaving and
+    // the tree is unusable. `failure()` is the sentence to show.
+    [[nodiscard]] bool failed() const noexcept { return failed_.load(std::memory_order_acquire); }
+    [[nodiscard]] std::string failure() const;
     [[nodiscard]] WalkCounters counters() const noexcept;
     [[nodiscard]] std::vector<WorkerActivity> activity() const;
     [[nodiscard]] FolderRecord& root() noexcept { return *root_; }
@@ -115,6 +120,8 @@ private:
     void settleSharedInodes();
     [[nodiscard]] bool stopping() const noexcept { return stopping_.load(std::memory_order_relaxed); }
     void wakeAll();
+    void fail(std::string sentence);
+    void announceEnd();
 
     ScanSettings settings_;
     FileSystemReader& reader_;
@@ -123,7 +130,10 @@ private:
     Arena rootArena_;
     FolderRecord* root_ = nullptr;
     std::uint64_t rootDevice_ = 0;
-    std::function<void()> onFinished_;
+    std::function<void()> onEnded_;
+    std::atomic<bool> endAnnounced_{false};
+    mutable std::mutex failureMutex_;
+    std::string failure_; // guarded by failureMutex_
 
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<std::thread> threads_;
@@ -137,6 +147,7 @@ private:
     std::atomic<bool> paused_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> finished_{false};
+    std::atomic<bool> failed_{false};
     bool sharedInodesSettled_ = false;
 };
 

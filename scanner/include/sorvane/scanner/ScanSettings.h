@@ -2,6 +2,7 @@
 // How one walk runs: where it stops descending, what it skips, how many threads it uses and how much
 // of the tree it prints. Built from the command line and environment by parseCommandLine.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +41,10 @@ struct ScanSettings {
     // Folder descriptors the walk keeps open for later children; beyond it, folders are reopened
     // from their nearest open ancestor.
     std::size_t openFolderBudget = 1024;
+    // How long one open may wait in all for a descriptor to come free before the walk fails: long
+    // enough for other workers to close theirs, short enough that a limit leaving the walk no room
+    // at all ends in a message rather than a helper retrying for ever.
+    std::chrono::milliseconds descriptorWait{3000};
 };
 
 } // namespace sorvane::scanner

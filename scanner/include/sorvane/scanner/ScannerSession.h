@@ -4,6 +4,7 @@
 // quarter of a second, then at most one a second), then the final progress and the result.
 
 #include <sorvane/scanner/FileSystemReader.h>
+#include <sorvane/scanner/RecordGate.h>
 #include <sorvane/scanner/ScanSettings.h>
 
 #include <sorvane/core/ScannerRecord.h>
@@ -21,12 +22,15 @@ enum class ExitStatus : int {
     targetUnusable = 1, // with a sentence on standard error
     usage = 2,
     outputClosed = 3, // nobody reads the records any more; nothing is said
+    walkFailed = 4,   // the walk gave up part way (no descriptor came free), with a sentence
 };
 
 class ScannerSession {
 public:
-    // Non-owning: `reader` and the descriptors outlive the session.
-    ScannerSession(ScanSettings settings, FileSystemReader& reader, int input, int output, int error);
+    // Non-owning: `reader`, `gate` and the descriptors outlive the session. Every record is written
+    // inside `gate`.
+    ScannerSession(ScanSettings settings, FileSystemReader& reader, RecordGate& gate, int input, int output,
+                   int error);
     ScannerSession(const ScannerSession&) = delete;
     ScannerSession& operator=(const ScannerSession&) = delete;
     ~ScannerSession();
@@ -38,6 +42,7 @@ public:
 private:
     ScanSettings settings_;
     FileSystemReader& reader_;
+    RecordGate& gate_;
     int input_;
     int output_;
     int error_;

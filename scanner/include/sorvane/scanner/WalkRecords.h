@@ -93,11 +93,14 @@ struct RecordBuffer {
     std::vector<std::byte> bytes;
     std::uint32_t count = 0;
     std::vector<SharedInode> sharedInodes; // one per record with `sharesInode`, in record order
+    // Listed entries that could not be looked at (not those that vanished): their folder is incomplete.
+    std::uint32_t unseen = 0;
 
     void clear() noexcept {
         bytes.clear();
         count = 0;
         sharedInodes.clear();
+        unseen = 0;
     }
     // A fresh record with room for a name of `nameLength` bytes; valid until the next add.
     [[nodiscard]] EntryRecord* add(std::size_t nameLength) {
@@ -110,6 +113,7 @@ struct RecordBuffer {
         bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
         count += other.count;
         sharedInodes.insert(sharedInodes.end(), other.sharedInodes.begin(), other.sharedInodes.end());
+        unseen += other.unseen;
     }
 };
 
@@ -187,7 +191,7 @@ struct FolderRecord {
     FoldedEntries folded;
     std::uint32_t subfolderCount = 0;
     bool unreadable = false;    // could not be opened: no entries at all
-    bool listingFailed = false; // not listed in full (also when unreadable): never complete
+    bool listingFailed = false; // not listed, or its entries not looked at, in full: never complete
     std::atomic<bool> read{false};
     // Folders below still walking, plus one until this folder itself is read.
     std::atomic<std::uint32_t> pending{1};

@@ -37,6 +37,13 @@ class ChildProcess {
 public:
     struct Launched;
 
+    // How a child ended: by exiting with a code, or by a signal.
+    struct Termination {
+        enum class Kind { exited, signalled };
+        Kind kind = Kind::exited;
+        int number = 0; // the exit code, or the signal's number
+    };
+
     // Starts the child. Throws std::system_error carrying the errno of the failed step.
     [[nodiscard]] static Launched launch(const LaunchRequest& request);
 
@@ -53,9 +60,11 @@ public:
     void terminate() noexcept; // SIGTERM, the polite request
     void kill() noexcept;      // SIGKILL
 
-    // Blocks until the child has exited, reaps it and returns its termination status: the exit code,
-    // or the number of the signal that ended it. Call from one thread only, once.
-    [[nodiscard]] int wait();
+    // Blocks until the child has exited, reaps it and says how it ended. Call from one thread only,
+    // once (or `wait`, once).
+    [[nodiscard]] Termination waitForTermination();
+    // As waitForTermination, the exit code or the number of the signal that ended it.
+    [[nodiscard]] int wait() { return waitForTermination().number; }
 
 private:
     ChildProcess(pid_t pid, UniqueFd pidfd) noexcept
