@@ -77,6 +77,13 @@ def main():
     write(os.path.join(home, "Videos", "holiday-2019.mp4"), 8_000_000, rng, mtime=now - 3 * 365 * DAY)
     facts["LARGEST"] = largest
 
+    # Old large files that belong to installed applications and games: kept as they are.
+    for kept in (os.path.join(".local", "share", "Steam", "steamapps", "common", "Puzzle Game", "level1.pak"),
+                 os.path.join(".local", "share", "flatpak", "app", "org.example.Editor", "x86_64", "stable",
+                              "active", "files", "lib", "libeditor.so"),
+                 os.path.join(".var", "app", "org.example.Editor", "data", "library.db")):
+        write(os.path.join(home, kept), 3_000_000, rng, mtime=now - 2 * 365 * DAY)
+
     # Duplicate sets: the same bytes under different names and folders.
     for group in range(3):
         content = rng.randbytes(250_000 + group * 50_000)

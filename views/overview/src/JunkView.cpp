@@ -138,7 +138,7 @@ void JunkView::refresh() {
         showResult(*result);
     }
     if (empty_ != nullptr) {
-        empty_->setDescription(qtText(JunkModel::emptyDescription(otherScanFolder())));
+        empty_->setDescription(qtName(JunkModel::emptyDescription(otherScanFolder())));
     }
     updateProgress();
 }
@@ -320,7 +320,7 @@ QWidget* JunkView::makeScanning() {
 
 QWidget* JunkView::makeEmpty() {
     empty_ = new EmptyStateView("sparkles", QStringLiteral("No cache scan loaded"),
-                                qtText(JunkModel::emptyDescription(otherScanFolder())));
+                                qtName(JunkModel::emptyDescription(otherScanFolder())));
     empty_->setObjectName(QStringLiteral("junkEmpty"));
     return empty_;
 }
