@@ -8,6 +8,10 @@ constexpr auto replacements = std::to_array<Replacement>({
     {"Reveal in Finder", "Show in File Manager", "context menus and inspectors"},
     {"Show in Finder", "Show in File Manager", "buttons of the screens"},
     {"Quick Look", "Preview", "context menus and buttons"},
+    {"Age alone does not make a file safe to remove. App bundles and photo libraries stay protected.",
+     "Age alone does not make a file safe to remove. Installed applications, games and photo libraries stay "
+     "protected.",
+     "Old & Large screen"},
     {"Your Mac is already clean", "Your computer is already clean", "Smart Scan screen"},
     {"Your Mac is already clean.", "Your computer is already clean.", "store: Smart Scan notification"},
     {"Symbolic link. Review the Finder target before deleting.",

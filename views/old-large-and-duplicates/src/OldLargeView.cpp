@@ -19,6 +19,7 @@
 #include <sorvane/views/kit/RelativeTimeTicker.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/PlatformActions.h>
+#include <sorvane/views/kit/LinuxWording.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/StorageSegments.h>
 #include <sorvane/views/kit/Typography.h>
@@ -294,9 +295,11 @@ QWidget* OldLargeView::makeSummary(std::size_t fileCount, std::size_t groupCount
     legends->addWidget(kept);
     legends->addStretch();
     shares->addLayout(legends);
-    auto* note = label(QStringLiteral("Age alone does not make a file safe to remove. App bundles and photo "
-                                      "libraries stay protected."),
-                       workspaceFont(11), "oldLargeNote", WorkspaceStyle::muted());
+    auto* note =
+        label(qtText(LinuxWording::onLinux(
+                  "Age alone does not make a file safe to remove. App bundles and photo libraries stay "
+                  "protected.")),
+              workspaceFont(11), "oldLargeNote", WorkspaceStyle::muted());
     // One line that gives way in a narrow window: a wrapping label would ask the card for the height
     // of its narrowest layout.
     note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
