@@ -25,9 +25,14 @@ std::optional<std::string> sectionBadge(const std::vector<QuickCategory>& catego
     return std::nullopt;
 }
 
+std::optional<MountedVolume> startupVolume(const std::vector<MountedVolume>& volumes,
+                                           const std::string& homeFolder) {
+    return volumeHolding(volumes, homeFolder);
+}
+
 std::optional<MountedVolume> railVolume(const std::vector<MountedVolume>& volumes,
                                         const std::string& homeFolder) {
-    if (auto holding = volumeHolding(volumes, homeFolder)) {
+    if (auto holding = startupVolume(volumes, homeFolder)) {
         return holding;
     }
     return volumes.empty() ? std::nullopt : std::optional<MountedVolume>{volumes.front()};
