@@ -3,6 +3,7 @@
 // item modes with the inspector following the selection, and the browse sheet.
 
 #include "LargestFile.h"
+#include "ScreenReader.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -200,8 +201,11 @@ TEST_F(AnalyzerViewTests, EachModeShowsTheItemsAndAChoiceMovesTheInspector) {
     settle();
     EXPECT_EQ(inspectorTitle(), QStringLiteral("trip.mov"));
 
-    // The rings keep the choice and choose by the point on the ring.
-    click("analyzerModeRings");
+    // The rings keep the choice and choose by the point on the ring. A screen reader's toggle switches
+    // the view as a click does.
+    toggleByScreenReader(*view->findChild<QWidget*>(QStringLiteral("analyzerModeRings")));
+    EXPECT_EQ(view->mode(), AnalyzerMode::rings);
+    settle();
     auto* rings = shown<AnalyzerRings>("analyzerRings");
     ASSERT_NE(rings, nullptr);
     const QPointF top{rings->width() / 2.0, rings->height() / 2.0 - rings->height() * 0.4};
