@@ -90,7 +90,8 @@ void MenuBarView::showState() {
     freeSpaceSeparator_->setVisible(freeSpaceKnown);
     freeSpace_->setVisible(freeSpaceKnown);
     if (freeSpaceKnown) {
-        freeSpace_->setText(qtText(formatByteCount(*volume->availableCapacity)) + QStringLiteral(" available"));
+        freeSpace_->setText(qtText(formatByteCount(*volume->availableCapacity)) +
+                            QStringLiteral(" available"));
     }
 }
 

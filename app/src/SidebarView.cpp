@@ -29,7 +29,8 @@ QColor primary() {
 }
 
 QLabel* header(const QString& title) {
-    auto* label = plainTextLabel(title, workspaceFont(11, QFont::Bold), "sectionHeader", WorkspaceStyle::muted());
+    auto* label =
+        plainTextLabel(title, workspaceFont(11, QFont::Bold), "sectionHeader", WorkspaceStyle::muted());
     label->setContentsMargins(0, 10, 0, 2);
     return label;
 }

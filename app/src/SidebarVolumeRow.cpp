@@ -135,8 +135,8 @@ SidebarVolumeRow::SidebarVolumeRow(ScanStore& store, MountedVolume volume, QWidg
         auto* hintRow = new QHBoxLayout(hint);
         hintRow->setContentsMargins(0, 0, 0, 0);
         hintRow->setSpacing(4);
-        hintRow->addWidget(symbol(warning ? "exclamationmark.triangle" : "info.circle", adviceSymbolSide, tint,
-                                  "volumeAdviceSymbol"));
+        hintRow->addWidget(symbol(warning ? "exclamationmark.triangle" : "info.circle", adviceSymbolSide,
+                                  tint, "volumeAdviceSymbol"));
         QLabel* title = line(qtText(advice->title), TextStyle::caption2, tint, "volumeAdviceTitle");
         QFont medium = workspaceFont(TextStyle::caption2);
         medium.setWeight(QFont::Medium);
@@ -156,18 +156,19 @@ SidebarVolumeRow::SidebarVolumeRow(ScanStore& store, MountedVolume volume, QWidg
                                            "this volume."));
         rows->addWidget(summary);
         if (advice && advice->recommendsRecentScan) {
-            rows->addWidget(line(QStringLiteral("Click opens recent scan. Use context menu for a full rescan."),
-                                 TextStyle::caption2, WorkspaceStyle::muted(), "volumeRecentHint"));
+            rows->addWidget(
+                line(QStringLiteral("Click opens recent scan. Use context menu for a full rescan."),
+                     TextStyle::caption2, WorkspaceStyle::muted(), "volumeRecentHint"));
         }
     }
     if (SidebarModel::capacitiesKnown(volume_)) {
-        auto* bar =
-            new CapacityBar(SidebarModel::usedFraction(volume_), exfat ? systemGreen : WorkspaceStyle::blue());
+        auto* bar = new CapacityBar(SidebarModel::usedFraction(volume_),
+                                    exfat ? systemGreen : WorkspaceStyle::blue());
         bar->setAccessibleName(qtText(SidebarModel::capacityAccessibilityLabel(volume_)));
         rows->addWidget(bar);
         auto* usedFree = new QHBoxLayout;
-        usedFree->addWidget(line(bytes(*volume_.usedCapacity()) + QStringLiteral(" used"), TextStyle::caption2,
-                                 WorkspaceStyle::muted()));
+        usedFree->addWidget(line(bytes(*volume_.usedCapacity()) + QStringLiteral(" used"),
+                                 TextStyle::caption2, WorkspaceStyle::muted()));
         usedFree->addStretch(1);
         usedFree->addWidget(line(bytes(*volume_.availableCapacity) + QStringLiteral(" free"),
                                  TextStyle::caption2, WorkspaceStyle::muted()));
@@ -221,10 +222,11 @@ void SidebarVolumeRow::showMenu(QPoint at) {
         connect(open, &QAction::triggered, this, [this, saved = *recent] { store_.loadRecentScan(saved); });
         menu->addSeparator();
     }
-    QAction* reveal = menu->addAction(SymbolIcons::icon("finder"),
-                                      qtText(LinuxWording::onLinux("Reveal in Finder")));
+    QAction* reveal =
+        menu->addAction(SymbolIcons::icon("finder"), qtText(LinuxWording::onLinux("Reveal in Finder")));
     reveal->setObjectName(QStringLiteral("volumeMenuReveal"));
-    connect(reveal, &QAction::triggered, this, [path = volume_.path] { PlatformActions::showInFileManager(path); });
+    connect(reveal, &QAction::triggered, this,
+            [path = volume_.path] { PlatformActions::showInFileManager(path); });
     const bool root = volume_.path == "/";
     QAction* rescan =
         menu->addAction(SymbolIcons::icon(root ? "house" : "arrow.clockwise"),

@@ -75,9 +75,9 @@ TEST_F(MenuBarViewTests, CancelHeldWhileProgressArrivesStillCancels) {
     makeStore();
     MenuBarView menu{*store, {[] {}, [] {}}};
     std::filesystem::create_directories(folder / "target");
-    scanner->enqueue({{FakeScanner::Hold{}, ScanProgress{"", 512, 3, 2'500'000, "/t", false, false},
-                       FakeScanner::Hold{}},
-                      resultOf(dir((folder / "target").string(), {}))});
+    scanner->enqueue(
+        {{FakeScanner::Hold{}, ScanProgress{"", 512, 3, 2'500'000, "/t", false, false}, FakeScanner::Hold{}},
+         resultOf(dir((folder / "target").string(), {}))});
     store->startScan((folder / "target").string(), AppSection::analyzer);
     ASSERT_TRUE(spinUntil([&] { return scanner->isHolding(); }));
     menu.popup(QPoint{0, 0});

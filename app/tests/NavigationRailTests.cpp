@@ -95,7 +95,8 @@ TEST_F(NavigationRailTests, RowsBadgesAndCardsFollowTheStore) {
     EXPECT_EQ(row(rail, AppSection::downloads)->accessibleDescription(), QStringLiteral("1.5 MB"));
     EXPECT_EQ(row(rail, AppSection::home)->accessibleDescription(), QString{});
     EXPECT_TRUE(row(rail, AppSection::smartScan)->isChecked());
-    EXPECT_EQ(row(rail, AppSection::smartScan)->property("symbolTint").value<QColor>(), WorkspaceStyle::blue());
+    EXPECT_EQ(row(rail, AppSection::smartScan)->property("symbolTint").value<QColor>(),
+              WorkspaceStyle::blue());
     EXPECT_EQ(row(rail, AppSection::home)->property("symbolTint").value<QColor>(), WorkspaceStyle::muted());
     store->setMountedVolumes({volume("Data", "/", 500 * GB, 180 * GB)});
     EXPECT_TRUE(rail.findChild<QWidget*>(QStringLiteral("railFreeSpaceCard"))->isVisible());

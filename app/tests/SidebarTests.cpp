@@ -211,11 +211,15 @@ TEST_F(SidebarTests, LiveFiguresChangeInPlaceAndShowTheWaitingFolder) {
     estimate.bytesPerSecond = 2500.9;
     estimate.elapsedSeconds = 61;
     access().setProgressEstimate(estimate);
-    auto* files = sidebar.widget()->findChild<QWidget*>(QStringLiteral("sidebarProgress"))
+    auto* files = sidebar.widget()
+                      ->findChild<QWidget*>(QStringLiteral("sidebarProgress"))
                       ->findChild<QWidget*>(QStringLiteral("metric.Files"));
     EXPECT_EQ(files->findChild<QLabel*>(QStringLiteral("value"))->text(), QStringLiteral("10"));
     const auto value = [&](const char* row) {
-        return sidebar.widget()->findChild<QWidget*>(QLatin1String(row))->findChild<QLabel*>(QStringLiteral("value"))->text();
+        return sidebar.widget()
+            ->findChild<QWidget*>(QLatin1String(row))
+            ->findChild<QLabel*>(QStringLiteral("value"))
+            ->text();
     };
     EXPECT_EQ(value("metric.Elapsed"), QStringLiteral("1m 1s"));
     EXPECT_EQ(value("metric.Files/sec"), QStringLiteral("12.0"));
@@ -231,7 +235,8 @@ TEST_F(SidebarTests, LiveFiguresChangeInPlaceAndShowTheWaitingFolder) {
     // The next record updates the same row rather than a new one.
     store->cancelScan();
     ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
-    EXPECT_EQ(sidebar.widget()->findChild<QWidget*>(QStringLiteral("sidebarProgress"))
+    EXPECT_EQ(sidebar.widget()
+                  ->findChild<QWidget*>(QStringLiteral("sidebarProgress"))
                   ->findChild<QWidget*>(QStringLiteral("metric.Files")),
               files);
 }
@@ -252,10 +257,11 @@ TEST_F(SidebarTests, TheStatusRowShowsASymbolOrTheSpinner) {
     const std::vector<Case> cases{
         {ScanStore::State::idle(), std::nullopt, "Ready", "checkmark.circle", false},
         {ScanStore::State::scanning(), std::nullopt, "Scanning", "", false},
-        {ScanStore::State::finished(), resultOf(dir("/data", {})), "Complete", "checkmark.circle.fill", false},
+        {ScanStore::State::finished(), resultOf(dir("/data", {})), "Complete", "checkmark.circle.fill",
+         false},
         {ScanStore::State::finished(), partial, "Partial \u00b7 loads on open", "arrow.down.circle", false},
-        {ScanStore::State::failed("Scanner stopped"), std::nullopt, "Scanner stopped", "exclamationmark.triangle",
-         true},
+        {ScanStore::State::failed("Scanner stopped"), std::nullopt, "Scanner stopped",
+         "exclamationmark.triangle", true},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.text.toStdString());
@@ -292,7 +298,8 @@ TEST_F(SidebarTests, VolumeRowsShowTheirTintAdviceAndSavedScanHelp) {
     const bool warning = advice->severity == ScanPreflightSeverity::warning;
     EXPECT_EQ(adviceSymbol->property("symbol").toString(),
               warning ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("info.circle"));
-    EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("volumeAdviceTitle"))->text(), qtText(advice->title));
+    EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("volumeAdviceTitle"))->text(),
+              qtText(advice->title));
     EXPECT_EQ(rows[1]->findChild<QLabel*>(QStringLiteral("volumeAdviceSymbol")), nullptr);
 }
 
