@@ -5,6 +5,9 @@
 #include "LargestFile.h"
 #include "ScreenReader.h"
 
+#include <QAccessible>
+#include <sorvane/core/Format.h>
+#include <sorvane/views/kit/QtText.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -191,6 +194,26 @@ TEST_F(AnalyzerViewTests, EachModeShowsTheItemsAndAChoiceMovesTheInspector) {
     EXPECT_EQ(text("inspectorGuidanceHeading"), QStringLiteral("Review before removing"));
     EXPECT_EQ(shown<QWidget>("inspectorAllocated"), nullptr);
     EXPECT_NE(shown<QAbstractButton>("inspectorPreview"), nullptr);
+
+    // A screen reader reads each tile's title and size, sees the chosen one, and chooses another.
+    QAccessibleInterface* tiles = QAccessible::queryAccessibleInterface(map);
+    ASSERT_EQ(tiles->childCount(), static_cast<int>(map->tiles().size()));
+    QAccessibleInterface* video = nullptr;
+    for (int index = 0; index < tiles->childCount(); ++index) {
+        QAccessibleInterface* tile = tiles->child(index);
+        const QString name = tile->text(QAccessible::Name);
+        EXPECT_EQ(tile->state().selected, name.startsWith(QStringLiteral("Llama model, ")))
+            << name.toStdString();
+        if (name == QStringLiteral("trip.mov, ") + qtText(formatByteCount(10 * GB))) {
+            video = tile;
+        }
+    }
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(tiles->indexOfChild(video),
+              tiles->indexOfChild(tiles->childAt(video->rect().center().x(), video->rect().center().y())));
+    video->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(inspectorTitle(), QStringLiteral("trip.mov"));
 
     // The list: rows in item order, the chosen one highlighted; a row click moves the choice.
     click("analyzerModeList");
