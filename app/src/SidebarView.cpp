@@ -87,6 +87,7 @@ SidebarView::SidebarView(ScanStore& store, QWidget* parent)
     , statusText_(plainTextLabel({}, workspaceFont(TextStyle::body), "sidebarStatus"))
     , controls_(new QWidget)
     , pauseOrResume_(button(QStringLiteral("Pause"), "pause.fill", "sidebarPauseOrResume"))
+    , selectedTarget_(new QWidget)
     , selectedPath_(new ElidedLabel)
     , progress_(new QWidget)
     , scanned_(new SidebarMetricRow(QStringLiteral("Scanned"), QStringLiteral("Scanned")))
@@ -163,7 +164,14 @@ SidebarView::SidebarView(ScanStore& store, QWidget* parent)
     list->addWidget(controls_);
     selectedPath_->setObjectName(QStringLiteral("sidebarSelectedPath"));
     selectedPath_->setTextColor(WorkspaceStyle::muted());
-    list->addWidget(selectedPath_);
+    auto* selectedRow = new QHBoxLayout(selectedTarget_);
+    selectedRow->setContentsMargins(0, 0, 0, 0);
+    selectedRow->setSpacing(6);
+    auto* drive = new QLabel;
+    drive->setPixmap(SymbolIcons::tinted("externaldrive", statusSymbolSide, WorkspaceStyle::muted()));
+    selectedRow->addWidget(drive);
+    selectedRow->addWidget(selectedPath_, 1);
+    list->addWidget(selectedTarget_);
 
     // Live figures.
     progress_->setObjectName(QStringLiteral("sidebarProgress"));
@@ -235,7 +243,7 @@ void SidebarView::showScan() {
     pauseOrResume_->setIcon(SymbolIcons::icon(paused ? "play.fill" : "pause.fill"));
     pauseOrResume_->setEnabled(!backgroundLoading);
     const auto& selected = store_.selectedPath();
-    selectedPath_->setVisible(selected.has_value());
+    selectedTarget_->setVisible(selected.has_value());
     selectedPath_->setText(qtText(selected.value_or("")));
 
     showProgress(scanning, backgroundLoading);

@@ -303,6 +303,49 @@ TEST_F(SidebarTests, VolumeRowsShowTheirTintAdviceAndSavedScanHelp) {
     EXPECT_EQ(rows[1]->findChild<QLabel*>(QStringLiteral("volumeAdviceSymbol")), nullptr);
 }
 
+TEST_F(SidebarTests, TheResultSectionShowsTotalsSkippedFoldersAndCloudPaths) {
+    makeStore();
+    SidebarView sidebar{*store};
+    struct Case {
+        const char* name;
+        bool complete;
+        std::optional<std::vector<std::string>> cloud;
+        std::uint64_t errors;
+    };
+    const std::vector<Case> cases{
+        {"partial, two cloud folders, two errors", false, std::vector<std::string>{"/c/a <b>", "/c/b"}, 2},
+        {"complete, an empty cloud list, no errors", true, std::vector<std::string>{}, 0},
+        {"complete, no cloud list", true, std::nullopt, 0},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        ScanResult result = resultOf(dir("/data", {}, testCase.complete));
+        result.skippedCloudPaths = testCase.cloud;
+        result.errors = testCase.errors;
+        access().setResult(result);
+        auto* section = sidebar.widget()->findChild<QWidget*>(QStringLiteral("sidebarResult"));
+        ASSERT_TRUE(section->isVisibleTo(&sidebar));
+        EXPECT_EQ(section->findChild<QWidget*>(QStringLiteral("metric.Total"))
+                      ->findChild<QLabel*>(QStringLiteral("label"))
+                      ->text(),
+                  testCase.complete ? QStringLiteral("Total") : QStringLiteral("Loaded"));
+        const std::vector<std::string> cloud = testCase.cloud.value_or(std::vector<std::string>{});
+        EXPECT_EQ(shown(sidebar, "sidebarCloudNote"), !cloud.empty());
+        const auto paths = section->findChildren<QLabel*>(QStringLiteral("sidebarCloudPath"));
+        ASSERT_EQ(paths.size(), static_cast<qsizetype>(cloud.size()));
+        for (std::size_t index = 0; index < cloud.size(); ++index) {
+            QLabel* path = paths[static_cast<qsizetype>(index)];
+            EXPECT_EQ(path->text(), qtText(cloud[index]));
+            EXPECT_EQ(path->textFormat(), Qt::PlainText);
+            EXPECT_TRUE(path->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+            EXPECT_FALSE(path->toolTip().isEmpty());
+        }
+        EXPECT_EQ(shown(sidebar, "metric.Skipped"), testCase.errors > 0);
+    }
+    access().setResult(std::nullopt);
+    EXPECT_FALSE(shown(sidebar, "sidebarResult"));
+}
+
 // A scan disables the rows, but their menus stay: the items follow their own conditions.
 TEST_F(SidebarTests, TheMenuOfADisabledRowStaysAvailable) {
     makeStore();

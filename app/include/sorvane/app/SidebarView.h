@@ -47,6 +47,7 @@ private:
     QLabel* statusText_;
     QWidget* controls_;
     QPushButton* pauseOrResume_;
+    QWidget* selectedTarget_;
     ElidedLabel* selectedPath_;
     QWidget* progress_;
     SidebarMetricRow* scanned_;
