@@ -2,6 +2,8 @@
 // scanning, result and empty states, the filter, picking folders in the map and the list, queueing
 // them for review and moving them to a real Trash in a temporary home.
 
+#include "ScreenReader.h"
+
 #include <QAccessible>
 #include <sorvane/core/Format.h>
 #include <sorvane/views/kit/QtText.h>
@@ -294,6 +296,12 @@ TEST_F(JunkViewTests, TheMapsBlocksAreNamedAndPickedForAScreenReader) {
     settle();
     EXPECT_EQ(view->selectedPath(), (cache / "pip").string());
     EXPECT_TRUE(pip->state().selected);
+
+    // The Map and List segments follow the toggle action as they follow a click.
+    toggleByScreenReader(*find<QWidget>("listMode"));
+    EXPECT_FALSE(view->mapMode());
+    toggleByScreenReader(*find<QWidget>("mapMode"));
+    EXPECT_TRUE(view->mapMode());
 }
 
 TEST_F(JunkViewTests, FoldersArePickedInTheMapAndTheListAndAPickHiddenByTheFilterComesBack) {
