@@ -6,12 +6,12 @@
 
 namespace sorvane {
 
-SidebarMetricRow::SidebarMetricRow(const QString& name, const QString& label, QWidget* parent)
+SidebarMetricRow::SidebarMetricRow(const QString& label, QWidget* parent)
     : QWidget(parent)
     , label_(plainTextLabel(label, workspaceFont(TextStyle::body), "label",
                             WorkspaceStyle::darkPalette().color(QPalette::WindowText)))
     , value_(plainTextLabel({}, workspaceFont(TextStyle::body), "value", WorkspaceStyle::muted())) {
-    setObjectName(QStringLiteral("metric.") + name);
+    setObjectName(QStringLiteral("metric.") + label);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label_);
@@ -25,14 +25,6 @@ void SidebarMetricRow::setLabel(const QString& label) {
 
 void SidebarMetricRow::setValue(const QString& value) {
     value_->setText(value);
-}
-
-QString SidebarMetricRow::label() const {
-    return label_->text();
-}
-
-QString SidebarMetricRow::value() const {
-    return value_->text();
 }
 
 } // namespace sorvane

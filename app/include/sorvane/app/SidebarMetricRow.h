@@ -10,12 +10,11 @@ namespace sorvane {
 
 class SidebarMetricRow final : public QWidget {
 public:
-    SidebarMetricRow(const QString& name, const QString& label, QWidget* parent = nullptr);
+    // Named "metric.<label>" after the label it starts with.
+    explicit SidebarMetricRow(const QString& label, QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
     void setValue(const QString& value);
-    [[nodiscard]] QString label() const;
-    [[nodiscard]] QString value() const;
 
 private:
     QLabel* label_;

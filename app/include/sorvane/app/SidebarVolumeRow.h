@@ -19,7 +19,6 @@ public:
     SidebarVolumeRow(ScanStore& store, MountedVolume volume, QWidget* parent = nullptr);
 
     void setBusy(bool busy);
-    [[nodiscard]] QPushButton* button() const noexcept { return button_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
