@@ -69,30 +69,36 @@ TEST_F(MenuBarViewTests, ItemsFollowAScan) {
     EXPECT_EQ(opened, 2);
 }
 
-// The highlighted "Cancel Scan" keeps its highlight, and its click, while progress records arrive
+// The highlighted "Cancel Scan" keeps its highlight, and its click, while a progress record arrives
 // between the press and the release.
 TEST_F(MenuBarViewTests, CancelHeldWhileProgressArrivesStillCancels) {
     makeStore();
     MenuBarView menu{*store, {[] {}, [] {}}};
     std::filesystem::create_directories(folder / "target");
+    const auto record = [](std::uint64_t files) {
+        return ScanProgress{"", files, 3, files * 5000, "/t", false, false};
+    };
     scanner->enqueue(
-        {{FakeScanner::Hold{}, ScanProgress{"", 512, 3, 2'500'000, "/t", false, false}, FakeScanner::Hold{}},
+        {{FakeScanner::Hold{}, record(500), FakeScanner::Hold{}, record(512), FakeScanner::Hold{}},
          resultOf(dir((folder / "target").string(), {}))});
     store->startScan((folder / "target").string(), AppSection::analyzer);
     ASSERT_TRUE(spinUntil([&] { return scanner->isHolding(); }));
+    scanner->release();
+    ASSERT_TRUE(spinUntil([&] { return store->progress().has_value(); }));
     menu.popup(QPoint{0, 0});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     QAction* cancel = item(menu, "trayCancel");
-    QTest::mouseMove(&menu, menu.actionGeometry(cancel).center());
-    QTest::mousePress(&menu, Qt::LeftButton, {}, menu.actionGeometry(cancel).center());
+    const QPoint at = menu.actionGeometry(cancel).center();
+    QTest::mouseMove(&menu, at);
+    QTest::mousePress(&menu, Qt::LeftButton, {}, at);
     EXPECT_EQ(menu.activeAction(), cancel);
 
     scanner->release();
-    ASSERT_TRUE(spinUntil([&] { return store->progress().has_value(); }));
-    EXPECT_EQ(items(menu).mid(2, 2), (QStringList{"[Scanning 512 files]", "[2.5 MB]"}));
+    ASSERT_TRUE(spinUntil([&] { return store->progress() && store->progress()->files == 512; }));
+    EXPECT_EQ(items(menu).mid(2, 2), (QStringList{"[Scanning 512 files]", "[2.6 MB]"}));
     EXPECT_EQ(item(menu, "trayCancel"), cancel);
     EXPECT_EQ(menu.activeAction(), cancel);
-    QTest::mouseRelease(&menu, Qt::LeftButton, {}, menu.actionGeometry(cancel).center());
+    QTest::mouseRelease(&menu, Qt::LeftButton, {}, at);
     EXPECT_TRUE(spinUntil([&] { return store->state() == ScanStore::State::idle(); }));
     ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
 }

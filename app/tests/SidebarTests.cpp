@@ -189,10 +189,13 @@ TEST_F(SidebarTests, AButtonHeldWhileTheFiguresMoveStillActsOnRelease) {
         startScanWithProgress(record(10));
         QAbstractButton* button = control(sidebar, testCase.button);
         ASSERT_TRUE(button->isVisible());
-        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        // Through the window, as the desktop delivers them: the release goes to whatever is under the
+        // pointer by then.
+        const QPoint at = button->mapTo(&sidebar, button->rect().center());
+        QTest::mousePress(sidebar.windowHandle(), Qt::LeftButton, {}, at);
         testCase.change();
-        QCoreApplication::processEvents();
-        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        settle();
+        QTest::mouseRelease(sidebar.windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_TRUE(testCase.acted());
         store->cancelScan();
         ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
