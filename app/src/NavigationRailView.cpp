@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <sorvane/app/BusySpinner.h>
 #include <sorvane/app/NavigationRailView.h>
 #include <sorvane/app/RailModel.h>
 #include <sorvane/store/RealHomeDirectory.h>
@@ -42,11 +43,16 @@ public:
         setCursor(Qt::PointingHandCursor);
         // Checkable for the selection's sake only: a click navigates, the store decides what shows.
         setCheckable(true);
-        icon_ = SymbolIcons::icon(SectionPresentation::symbol(section));
+        const std::string_view symbol = SectionPresentation::symbol(section);
+        selectedSymbol_ = SymbolIcons::tinted(symbol, symbolSide, WorkspaceStyle::blue());
+        unselectedSymbol_ = SymbolIcons::tinted(symbol, symbolSide, WorkspaceStyle::muted());
     }
+
     // Checked is selected: the section the store shows.
     void setSelected(bool selected) {
         setChecked(selected);
+        // The colour the symbol is drawn in, for tests and tools that look at the row.
+        setProperty("symbolTint", selected ? WorkspaceStyle::blue() : WorkspaceStyle::muted());
         update();
     }
     void setBadge(const QString& badge) {
@@ -68,7 +74,7 @@ protected:
         }
         const QRect inner = rect().adjusted(10, 0, -10, 0);
         const QRect iconBox{inner.left(), inner.center().y() - 7, 15, 15};
-        icon_.paint(&painter, iconBox.adjusted(1, 1, -1, -1));
+        painter.drawPixmap(iconBox.adjusted(1, 1, -1, -1), isChecked() ? selectedSymbol_ : unselectedSymbol_);
         painter.setFont(workspaceFont(12, isChecked() ? QFont::Bold : QFont::Medium));
         painter.setPen(palette().color(QPalette::WindowText));
         QRect titleBox = inner.adjusted(15 + 11, 0, 0, 0);
@@ -87,8 +93,11 @@ protected:
     }
 
 private:
+    static constexpr int symbolSide = 13;
+
     AppSection section_;
-    QIcon icon_;
+    QPixmap selectedSymbol_;
+    QPixmap unselectedSymbol_;
     QString badge_;
 };
 
@@ -188,6 +197,7 @@ NavigationRailView::NavigationRailView(ScanStore& store, QWidget* parent, MailOp
 
     // The running scan.
     auto* scanning = new QHBoxLayout;
+    scanning->addWidget(new BusySpinner(WorkspaceStyle::muted()));
     auto* busy = label(QStringLiteral("Scanning\u2026"), workspaceFont(TextStyle::body),
                        palette().color(QPalette::WindowText));
     scanning->addWidget(busy);

@@ -25,9 +25,14 @@ std::optional<std::string> sectionBadge(const std::vector<QuickCategory>& catego
     return std::nullopt;
 }
 
+std::optional<MountedVolume> startupVolume(const std::vector<MountedVolume>& volumes,
+                                           const std::string& homeFolder) {
+    return volumeHolding(volumes, homeFolder);
+}
+
 std::optional<MountedVolume> railVolume(const std::vector<MountedVolume>& volumes,
                                         const std::string& homeFolder) {
-    if (auto holding = volumeHolding(volumes, homeFolder)) {
+    if (auto holding = startupVolume(volumes, homeFolder)) {
         return holding;
     }
     return volumes.empty() ? std::nullopt : std::optional<MountedVolume>{volumes.front()};
@@ -37,9 +42,8 @@ FreeSpace freeSpace(const MountedVolume& volume) {
     const std::uint64_t used = volume.usedCapacity().value_or(0);
     const std::uint64_t total = volume.totalCapacity.value_or(0);
     const std::uint64_t available = volume.availableCapacity.value_or(0);
-    const int percent =
-        total == 0 ? 0 : static_cast<int>(static_cast<double>(used) / static_cast<double>(total) * 100.0);
-    return {used, available, percent, formatByteCount(available) + " free of " + formatByteCount(total)};
+    return {used, available, volume.percentFull(),
+            formatByteCount(available) + " free of " + formatByteCount(total)};
 }
 
 } // namespace sorvane::RailModel

@@ -1,8 +1,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QSignalBlocker>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -77,8 +79,12 @@ SettingsView::SettingsView(FolderPicker& picker, QWidget* parent)
         themeRow->addWidget(segment);
     }
     theme_->setExclusive(true);
-    connect(theme_, &QButtonGroup::idClicked, this,
-            [](int id) { AppSettings::shared().setAppearance(static_cast<Appearance>(id)); });
+    // Toggled, not clicked: a screen reader's toggle action checks a segment without a click.
+    connect(theme_, &QButtonGroup::idToggled, this, [](int id, bool checked) {
+        if (checked) {
+            AppSettings::shared().setAppearance(static_cast<Appearance>(id));
+        }
+    });
 
     // Notifications and the low-disk threshold, which only matters while notifications are on.
     notifications_->setObjectName(QStringLiteral("notificationsToggle"));
@@ -173,10 +179,19 @@ void SettingsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void SettingsView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void SettingsView::showSettings() {
     const Appearance appearance = AppSettings::appearance();
     setPalette(AppearancePalette::palette(appearance));
     if (QAbstractButton* segment = theme_->button(static_cast<int>(appearance))) {
+        const QSignalBlocker quiet{theme_}; // showing the stored value writes nothing
         segment->setChecked(true);
     }
     const bool enabled = AppSettings::notificationsEnabled();

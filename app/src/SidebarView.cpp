@@ -1,20 +1,16 @@
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
+#include <sorvane/app/BusySpinner.h>
+#include <sorvane/app/SidebarMetricRow.h>
 #include <sorvane/app/SidebarModel.h>
+#include <sorvane/app/SidebarVolumeRow.h>
 #include <sorvane/app/SidebarView.h>
-#include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/store/ScanStore.h>
-#include <sorvane/views/kit/RelativeTimeTicker.h>
-#include <sorvane/views/kit/DateFormat.h>
 #include <sorvane/views/kit/ElidedLabel.h>
-#include <sorvane/views/kit/PlatformActions.h>
+#include <sorvane/views/kit/PlainTextLabel.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SymbolIcons.h>
 #include <sorvane/views/kit/Typography.h>
@@ -24,364 +20,343 @@
 namespace sorvane {
 namespace {
 
-const QColor systemGreen{52, 199, 89};
 const QColor systemOrange{255, 149, 0};
 const QColor systemRed{255, 59, 48};
+constexpr int statusSymbolSide = 14;
 
-// A track with the used share filled; never thinner than a 3-pixel stub.
-class CapacityBar final : public QWidget {
-public:
-    CapacityBar(double fraction, QColor fill)
-        : fraction_(fraction)
-        , fill_(std::move(fill)) {
-        setFixedHeight(7);
-        setObjectName(QStringLiteral("capacityBar"));
-    }
-    [[nodiscard]] double fraction() const noexcept { return fraction_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter{this};
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        QColor track = WorkspaceStyle::muted();
-        track.setAlphaF(0.18F);
-        painter.setBrush(track);
-        painter.drawRoundedRect(rect(), 3.5, 3.5);
-        painter.setBrush(fill_);
-        painter.drawRoundedRect(QRectF(0, 0, std::max(fraction_ * width(), 3.0), height()), 3.5, 3.5);
-    }
-
-private:
-    double fraction_;
-    QColor fill_;
-};
-
-QLabel* text(const QString& shown, TextStyle style, const QColor& color) {
-    auto* label = new QLabel(shown);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(workspaceFont(style));
-    WorkspaceStyle::setTextColor(*label, color);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
+QColor primary() {
+    return WorkspaceStyle::darkPalette().color(QPalette::WindowText);
 }
 
 QLabel* header(const QString& title) {
-    auto* label = text(title, TextStyle::caption, WorkspaceStyle::muted());
-    label->setFont(workspaceFont(11, QFont::Bold));
+    auto* label =
+        plainTextLabel(title, workspaceFont(11, QFont::Bold), "sectionHeader", WorkspaceStyle::muted());
     label->setContentsMargins(0, 10, 0, 2);
     return label;
 }
 
-QWidget* metricRow(const QString& label, const QString& value) {
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("metric.") + label);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        text(label, TextStyle::body, WorkspaceStyle::darkPalette().color(QPalette::WindowText)));
-    layout->addStretch(1);
-    auto* shown = text(value, TextStyle::body, WorkspaceStyle::muted());
-    shown->setObjectName(QStringLiteral("value"));
-    layout->addWidget(shown);
-    return row;
+// A path the user may select and copy; the whole path is its help text.
+QLabel* selectablePath(TextStyle style, const char* objectName) {
+    auto* label = plainTextLabel({}, workspaceFont(style), objectName, WorkspaceStyle::muted());
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
 }
 
-QString digits(std::uint64_t n) {
-    return QString::number(n);
+void setSelectablePath(QLabel& label, const QString& path) {
+    label.setText(path);
+    label.setToolTip(UntrustedText::toolTip(path));
+}
+
+QPushButton* button(const QString& label, std::string_view symbol, const char* objectName) {
+    auto* shown = new QPushButton(SymbolIcons::icon(symbol), label);
+    shown->setObjectName(QLatin1String(objectName));
+    shown->setAccessibleName(label);
+    shown->setFlat(true);
+    return shown;
+}
+
+// A section's box: its header over its rows, shown or hidden as a whole.
+QVBoxLayout* section(QWidget& box, const QString& title) {
+    auto* rows = new QVBoxLayout(&box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    rows->addWidget(header(title));
+    return rows;
 }
 
 QString bytes(std::uint64_t n) {
     return qtText(formatByteCount(n));
 }
 
-QPushButton* button(const QString& label, std::string_view symbol, const QString& objectName) {
-    auto* shown = new QPushButton(SymbolIcons::icon(symbol), label);
-    shown->setObjectName(objectName);
-    shown->setAccessibleName(label);
-    shown->setFlat(true);
-    return shown;
+QString duration(double seconds) {
+    return qtText(SidebarModel::durationString(seconds));
 }
 
 } // namespace
 
 SidebarView::SidebarView(ScanStore& store, QWidget* parent)
     : QScrollArea(parent)
-    , store_(store) {
+    , store_(store)
+    , volumesHeader_(header(QStringLiteral("Mounted Volumes")))
+    , volumeList_(new QVBoxLayout)
+    , chooseFolder_(button(QStringLiteral("Choose Folder"), "folder", "sidebarChooseFolder"))
+    , homeFolder_(button(QStringLiteral("Home Folder"), "house", "sidebarHomeFolder"))
+    , statusSymbol_(new QLabel)
+    , statusSpinner_(new BusySpinner(WorkspaceStyle::muted()))
+    , statusText_(plainTextLabel({}, workspaceFont(TextStyle::body), "sidebarStatus"))
+    , controls_(new QWidget)
+    , pauseOrResume_(button(QStringLiteral("Pause"), "pause.fill", "sidebarPauseOrResume"))
+    , selectedTarget_(new QWidget)
+    , selectedPath_(new ElidedLabel)
+    , progress_(new QWidget)
+    , scanned_(new SidebarMetricRow(QStringLiteral("Scanned")))
+    , files_(new SidebarMetricRow(QStringLiteral("Files")))
+    , folders_(new SidebarMetricRow(QStringLiteral("Folders")))
+    , elapsed_(new SidebarMetricRow(QStringLiteral("Elapsed")))
+    , filesPerSecond_(new SidebarMetricRow(QStringLiteral("Files/sec")))
+    , bytesPerSecond_(new SidebarMetricRow(QStringLiteral("Size accounted/sec")))
+    , waiting_(plainTextLabel(QStringLiteral("Waiting for folder contents"), workspaceFont(TextStyle::body),
+                              "sidebarWaiting", WorkspaceStyle::muted()))
+    , waitingPath_(selectablePath(TextStyle::caption, "sidebarWaitingPath"))
+    , result_(new QWidget)
+    , total_(new SidebarMetricRow(QStringLiteral("Total")))
+    , totalFiles_(new SidebarMetricRow(QStringLiteral("Files")))
+    , totalFolders_(new SidebarMetricRow(QStringLiteral("Folders")))
+    , duration_(new SidebarMetricRow(QStringLiteral("Duration")))
+    , skipped_(new SidebarMetricRow(QStringLiteral("Skipped")))
+    , cloudNote_(plainTextLabel(
+          QStringLiteral("Cloud scan incomplete: no progress for 5 seconds or folder unavailable."),
+          workspaceFont(TextStyle::caption), "sidebarCloudNote", systemOrange))
+    , cloudPaths_(new QVBoxLayout) {
     setObjectName(QStringLiteral("sidebar"));
     setAccessibleName(QStringLiteral("Sorvane"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     WorkspaceStyle::fillBackground(*this, WorkspaceStyle::panel());
-    for (const auto signal :
-         {&ScanStore::mountedVolumesChanged, &ScanStore::stateChanged, &ScanStore::isPausedChanged,
-          &ScanStore::selectedPathChanged, &ScanStore::progressChanged, &ScanStore::progressEstimateChanged,
-          &ScanStore::resultChanged, &ScanStore::elapsedDurationMsChanged,
-          &ScanStore::directoryLoadTaskChanged, &ScanStore::recentScansChanged}) {
-        connect(&store_, signal, this, &SidebarView::render);
-    }
-    render();
-}
 
-void SidebarView::render() {
-    // Later: the old rows' buttons may be the caller.
-    if (QWidget* old = takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("sidebarContent"));
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(12, 8, 12, 12);
     list->setSpacing(4);
 
-    const bool scanning = store_.state().phase() == ScanStore::State::Phase::scanning;
-    const bool backgroundLoading = store_.hasDirectoryLoadTask();
-    const bool busy = scanning || backgroundLoading;
-
     // Mounted volumes.
-    if (!store_.mountedVolumes().empty()) {
-        list->addWidget(header(QStringLiteral("Mounted Volumes")));
-    }
-    for (const MountedVolume& volume : store_.mountedVolumes()) {
-        const std::optional<RecentScan> recent = store_.recentScan(volume.path);
-        const std::optional<ScanPreflightAdvice> advice = store_.preflightAdvisor().advice(volume, recent);
-        auto* row = new QPushButton;
-        row->setObjectName(QStringLiteral("volumeRow"));
-        row->setAccessibleName(qtName(volume.name));
-        row->setFlat(true);
-        row->setEnabled(!busy);
-        row->setToolTip(UntrustedText::toolTip(volume.path == "/"
-                                                   ? QStringLiteral("Scan your Home folder")
-                                                   : QStringLiteral("Scan ") + qtName(volume.path)));
-        row->setProperty("volumePath", qtText(volume.path));
-        auto* rows = new QVBoxLayout(row);
-        rows->setContentsMargins(6, 3, 6, 3);
-        rows->setSpacing(4);
-        const bool exfat = volume.fileSystem == VolumeFileSystem::exfat;
-        auto* first = new QHBoxLayout;
-        first->setSpacing(8);
-        auto* symbol = new QLabel;
-        symbol->setPixmap(SymbolIcons::icon(SidebarModel::volumeSymbol(volume)).pixmap(16, 16));
-        symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
-        first->addWidget(symbol);
-        auto* name = new ElidedLabel(qtName(volume.name));
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        first->addWidget(name, 1);
-        if (const auto summary = SidebarModel::capacitySummary(volume)) {
-            first->addWidget(text(qtText(*summary), TextStyle::caption, WorkspaceStyle::muted()));
-        }
-        rows->addLayout(first);
-        rows->addWidget(
-            text(qtText(SidebarModel::fileSystemLine(volume)), TextStyle::caption, WorkspaceStyle::muted()));
-        if (advice) {
-            const bool warning = advice->severity == ScanPreflightSeverity::warning;
-            auto* hint = text(qtText(advice->title), TextStyle::caption2,
-                              warning ? systemOrange : WorkspaceStyle::muted());
-            hint->setObjectName(QStringLiteral("volumeAdvice"));
-            hint->setToolTip(UntrustedText::toolTip(qtText(advice->detail)));
-            rows->addWidget(hint);
-        }
-        if (recent) {
-            auto* line = text(QString{}, TextStyle::caption2, WorkspaceStyle::muted());
-            const QString facts =
-                QStringLiteral(" \u00b7 ") + digits(recent->totalFiles) + QStringLiteral(" ") +
-                qtText(countNoun(recent->totalFiles, "file", "files")) + QStringLiteral(" \u00b7 ") +
-                qtText(SidebarModel::durationString(static_cast<double>(recent->durationMs) / 1000));
-            RelativeTimeTicker::shared().keepText(line, [at = recent->scannedAt, facts](Date now) {
-                return QStringLiteral("Recent: ") + qtText(DateFormat::relative(at, now)) + facts;
-            });
-            line->setObjectName(QStringLiteral("volumeRecent"));
-            rows->addWidget(line);
-            if (advice && advice->recommendsRecentScan) {
-                rows->addWidget(
-                    text(QStringLiteral("Click opens recent scan. Use context menu for a full rescan."),
-                         TextStyle::caption2, WorkspaceStyle::muted()));
-            }
-        }
-        if (SidebarModel::capacitiesKnown(volume)) {
-            auto* bar = new CapacityBar(SidebarModel::usedFraction(volume),
-                                        exfat ? systemGreen : WorkspaceStyle::blue());
-            bar->setAccessibleName(qtText(SidebarModel::capacityAccessibilityLabel(volume)));
-            bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-            rows->addWidget(bar);
-            auto* usedFree = new QHBoxLayout;
-            usedFree->addWidget(text(bytes(*volume.usedCapacity()) + QStringLiteral(" used"),
-                                     TextStyle::caption2, WorkspaceStyle::muted()));
-            usedFree->addStretch(1);
-            usedFree->addWidget(text(bytes(*volume.availableCapacity) + QStringLiteral(" free"),
-                                     TextStyle::caption2, WorkspaceStyle::muted()));
-            rows->addLayout(usedFree);
-        }
-        auto* path = new ElidedLabel(qtName(volume.path));
-        path->setFont(workspaceFont(TextStyle::caption2));
-        path->setTextColor(WorkspaceStyle::muted());
-        path->setAttribute(Qt::WA_TransparentForMouseEvents);
-        rows->addWidget(path);
-        row->setMinimumHeight(rows->sizeHint().height());
-
-        connect(row, &QPushButton::clicked, this, [this, volume, advice] {
-            if (SidebarModel::clickOpensRecentScan(advice)) {
-                if (const auto again = store_.recentScan(volume.path)) {
-                    store_.loadRecentScan(*again);
-                    return;
-                }
-            }
-            store_.scanVolume(volume);
-        });
-        row->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(row, &QWidget::customContextMenuRequested, this,
-                [this, row, volume, recent, scanning](QPoint at) {
-                    QMenu menu;
-                    menu.setObjectName(QStringLiteral("volumeMenu"));
-                    if (recent) {
-                        QAction* open = menu.addAction(SymbolIcons::icon("bolt"),
-                                                       QStringLiteral("Fast: Open Recent Scan"));
-                        open->setEnabled(!scanning);
-                        connect(open, &QAction::triggered, this,
-                                [this, recent] { store_.loadRecentScan(*recent); });
-                        menu.addSeparator();
-                    }
-                    QAction* reveal =
-                        menu.addAction(SymbolIcons::icon("folder"), QStringLiteral("Show in File Manager"));
-                    connect(reveal, &QAction::triggered, this,
-                            [volume] { PlatformActions::showInFileManager(volume.path); });
-                    const bool root = volume.path == "/";
-                    QAction* rescan = menu.addAction(SymbolIcons::icon(root ? "house" : "arrow.clockwise"),
-                                                     root ? QStringLiteral("Scan Home Folder")
-                                                          : QStringLiteral("Full Scan Again"));
-                    rescan->setEnabled(!scanning);
-                    connect(rescan, &QAction::triggered, this, [this, volume] { store_.scanVolume(volume); });
-                    menu.exec(row->mapToGlobal(at));
-                });
-        list->addWidget(row);
-    }
+    list->addWidget(volumesHeader_);
+    volumeList_->setSpacing(4);
+    list->addLayout(volumeList_);
 
     // Scan a folder or the home folder.
     list->addSpacing(8);
-    auto* choose = button(QStringLiteral("Choose Folder"), "folder", QStringLiteral("sidebarChooseFolder"));
-    auto* home = button(QStringLiteral("Home Folder"), "house", QStringLiteral("sidebarHomeFolder"));
-    choose->setEnabled(!busy);
-    home->setEnabled(!busy);
-    connect(choose, &QPushButton::clicked, this, [this] { store_.chooseFolderAndScan(); });
-    connect(home, &QPushButton::clicked, this, [this] { store_.scanHome(); });
-    list->addWidget(choose, 0, Qt::AlignLeft);
-    list->addWidget(home, 0, Qt::AlignLeft);
+    connect(chooseFolder_, &QPushButton::clicked, this, [this] { store_.chooseFolderAndScan(); });
+    connect(homeFolder_, &QPushButton::clicked, this, [this] { store_.scanHome(); });
+    list->addWidget(chooseFolder_, 0, Qt::AlignLeft);
+    list->addWidget(homeFolder_, 0, Qt::AlignLeft);
 
     // The current scan.
     list->addWidget(header(QStringLiteral("Current Scan")));
+    auto* status = new QHBoxLayout;
+    status->setSpacing(6);
+    statusSymbol_->setObjectName(QStringLiteral("sidebarStatusSymbol"));
+    status->addWidget(statusSymbol_);
+    status->addWidget(statusSpinner_);
+    statusText_->setWordWrap(true);
+    status->addWidget(statusText_, 1);
+    list->addLayout(status);
+    auto* controls = new QHBoxLayout(controls_);
+    controls->setContentsMargins(0, 0, 0, 0);
+    auto* cancel = button(QStringLiteral("Cancel"), "xmark", "sidebarCancel");
+    connect(pauseOrResume_, &QPushButton::clicked, this, [this] {
+        if (store_.state().phase() != ScanStore::State::Phase::scanning) {
+            return;
+        }
+        if (store_.isPaused()) {
+            store_.resumeScan();
+        } else {
+            store_.pauseScan();
+        }
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { store_.cancelScan(); });
+    controls->addWidget(pauseOrResume_);
+    controls->addWidget(cancel);
+    controls->addStretch(1);
+    list->addWidget(controls_);
+    selectedPath_->setObjectName(QStringLiteral("sidebarSelectedPath"));
+    selectedPath_->setTextColor(WorkspaceStyle::muted());
+    auto* selectedRow = new QHBoxLayout(selectedTarget_);
+    selectedRow->setContentsMargins(0, 0, 0, 0);
+    selectedRow->setSpacing(6);
+    auto* drive = new QLabel;
+    drive->setPixmap(SymbolIcons::tinted("externaldrive", statusSymbolSide, WorkspaceStyle::muted()));
+    selectedRow->addWidget(drive);
+    selectedRow->addWidget(selectedPath_, 1);
+    list->addWidget(selectedTarget_);
+
+    // Live figures.
+    progress_->setObjectName(QStringLiteral("sidebarProgress"));
+    QVBoxLayout* progressRows = section(*progress_, QStringLiteral("Progress"));
+    for (QWidget* row : std::initializer_list<QWidget*>{scanned_, files_, folders_, elapsed_, filesPerSecond_,
+                                                        bytesPerSecond_, waiting_, waitingPath_}) {
+        progressRows->addWidget(row);
+    }
+    list->addWidget(progress_);
+
+    // The result's totals.
+    result_->setObjectName(QStringLiteral("sidebarResult"));
+    QVBoxLayout* resultRows = section(*result_, QStringLiteral("Result"));
+    for (QWidget* row : std::initializer_list<QWidget*>{total_, totalFiles_, totalFolders_, duration_}) {
+        resultRows->addWidget(row);
+    }
+    cloudNote_->setWordWrap(true);
+    resultRows->addWidget(cloudNote_);
+    cloudPaths_->setSpacing(2);
+    resultRows->addLayout(cloudPaths_);
+    resultRows->addWidget(skipped_);
+    list->addWidget(result_);
+    list->addStretch(1);
+    setWidget(content);
+
+    // Only a change of the volumes or of their saved scans (which decide the rows' advice) rebuilds.
+    connect(&store_, &ScanStore::mountedVolumesChanged, this, &SidebarView::showVolumes);
+    connect(&store_, &ScanStore::recentScansChanged, this, &SidebarView::showVolumes);
+    for (const auto signal :
+         {&ScanStore::stateChanged, &ScanStore::isPausedChanged, &ScanStore::selectedPathChanged,
+          &ScanStore::progressChanged, &ScanStore::progressEstimateChanged, &ScanStore::resultChanged,
+          &ScanStore::elapsedDurationMsChanged, &ScanStore::directoryLoadTaskChanged}) {
+        connect(&store_, signal, this, &SidebarView::showScan);
+    }
+    showVolumes();
+}
+
+void SidebarView::showVolumes() {
+    for (SidebarVolumeRow* row : volumeRows_) {
+        // Later: the row's own button or menu may be the caller.
+        row->hide();
+        row->deleteLater();
+    }
+    volumeRows_.clear();
+    volumesHeader_->setVisible(!store_.mountedVolumes().empty());
+    for (const MountedVolume& volume : store_.mountedVolumes()) {
+        auto* row = new SidebarVolumeRow(store_, volume);
+        volumeList_->addWidget(row);
+        volumeRows_.push_back(row);
+    }
+    showScan();
+}
+
+void SidebarView::showScan() {
+    const bool scanning = store_.state().phase() == ScanStore::State::Phase::scanning;
+    const bool backgroundLoading = store_.hasDirectoryLoadTask();
+    const bool busy = scanning || backgroundLoading;
+    for (SidebarVolumeRow* row : volumeRows_) {
+        row->setBusy(busy);
+    }
+    chooseFolder_->setEnabled(!busy);
+    homeFolder_->setEnabled(!busy);
+
+    showStatus(backgroundLoading);
+    controls_->setVisible(busy);
+    const bool paused = store_.isPaused();
+    pauseOrResume_->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    pauseOrResume_->setAccessibleName(pauseOrResume_->text());
+    pauseOrResume_->setIcon(SymbolIcons::icon(paused ? "play.fill" : "pause.fill"));
+    pauseOrResume_->setEnabled(!backgroundLoading);
+    const auto& selected = store_.selectedPath();
+    selectedTarget_->setVisible(selected.has_value());
+    selectedPath_->setText(qtName(selected.value_or("")));
+
+    showProgress(scanning, backgroundLoading);
+    showResult();
+}
+
+void SidebarView::showStatus(bool backgroundLoading) {
+    // A symbol or the spinner, then the text.
+    std::string_view symbol;
+    QString text;
+    QColor color = primary();
     const auto& result = store_.result();
-    const QColor primary = WorkspaceStyle::darkPalette().color(QPalette::WindowText);
-    QLabel* status = nullptr;
     switch (store_.state().phase()) {
     case ScanStore::State::Phase::idle:
-        status = text(QStringLiteral("Ready"), TextStyle::body, primary);
+        symbol = "checkmark.circle";
+        text = QStringLiteral("Ready");
         break;
     case ScanStore::State::Phase::scanning:
-        status = text(store_.isPaused() ? QStringLiteral("Paused") : QStringLiteral("Scanning"),
-                      TextStyle::body, primary);
+        text = store_.isPaused() ? QStringLiteral("Paused") : QStringLiteral("Scanning");
         break;
     case ScanStore::State::Phase::finished:
         if (backgroundLoading) {
-            status = text(QStringLiteral("Scanning remaining folders"), TextStyle::body, primary);
+            text = QStringLiteral("Scanning remaining folders");
         } else if (!result || result->root.isComplete) {
-            status = text(QStringLiteral("Complete"), TextStyle::body, primary);
+            symbol = "checkmark.circle.fill";
+            text = QStringLiteral("Complete");
         } else {
-            status = text(QStringLiteral("Partial \u00b7 loads on open"), TextStyle::body, primary);
+            symbol = "arrow.down.circle";
+            text = QStringLiteral("Partial \u00b7 loads on open");
         }
         break;
     case ScanStore::State::Phase::failed:
-        status = text(qtText(store_.state().message()), TextStyle::body, systemRed);
-        status->setWordWrap(true);
+        symbol = "exclamationmark.triangle";
+        text = qtText(store_.state().message());
+        color = systemRed;
         break;
     }
-    status->setObjectName(QStringLiteral("sidebarStatus"));
-    list->addWidget(status);
-    if (busy) {
-        auto* controls = new QHBoxLayout;
-        const bool paused = store_.isPaused();
-        auto* pause = button(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"),
-                             paused ? "play.fill" : "pause.fill", QStringLiteral("sidebarPauseOrResume"));
-        pause->setEnabled(!backgroundLoading);
-        connect(pause, &QPushButton::clicked, this, [this] {
-            if (store_.state().phase() != ScanStore::State::Phase::scanning) {
-                return;
-            }
-            if (store_.isPaused()) {
-                store_.resumeScan();
-            } else {
-                store_.pauseScan();
-            }
-        });
-        auto* cancel = button(QStringLiteral("Cancel"), "xmark", QStringLiteral("sidebarCancel"));
-        connect(cancel, &QPushButton::clicked, this, [this] { store_.cancelScan(); });
-        controls->addWidget(pause);
-        controls->addWidget(cancel);
-        controls->addStretch(1);
-        list->addLayout(controls);
+    statusSpinner_->setVisible(symbol.empty());
+    statusSymbol_->setVisible(!symbol.empty());
+    if (!symbol.empty() && statusSymbol_->property("symbol").toString() != qtText(symbol)) {
+        statusSymbol_->setProperty("symbol", qtText(symbol));
+        statusSymbol_->setPixmap(SymbolIcons::tinted(symbol, statusSymbolSide, color));
     }
-    if (const auto& selected = store_.selectedPath()) {
-        auto* path = new ElidedLabel(qtName(*selected));
-        path->setObjectName(QStringLiteral("sidebarSelectedPath"));
-        path->setTextColor(WorkspaceStyle::muted());
-        list->addWidget(path);
-    }
+    statusSymbol_->setProperty("tint", color);
+    statusText_->setText(text);
+    WorkspaceStyle::setTextColor(*statusText_, color);
+}
 
-    // Live figures.
+void SidebarView::showProgress(bool scanning, bool backgroundLoading) {
     const auto& progress = store_.progress();
-    if (SidebarModel::showsProgress(progress.has_value(), result, scanning, backgroundLoading)) {
-        list->addWidget(header(QStringLiteral("Progress")));
-        list->addWidget(metricRow(QStringLiteral("Scanned"), bytes(progress->bytes)));
-        list->addWidget(metricRow(QStringLiteral("Files"), digits(progress->files)));
-        list->addWidget(metricRow(QStringLiteral("Folders"), digits(progress->dirs)));
-        if (const auto& estimate = store_.progressEstimate()) {
-            const double elapsed = backgroundLoading ? static_cast<double>(store_.elapsedDurationMs()) / 1000
-                                                     : estimate->elapsedSeconds;
-            list->addWidget(
-                metricRow(QStringLiteral("Elapsed"), qtText(SidebarModel::durationString(elapsed))));
-            if (scanning) {
-                list->addWidget(metricRow(QStringLiteral("Files/sec"),
-                                          qtText(SidebarModel::rateString(estimate->filesPerSecond))));
-                list->addWidget(
-                    metricRow(QStringLiteral("Size accounted/sec"),
-                              bytes(static_cast<std::uint64_t>(std::max(0.0, estimate->bytesPerSecond))) +
-                                  QStringLiteral("/s")));
-                if (progress->waiting.value_or(false)) {
-                    list->addWidget(text(QStringLiteral("Waiting for folder contents"), TextStyle::caption,
-                                         WorkspaceStyle::muted()));
-                    list->addWidget(new ElidedLabel(qtName(progress->currentPath)));
-                }
-            }
-        }
+    const bool shown =
+        SidebarModel::showsProgress(progress.has_value(), store_.result(), scanning, backgroundLoading);
+    progress_->setVisible(shown);
+    if (!shown) {
+        return;
     }
+    scanned_->setValue(bytes(progress->bytes));
+    files_->setValue(QString::number(progress->files));
+    folders_->setValue(QString::number(progress->dirs));
+    const auto& estimate = store_.progressEstimate();
+    elapsed_->setVisible(estimate.has_value());
+    const bool rates = estimate.has_value() && scanning;
+    filesPerSecond_->setVisible(rates);
+    bytesPerSecond_->setVisible(rates);
+    const bool waiting = rates && progress->waiting.value_or(false);
+    waiting_->setVisible(waiting);
+    waitingPath_->setVisible(waiting);
+    if (!estimate) {
+        return;
+    }
+    elapsed_->setValue(duration(backgroundLoading ? static_cast<double>(store_.elapsedDurationMs()) / 1000
+                                                  : estimate->elapsedSeconds));
+    if (rates) {
+        filesPerSecond_->setValue(qtText(SidebarModel::rateString(estimate->filesPerSecond)));
+        bytesPerSecond_->setValue(bytes(static_cast<std::uint64_t>(std::max(0.0, estimate->bytesPerSecond))) +
+                                  QStringLiteral("/s"));
+    }
+    if (waiting) {
+        setSelectablePath(*waitingPath_, qtName(progress->currentPath));
+    }
+}
 
-    // The result's totals.
-    if (result) {
-        list->addWidget(header(QStringLiteral("Result")));
-        list->addWidget(
-            metricRow(result->root.isComplete ? QStringLiteral("Total") : QStringLiteral("Loaded"),
-                      bytes(result->totalSize)));
-        list->addWidget(metricRow(QStringLiteral("Files"), digits(result->totalFiles)));
-        list->addWidget(metricRow(QStringLiteral("Folders"), digits(result->totalDirs)));
-        list->addWidget(
-            metricRow(QStringLiteral("Duration"),
-                      qtText(SidebarModel::durationString(static_cast<double>(result->durationMs) / 1000))));
-        if (result->skippedCloudPaths && !result->skippedCloudPaths->empty()) {
-            auto* note = text(
-                QStringLiteral("Cloud scan incomplete: no progress for 5 seconds or folder unavailable."),
-                TextStyle::caption, systemOrange);
-            note->setWordWrap(true);
-            list->addWidget(note);
-            for (const std::string& skipped : *result->skippedCloudPaths) {
-                list->addWidget(new ElidedLabel(qtText(skipped)));
-            }
-        }
-        if (result->errors > 0) {
-            list->addWidget(metricRow(QStringLiteral("Skipped"), digits(result->errors)));
-        }
+void SidebarView::showResult() {
+    const auto& result = store_.result();
+    result_->setVisible(result.has_value());
+    if (!result) {
+        showCloudPaths({});
+        return;
     }
-    list->addStretch(1);
-    setWidget(content);
+    total_->setLabel(result->root.isComplete ? QStringLiteral("Total") : QStringLiteral("Loaded"));
+    total_->setValue(bytes(result->totalSize));
+    totalFiles_->setValue(QString::number(result->totalFiles));
+    totalFolders_->setValue(QString::number(result->totalDirs));
+    duration_->setValue(duration(static_cast<double>(result->durationMs) / 1000));
+    showCloudPaths(result->skippedCloudPaths.value_or(std::vector<std::string>{}));
+    skipped_->setVisible(result->errors > 0);
+    skipped_->setValue(QString::number(result->errors));
+}
+
+void SidebarView::showCloudPaths(const std::vector<std::string>& paths) {
+    cloudNote_->setVisible(!paths.empty());
+    if (paths == shownCloudPaths_) {
+        return;
+    }
+    shownCloudPaths_ = paths;
+    while (QLayoutItem* item = cloudPaths_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const std::string& path : paths) {
+        QLabel* line = selectablePath(TextStyle::caption2, "sidebarCloudPath");
+        setSelectablePath(*line, qtName(path));
+        cloudPaths_->addWidget(line);
+    }
 }
 
 } // namespace sorvane

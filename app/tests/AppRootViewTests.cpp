@@ -2,12 +2,16 @@
 
 #include <QPushButton>
 #include <QLabel>
+#include <QApplication>
+#include <QStyle>
 #include <sorvane/app/AppRootView.h>
+#include <sorvane/app/AppearancePalette.h>
 #include <sorvane/app/ContentView.h>
 #include <sorvane/app/OnboardingView.h>
 #include <sorvane/services/AppSettings.h>
 #include <sorvane/views/kit/LinuxWording.h>
 #include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
 
 namespace sorvane::testsupport {
 namespace {
@@ -63,6 +67,37 @@ TEST_F(AppRootViewTests, TheStoredSettingsChooseTheScreenAndItsColourScheme) {
             EXPECT_EQ(dark, testCase.scheme == Appearance::dark);
         }
     }
+}
+
+// Under a dark desktop "light" still shows light pages with dark text, "dark" dark ones, and
+// "system" the desktop's own.
+TEST_F(AppRootViewTests, EachAppearanceShowsWhatItNamesUnderADarkDesktop) {
+    makeStore();
+    const QPalette desktop = WorkspaceStyle::darkPalette();
+    AppearancePalette::rememberSystemPalette(desktop);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(desktop);
+    struct Case {
+        const char* appearance;
+        bool dark;
+    };
+    for (const Case& testCase : {Case{"light", false}, Case{"dark", true}, Case{"system", true}}) {
+        SCOPED_TRACE(testCase.appearance);
+        QSettings settings{QStringLiteral("Sorvane"), QStringLiteral("Sorvane")};
+        settings.clear();
+        settings.setValue("appearance", QString::fromUtf8(testCase.appearance));
+        AppRootView root{*store};
+        ASSERT_NE(root.onboarding(), nullptr);
+        for (const QWidget* shown : std::initializer_list<const QWidget*>{&root, root.onboarding()}) {
+            EXPECT_EQ(shown->palette().color(QPalette::Window).lightnessF() < 0.5F, testCase.dark);
+            EXPECT_EQ(shown->palette().color(QPalette::WindowText).lightnessF() > 0.5F, testCase.dark);
+            EXPECT_EQ(shown->palette().color(QPalette::Button).lightnessF() < 0.5F, testCase.dark);
+        }
+    }
+    EXPECT_EQ(AppearancePalette::palette(Appearance::system).color(QPalette::Window),
+              desktop.color(QPalette::Window));
+    QApplication::setPalette(before);
+    AppearancePalette::rememberSystemPalette(QApplication::style()->standardPalette());
 }
 
 TEST_F(AppRootViewTests, OnboardingMovesPageByPageAndGetStartedOpensTheOverview) {

@@ -1,5 +1,6 @@
 #include "AppWindowFixture.h"
 
+#include <QTest>
 #include <sorvane/app/MenuBarView.h>
 
 namespace sorvane::testsupport {
@@ -11,6 +12,9 @@ protected:
     static QStringList items(const QMenu& menu) {
         QStringList shown;
         for (const QAction* action : menu.actions()) {
+            if (!action->isVisible()) {
+                continue;
+            }
             if (action->isSeparator()) {
                 shown.push_back(QStringLiteral("-"));
             } else {
@@ -63,6 +67,40 @@ TEST_F(MenuBarViewTests, ItemsFollowAScan) {
     item(menu, "trayOpen")->trigger();
     EXPECT_EQ(store->section(), AppSection::home);
     EXPECT_EQ(opened, 2);
+}
+
+// The highlighted "Cancel Scan" keeps its highlight, and its click, while a progress record arrives
+// between the press and the release.
+TEST_F(MenuBarViewTests, CancelHeldWhileProgressArrivesStillCancels) {
+    makeStore();
+    MenuBarView menu{*store, {[] {}, [] {}}};
+    std::filesystem::create_directories(folder / "target");
+    const auto record = [](std::uint64_t files) {
+        return ScanProgress{"", files, 3, files * 5000, "/t", false, false};
+    };
+    scanner->enqueue(
+        {{FakeScanner::Hold{}, record(500), FakeScanner::Hold{}, record(512), FakeScanner::Hold{}},
+         resultOf(dir((folder / "target").string(), {}))});
+    store->startScan((folder / "target").string(), AppSection::analyzer);
+    ASSERT_TRUE(spinUntil([&] { return scanner->isHolding(); }));
+    scanner->release();
+    ASSERT_TRUE(spinUntil([&] { return store->progress().has_value(); }));
+    menu.popup(QPoint{0, 0});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QAction* cancel = item(menu, "trayCancel");
+    const QPoint at = menu.actionGeometry(cancel).center();
+    QTest::mouseMove(&menu, at);
+    QTest::mousePress(&menu, Qt::LeftButton, {}, at);
+    EXPECT_EQ(menu.activeAction(), cancel);
+
+    scanner->release();
+    ASSERT_TRUE(spinUntil([&] { return store->progress() && store->progress()->files == 512; }));
+    EXPECT_EQ(items(menu).mid(2, 2), (QStringList{"[Scanning 512 files]", "[2.6 MB]"}));
+    EXPECT_EQ(item(menu, "trayCancel"), cancel);
+    EXPECT_EQ(menu.activeAction(), cancel);
+    QTest::mouseRelease(&menu, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(spinUntil([&] { return store->state() == ScanStore::State::idle(); }));
+    ASSERT_TRUE(spinUntil([&] { return !store->scanTask(); }));
 }
 
 } // namespace

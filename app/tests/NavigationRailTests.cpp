@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <sorvane/app/BusySpinner.h>
 #include <sorvane/app/NavigationRailView.h>
 #include <sorvane/app/RailModel.h>
 #include <sorvane/views/kit/StorageSegments.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/QtText.h>
+#include <sorvane/views/kit/WorkspaceStyle.h>
 
 namespace sorvane::testsupport {
 namespace {
@@ -49,6 +51,9 @@ TEST(RailModelTests, TheRailShowsTheVolumeHoldingTheHomeFolder) {
     EXPECT_EQ(RailModel::railVolume(volumes, "/root")->name, "Root");
     EXPECT_EQ(RailModel::railVolume({volume("Media", "/media/x", 1, 1)}, "/home/ann")->name, "Media");
     EXPECT_EQ(RailModel::railVolume({}, "/home/ann"), std::nullopt);
+    // The tray menu's start-up volume is the same one, without the fall-back to the first listed.
+    EXPECT_EQ(RailModel::startupVolume(volumes, "/home/ann")->name, "Homes");
+    EXPECT_EQ(RailModel::startupVolume({volume("Media", "/media/x", 1, 1)}, "/home/ann"), std::nullopt);
 }
 
 TEST(RailModelTests, FreeSpaceCountsUnknownCapacitiesAsZero) {
@@ -90,6 +95,9 @@ TEST_F(NavigationRailTests, RowsBadgesAndCardsFollowTheStore) {
     EXPECT_EQ(row(rail, AppSection::downloads)->accessibleDescription(), QStringLiteral("1.5 MB"));
     EXPECT_EQ(row(rail, AppSection::home)->accessibleDescription(), QString{});
     EXPECT_TRUE(row(rail, AppSection::smartScan)->isChecked());
+    EXPECT_EQ(row(rail, AppSection::smartScan)->property("symbolTint").value<QColor>(),
+              WorkspaceStyle::blue());
+    EXPECT_EQ(row(rail, AppSection::home)->property("symbolTint").value<QColor>(), WorkspaceStyle::muted());
     store->setMountedVolumes({volume("Data", "/", 500 * GB, 180 * GB)});
     EXPECT_TRUE(rail.findChild<QWidget*>(QStringLiteral("railFreeSpaceCard"))->isVisible());
     EXPECT_EQ(rail.findChild<QLabel*>(QStringLiteral("railUsedPercent"))->text(), QStringLiteral("64%"));
@@ -101,6 +109,7 @@ TEST_F(NavigationRailTests, RowsBadgesAndCardsFollowTheStore) {
     EXPECT_FALSE(rail.findChild<QWidget*>(QStringLiteral("railScanCard"))->isVisible());
     startHeldScan();
     EXPECT_TRUE(rail.findChild<QWidget*>(QStringLiteral("railScanCard"))->isVisible());
+    EXPECT_TRUE(rail.findChild<BusySpinner*>()->isTurning());
     auto* pause = rail.findChild<QAbstractButton*>(QStringLiteral("railPauseOrResume"));
     pause->click();
     EXPECT_TRUE(store->isPaused());
@@ -109,6 +118,7 @@ TEST_F(NavigationRailTests, RowsBadgesAndCardsFollowTheStore) {
     EXPECT_FALSE(store->isPaused());
     rail.findChild<QAbstractButton*>(QStringLiteral("railCancel"))->click();
     EXPECT_FALSE(rail.findChild<QWidget*>(QStringLiteral("railScanCard"))->isVisible());
+    EXPECT_FALSE(rail.findChild<BusySpinner*>()->isTurning());
     scanner->release();
 
     rail.findChild<QAbstractButton*>(QStringLiteral("railSupport"))->click();

@@ -1,6 +1,8 @@
 #include "AppWindowFixture.h"
+#include "ScreenReader.h"
 
 #include <QAbstractButton>
+#include <QTest>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
@@ -143,11 +145,14 @@ TEST_F(SettingsViewTests, ThemeNotificationsAndThresholdFollowTheSettings) {
     view.show();
     EXPECT_TRUE(view.findChild<QAbstractButton*>(QStringLiteral("theme.system"))->isChecked());
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("lowDiskValue"))->text(), QStringLiteral("10 GB"));
+    EXPECT_FALSE(QSettings(QStringLiteral("Sorvane"), QStringLiteral("Sorvane")).contains("appearance"))
+        << "showing the default writes nothing";
 
     view.findChild<QAbstractButton*>(QStringLiteral("theme.light"))->click();
     EXPECT_EQ(AppSettings::appearance(), Appearance::light);
     EXPECT_GT(view.palette().color(QPalette::Window).lightnessF(), 0.5);
-    view.findChild<QAbstractButton*>(QStringLiteral("theme.dark"))->click();
+    // A screen reader's toggle action checks the segment without a click.
+    toggleByScreenReader(*view.findChild<QAbstractButton*>(QStringLiteral("theme.dark")));
     EXPECT_EQ(AppSettings::appearance(), Appearance::dark);
     EXPECT_LT(view.palette().color(QPalette::Window).lightnessF(), 0.2);
 
@@ -163,6 +168,16 @@ TEST_F(SettingsViewTests, ThemeNotificationsAndThresholdFollowTheSettings) {
     EXPECT_EQ(slider->value(), 35);
     EXPECT_EQ(AppSettings::lowDiskThresholdGB(), 35);
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("lowDiskValue"))->text(), QStringLiteral("35 GB"));
+}
+
+TEST_F(SettingsViewTests, EscClosesTheWindow) {
+    QPointer<SettingsView> view = new SettingsView{*picker};
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    view->findChild<QAbstractButton*>(QStringLiteral("theme.light"))->setFocus();
+    QTest::keyClick(view->focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(view) << "closing the window deletes it";
 }
 
 TEST_F(SettingsViewTests, TheSettingsCommandOpensTheWindowAndOnboardingCanBeShownAgain) {

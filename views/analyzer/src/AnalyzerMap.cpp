@@ -34,6 +34,7 @@ AnalyzerMap::AnalyzerMap(QWidget* parent)
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumHeight(160);
+    AccessibleTiles::enable(*this);
 }
 
 void AnalyzerMap::setContent(TreeNode root, std::vector<AnalyzerItem> items,
@@ -111,6 +112,27 @@ void AnalyzerMap::mouseReleaseEvent(QMouseEvent* event) {
         }
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+int AnalyzerMap::accessibleTileCount() const {
+    return static_cast<int>(tiles().size());
+}
+
+QString AnalyzerMap::accessibleTileName(int index) const {
+    const AnalyzerItem& item = *tiles().at(static_cast<std::size_t>(index)).item;
+    return qtText(item.title) + QStringLiteral(", ") + qtText(formatByteCount(item.size));
+}
+
+QRect AnalyzerMap::accessibleTileRect(int index) const {
+    return shapeOf(tiles().at(static_cast<std::size_t>(index)).rect).toAlignedRect();
+}
+
+bool AnalyzerMap::accessibleTileSelected(int index) const {
+    return selectedID_ == tiles().at(static_cast<std::size_t>(index)).item->id;
+}
+
+void AnalyzerMap::pressAccessibleTile(int index) {
+    Q_EMIT itemSelected(qtText(tiles().at(static_cast<std::size_t>(index)).item->id));
 }
 
 bool AnalyzerMap::event(QEvent* event) {

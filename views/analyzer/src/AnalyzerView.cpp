@@ -195,8 +195,12 @@ void AnalyzerView::buildResultHeader() {
         modes_->addButton(segment, static_cast<int>(mode));
         segments->addWidget(segment);
     }
-    connect(modes_, &QButtonGroup::idClicked, this,
-            [this](int id) { setMode(static_cast<AnalyzerMode>(id)); });
+    // Toggled, not clicked: a screen reader's toggle action checks a segment without a click.
+    connect(modes_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            setMode(static_cast<AnalyzerMode>(id));
+        }
+    });
     row->addWidget(picker);
 
     rescanButton_ = new WorkspaceButton(QStringLiteral("Rescan"), ButtonEmphasis::secondary,

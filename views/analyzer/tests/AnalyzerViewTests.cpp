@@ -3,7 +3,11 @@
 // item modes with the inspector following the selection, and the browse sheet.
 
 #include "LargestFile.h"
+#include "ScreenReader.h"
 
+#include <QAccessible>
+#include <sorvane/core/Format.h>
+#include <sorvane/views/kit/QtText.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -191,6 +195,26 @@ TEST_F(AnalyzerViewTests, EachModeShowsTheItemsAndAChoiceMovesTheInspector) {
     EXPECT_EQ(shown<QWidget>("inspectorAllocated"), nullptr);
     EXPECT_NE(shown<QAbstractButton>("inspectorPreview"), nullptr);
 
+    // A screen reader reads each tile's title and size, sees the chosen one, and chooses another.
+    QAccessibleInterface* tiles = QAccessible::queryAccessibleInterface(map);
+    ASSERT_EQ(tiles->childCount(), static_cast<int>(map->tiles().size()));
+    QAccessibleInterface* video = nullptr;
+    for (int index = 0; index < tiles->childCount(); ++index) {
+        QAccessibleInterface* tile = tiles->child(index);
+        const QString name = tile->text(QAccessible::Name);
+        EXPECT_EQ(tile->state().selected, name.startsWith(QStringLiteral("Llama model, ")))
+            << name.toStdString();
+        if (name == QStringLiteral("trip.mov, ") + qtText(formatByteCount(10 * GB))) {
+            video = tile;
+        }
+    }
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(tiles->indexOfChild(video),
+              tiles->indexOfChild(tiles->childAt(video->rect().center().x(), video->rect().center().y())));
+    video->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(inspectorTitle(), QStringLiteral("trip.mov"));
+
     // The list: rows in item order, the chosen one highlighted; a row click moves the choice.
     click("analyzerModeList");
     EXPECT_EQ(view->mode(), AnalyzerMode::list);
@@ -200,8 +224,11 @@ TEST_F(AnalyzerViewTests, EachModeShowsTheItemsAndAChoiceMovesTheInspector) {
     settle();
     EXPECT_EQ(inspectorTitle(), QStringLiteral("trip.mov"));
 
-    // The rings keep the choice and choose by the point on the ring.
-    click("analyzerModeRings");
+    // The rings keep the choice and choose by the point on the ring. A screen reader's toggle switches
+    // the view as a click does.
+    toggleByScreenReader(*view->findChild<QWidget*>(QStringLiteral("analyzerModeRings")));
+    EXPECT_EQ(view->mode(), AnalyzerMode::rings);
+    settle();
     auto* rings = shown<AnalyzerRings>("analyzerRings");
     ASSERT_NE(rings, nullptr);
     const QPointF top{rings->width() / 2.0, rings->height() / 2.0 - rings->height() * 0.4};

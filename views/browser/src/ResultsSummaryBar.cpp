@@ -1,6 +1,7 @@
 #include "ScrollStrip.h"
 
 #include <QButtonGroup>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -62,8 +63,12 @@ ResultsSummaryBar::ResultsSummaryBar(ResultsMode initial, QWidget* parent)
     picker->setStyleSheet(
         QStringLiteral("QToolButton:checked { background: %1; color: white; border-radius: 4px; }")
             .arg(WorkspaceStyle::blue().name()));
-    connect(modes_, &QButtonGroup::idClicked, this,
-            [this](int id) { Q_EMIT modeChosen(static_cast<ResultsMode>(id)); });
+    // Toggled, not clicked: a screen reader's toggle action checks a segment without a click.
+    connect(modes_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            Q_EMIT modeChosen(static_cast<ResultsMode>(id));
+        }
+    });
     pickerRow->addWidget(picker, 1);
     pickerRow->addStretch(0);
     stack->addLayout(pickerRow);
@@ -109,7 +114,8 @@ void ResultsSummaryBar::setFigures(const std::vector<SummaryFigure>& figures) {
 
 void ResultsSummaryBar::setMode(ResultsMode mode) {
     if (QAbstractButton* segment = modes_->button(static_cast<int>(mode))) {
-        segment->setChecked(true); // `idClicked` reports clicks only
+        const QSignalBlocker quiet{modes_}; // showing the mode is not choosing it
+        segment->setChecked(true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -71,7 +72,15 @@ SearchFilterBar::SearchFilterBar(ScanStore& store, QWidget* parent)
 
     query_ = field(QStringLiteral("Name or path"), "filterQuery", 0);
     query_->setMinimumWidth(180);
-    query_->addAction(SymbolIcons::icon("magnifyingglass"), QLineEdit::LeadingPosition);
+    QAction* searchIcon = query_->addAction(SymbolIcons::icon("magnifyingglass"), QLineEdit::LeadingPosition);
+    // The field draws the icon as a button of its own; a screen reader names it by the action.
+    searchIcon->setText(QStringLiteral("Search"));
+    for (QObject* shown : searchIcon->associatedObjects()) {
+        if (auto* button = qobject_cast<QToolButton*>(shown)) {
+            button->setObjectName(QStringLiteral("filterQueryIcon"));
+            button->setAccessibleName(searchIcon->text());
+        }
+    }
     connect(query_, &QLineEdit::textEdited, this,
             [edit](const QString& text) { edit([&](ScanFilter& f) { f.query = utf8Text(text); }); });
     row->addWidget(query_);

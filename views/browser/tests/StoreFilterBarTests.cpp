@@ -3,6 +3,8 @@
 
 #include "BrowserSamples.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -16,6 +18,21 @@ using namespace browsertests;
 using namespace testsupport;
 
 class StoreFilterBarTests : public StoreFixture {};
+
+// A screen reader names every button, the search field's icon among them.
+TEST_F(StoreFilterBarTests, EveryButtonOfTheBarHasAName) {
+    makeStore();
+    StoreFilterBar bar{*store};
+    ASSERT_NE(bar.findChild<QAbstractButton*>(QStringLiteral("filterQueryIcon")), nullptr);
+    for (QAbstractButton* button : bar.findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty())
+            << button->objectName().toStdString();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  bar.findChild<QAbstractButton*>(QStringLiteral("filterQueryIcon")))
+                  ->text(QAccessible::Name),
+              QStringLiteral("Search"));
+}
 
 TEST_F(StoreFilterBarTests, CountsTheMatchesOfTheStoresResult) {
     makeStore();

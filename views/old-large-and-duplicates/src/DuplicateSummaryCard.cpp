@@ -84,8 +84,12 @@ DuplicateSummaryCard::DuplicateSummaryCard(ScanStore& store, QWidget* parent)
         segments->addWidget(segment);
         segments_.emplace(choice, segment);
         // Only a change of the store's policy re-chooses the keepers (the card watches the store).
-        connect(segment, &QToolButton::clicked, this,
-                [this, choice] { store_.setDuplicateSelectionPolicy(choice); });
+        // Toggled, not clicked: a screen reader's toggle action checks a segment without a click.
+        connect(segment, &QToolButton::toggled, this, [this, choice](bool checked) {
+            if (checked) {
+                store_.setDuplicateSelectionPolicy(choice);
+            }
+        });
     }
     // Aligned, so that its maximum width does not cap the whole column.
     policy->addWidget(picker, 0, Qt::AlignLeft);

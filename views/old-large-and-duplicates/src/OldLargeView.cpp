@@ -132,7 +132,11 @@ void OldLargeView::addPickers() {
     }
     agePicker_ = segmentedPicker(*this, actions, QStringLiteral("Age"), agePickerWidth, ages,
                                  checkedAgeIndex(minimumAgeDays_));
-    connect(agePicker_, &QButtonGroup::idClicked, this, [this](int id) {
+    // Toggled, not clicked: a screen reader's toggle action checks a segment without a click.
+    connect(agePicker_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked) {
+            return;
+        }
         const int days = OldLargeModel::ageChoices.at(static_cast<std::size_t>(id)).days;
         if (days != minimumAgeDays_) {
             minimumAgeDays_ = days;
@@ -148,7 +152,10 @@ void OldLargeView::addPickers() {
                         {{QStringLiteral("App or project"), QStringLiteral("grouping.byProject")},
                          {QStringLiteral("Files"), QStringLiteral("grouping.byFile")}},
                         grouping_ == OldFileGrouping::byProject ? 0 : 1);
-    connect(groupingPicker_, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(groupingPicker_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked) {
+            return;
+        }
         const OldFileGrouping grouping = id == 0 ? OldFileGrouping::byProject : OldFileGrouping::byFile;
         if (grouping != grouping_) {
             grouping_ = grouping;

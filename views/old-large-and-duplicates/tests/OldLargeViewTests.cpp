@@ -1,6 +1,8 @@
 // The Old & Large screen over a real store holding a scan: its states, pickers, cards and their
 // expansion, and the review that queues a group's files and moves them to a real Trash.
 
+#include "ScreenReader.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -158,6 +160,7 @@ TEST_F(OldLargeViewTests, TheSummaryAndCardsFollowTheAgeAndTheGrouping) {
         std::vector<std::string> cards;
         const char* untouched;
         const char* footer;
+        bool byScreenReader = false; // its toggle action rather than a click
     };
     const Case cases[] = {
         {"age.90",
@@ -168,14 +171,19 @@ TEST_F(OldLargeViewTests, TheSummaryAndCardsFollowTheAgeAndTheGrouping) {
          {"/t/Projects/site/video.mov", "/t/Apps/Tool.app/Contents/data.bin", "/t/Projects/site/dump.sql",
           "/t/Downloads/older.iso"},
          "Untouched for 3+ months",
-         "Showing 4 old files from the scan\u2019s 5 largest files."},
+         "Showing 4 old files from the scan\u2019s 5 largest files.",
+         true},
         {"age.365",
          {"/t/Projects/site/video.mov", "/t/Apps/Tool.app/Contents/data.bin"},
          "Untouched for 1 year",
          "Showing 2 old files from the scan\u2019s 5 largest files."},
     };
     for (const Case& c : cases) {
-        click(child<QToolButton>(c.picker));
+        if (c.byScreenReader) {
+            toggleByScreenReader(*child<QToolButton>(c.picker));
+        } else {
+            click(child<QToolButton>(c.picker));
+        }
         EXPECT_EQ(cardPaths(), c.cards) << c.picker;
         EXPECT_EQ(text("untouchedFor"), c.untouched) << c.picker;
         EXPECT_EQ(text("footerLine"), c.footer) << c.picker;

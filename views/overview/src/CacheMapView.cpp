@@ -40,6 +40,7 @@ CacheMapView::CacheMapView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(120, 120);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    AccessibleTiles::enable(*this);
 }
 
 void CacheMapView::setFolders(const TreeNode& root, std::vector<TreeNode> nodes,
@@ -178,6 +179,26 @@ void CacheMapView::keyPressEvent(QKeyEvent* event) {
     if (const auto index = neighbour(step)) {
         Q_EMIT folderClicked(tiles_[*index].node);
     }
+}
+
+int CacheMapView::accessibleTileCount() const {
+    return static_cast<int>(tiles_.size());
+}
+
+QString CacheMapView::accessibleTileName(int index) const {
+    return qtText(JunkModel::blockAccessibleName(tiles_.at(static_cast<std::size_t>(index)).node));
+}
+
+QRect CacheMapView::accessibleTileRect(int index) const {
+    return blockOf(tiles_.at(static_cast<std::size_t>(index))).toAlignedRect();
+}
+
+bool CacheMapView::accessibleTileSelected(int index) const {
+    return selectedPath_ == tiles_.at(static_cast<std::size_t>(index)).node.path;
+}
+
+void CacheMapView::pressAccessibleTile(int index) {
+    Q_EMIT folderClicked(tiles_.at(static_cast<std::size_t>(index)).node);
 }
 
 bool CacheMapView::event(QEvent* event) {

@@ -200,8 +200,12 @@ QWidget* DashboardView::diskPicker() {
         // Volume names come from the disk: a combo box shows them as plain text.
         choice->addItem(qtName(mounted.name), qtText(mounted.path));
     }
-    // Without a choice, the picker selects none of its items.
+    // Without a choice, the picker selects none of its items; it still names the volume the card
+    // shows, so that it never reads blank beside a card of a disk.
     choice->setCurrentIndex(current);
+    if (const auto shown = volume()) {
+        choice->setPlaceholderText(qtText(shown->name));
+    }
     connect(choice, &QComboBox::activated, this, [this, choice](int index) {
         selectedVolumePath_ = utf8Text(choice->itemData(index).toString());
         scheduleRebuild();

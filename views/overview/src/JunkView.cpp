@@ -272,8 +272,17 @@ QWidget* JunkView::makeMapPanel() {
     connect(list_, &QListView::activated, this, pickRow);
     column->addWidget(list_, 1);
 
-    connect(mapButton_, &QAbstractButton::clicked, this, [this] { setMapMode(true); });
-    connect(listButton_, &QAbstractButton::clicked, this, [this] { setMapMode(false); });
+    // Toggled, not clicked: a screen reader's toggle action checks a segment without a click.
+    connect(mapButton_, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            setMapMode(true);
+        }
+    });
+    connect(listButton_, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            setMapMode(false);
+        }
+    });
     setMapMode(mapMode_);
     return card;
 }

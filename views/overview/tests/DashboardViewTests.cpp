@@ -182,6 +182,7 @@ TEST_F(DashboardViewTests, PickerShowsWithTwoVolumesAndTheCardFollowsTheChoice) 
     auto* picker = find<QComboBox>("overview.diskPicker");
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->currentIndex(), -1);
+    EXPECT_EQ(picker->placeholderText(), QStringLiteral("Root")) << "the card's volume, not a blank";
     EXPECT_EQ(picker->itemText(1), QStringLiteral("USB <b>"));
     picker->setCurrentIndex(1);
     Q_EMIT picker->activated(1);

@@ -2,6 +2,11 @@
 // scanning, result and empty states, the filter, picking folders in the map and the list, queueing
 // them for review and moving them to a real Trash in a temporary home.
 
+#include "ScreenReader.h"
+
+#include <QAccessible>
+#include <sorvane/core/Format.h>
+#include <sorvane/views/kit/QtText.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -300,6 +305,36 @@ TEST_F(JunkViewTests, TheFilterNarrowsMapAndListAndCleanCachesQueuesWhatItShows)
     EXPECT_FALSE(find<QPushButton>("cleanCaches")->isEnabled());
     view->reviewDismissed();
     EXPECT_FALSE(view->showingCleanup());
+}
+
+// A screen reader lists the blocks by name and size, sees the picked one, and picks with a press.
+TEST_F(JunkViewTests, TheMapsBlocksAreNamedAndPickedForAScreenReader) {
+    openWithResult(cachesScan());
+    auto* map = find<CacheMapView>("cacheMap");
+    QAccessibleInterface* blocks = QAccessible::queryAccessibleInterface(map);
+    ASSERT_EQ(blocks->childCount(), static_cast<int>(map->tiles().size()));
+    QAccessibleInterface* pip = nullptr;
+    for (int index = 0; index < blocks->childCount(); ++index) {
+        const TreeNode& node = map->tiles()[static_cast<std::size_t>(index)].node;
+        QAccessibleInterface* block = blocks->child(index);
+        EXPECT_EQ(block->text(QAccessible::Name), qtText(node.name + ", " + formatByteCount(node.size)));
+        EXPECT_FALSE(block->rect().isEmpty());
+        if (node.name == "pip") {
+            pip = block;
+        }
+    }
+    ASSERT_NE(pip, nullptr);
+    EXPECT_FALSE(pip->state().selected);
+    pip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(view->selectedPath(), (cache / "pip").string());
+    EXPECT_TRUE(pip->state().selected);
+
+    // The Map and List segments follow the toggle action as they follow a click.
+    toggleByScreenReader(*find<QWidget>("listMode"));
+    EXPECT_FALSE(view->mapMode());
+    toggleByScreenReader(*find<QWidget>("mapMode"));
+    EXPECT_TRUE(view->mapMode());
 }
 
 TEST_F(JunkViewTests, FoldersArePickedInTheMapAndTheListAndAPickHiddenByTheFilterComesBack) {

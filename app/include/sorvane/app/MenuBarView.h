@@ -1,7 +1,8 @@
 #pragma once
 // The tray menu: open the window, follow, pause, resume or cancel a scan, start a home scan, the
-// start-up volume's free space, Settings and Quit. Rebuilt whenever a value it shows changes; it is a
-// plain QMenu, so it works (and is tested) without a system tray.
+// start-up volume's free space, Settings and Quit. Its entries are made once and updated in place, so
+// a highlighted entry keeps its highlight (and its click) while progress arrives; it is a plain
+// QMenu, so it works (and is tested) without a system tray.
 
 #include <QMenu>
 #include <functional>
@@ -22,10 +23,19 @@ public:
     MenuBarView(ScanStore& store, Window window, QWidget* parent = nullptr);
 
 private:
-    void rebuild();
+    void showState();
 
     ScanStore& store_;
     Window window_;
+    QAction* files_;
+    QAction* bytes_;
+    QAction* scanning_;
+    QAction* pauseOrResume_;
+    QAction* cancel_;
+    QAction* smartScan_;
+    QAction* scanHome_;
+    QAction* freeSpaceSeparator_;
+    QAction* freeSpace_;
 };
 
 } // namespace sorvane

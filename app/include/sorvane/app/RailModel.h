@@ -19,8 +19,13 @@ namespace sorvane::RailModel {
 [[nodiscard]] std::optional<std::string> sectionBadge(const std::vector<QuickCategory>& categories,
                                                       AppSection section);
 
-// The volume that holds `homeFolder` (the mount point that is its longest leading path), else the
-// first listed; none for an empty list. On Linux "/" is often not where the user's files are.
+// The start-up volume whose free space the rail and the tray menu show: the one that holds
+// `homeFolder` (the mount point that is its longest leading path). On Linux "/" is often not where
+// the user's files are.
+[[nodiscard]] std::optional<MountedVolume> startupVolume(const std::vector<MountedVolume>& volumes,
+                                                         const std::string& homeFolder);
+
+// The start-up volume, else the first listed; none for an empty list.
 [[nodiscard]] std::optional<MountedVolume> railVolume(const std::vector<MountedVolume>& volumes,
                                                       const std::string& homeFolder);
 

@@ -29,6 +29,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc closes the window, as it closes the desktop's other settings windows.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void loadIgnoredPaths();

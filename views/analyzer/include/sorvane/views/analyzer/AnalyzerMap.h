@@ -8,12 +8,13 @@
 #include <sorvane/core/TreeNode.h>
 #include <sorvane/core/TreemapTile.h>
 #include <sorvane/views/analyzer/AnalyzerItem.h>
+#include <sorvane/views/kit/AccessibleTiles.h>
 #include <string>
 #include <vector>
 
 namespace sorvane {
 
-class AnalyzerMap final : public QWidget {
+class AnalyzerMap final : public QWidget, public AccessibleTiles {
     Q_OBJECT
 
 public:
@@ -29,6 +30,13 @@ public:
     [[nodiscard]] std::vector<Tile> tiles() const;
     // Only a tile strictly wider than 85 and higher than 45 has room for its title and size.
     [[nodiscard]] static bool showsText(const QRectF& rect);
+
+    // Each tile as a screen reader's list item: its title and size, and a click for a press.
+    [[nodiscard]] int accessibleTileCount() const override;
+    [[nodiscard]] QString accessibleTileName(int index) const override;
+    [[nodiscard]] QRect accessibleTileRect(int index) const override;
+    [[nodiscard]] bool accessibleTileSelected(int index) const override;
+    void pressAccessibleTile(int index) override;
 
 Q_SIGNALS:
     void itemSelected(const QString& id);

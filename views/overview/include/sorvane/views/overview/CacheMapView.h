@@ -7,12 +7,13 @@
 #include <QWidget>
 #include <optional>
 #include <sorvane/core/TreemapTile.h>
+#include <sorvane/views/kit/AccessibleTiles.h>
 #include <string>
 #include <vector>
 
 namespace sorvane {
 
-class CacheMapView final : public QWidget {
+class CacheMapView final : public QWidget, public AccessibleTiles {
     Q_OBJECT
 
 public:
@@ -26,6 +27,13 @@ public:
     // The index of the tile under `point`, if any.
     [[nodiscard]] std::optional<std::size_t> tileAt(QPointF point) const;
     [[nodiscard]] const std::optional<std::string>& selectedPath() const noexcept { return selectedPath_; }
+
+    // Each block as a screen reader's list item: its name and size, and a click for a press.
+    [[nodiscard]] int accessibleTileCount() const override;
+    [[nodiscard]] QString accessibleTileName(int index) const override;
+    [[nodiscard]] QRect accessibleTileRect(int index) const override;
+    [[nodiscard]] bool accessibleTileSelected(int index) const override;
+    void pressAccessibleTile(int index) override;
 
 Q_SIGNALS:
     void folderClicked(const sorvane::TreeNode& folder);
