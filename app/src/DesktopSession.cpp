@@ -26,7 +26,7 @@ void styleApplication() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     AppearancePalette::rememberSystemPalette(QApplication::palette());
     QApplication::setPalette(WorkspaceStyle::darkPalette());
-    SymbolIcons::installFallbackTheme();
+    SymbolIcons::installWindowTheme();
 }
 
 } // namespace
