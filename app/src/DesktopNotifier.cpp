@@ -1,7 +1,14 @@
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <sorvane/app/DesktopNotifier.h>
 
 namespace sorvane {
+
+// The icon is the one the desktop entry names, installed in the hicolor theme.
+DesktopNotifier::DesktopNotifier()
+    : notifier_({QCoreApplication::applicationName().toStdString(), "sorvane",
+                 QGuiApplication::desktopFileName().toStdString()}) {}
 
 void DesktopNotifier::notify(const std::string& title, const std::string& body) {
     if (!notifier_.permissionGranted() && !reported_.exchange(true)) {

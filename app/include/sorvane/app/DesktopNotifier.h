@@ -10,6 +10,8 @@ namespace sorvane {
 
 class DesktopNotifier final : public Notifier {
 public:
+    DesktopNotifier();
+
     void requestPermission() override { notifier_.requestPermission(); }
     void notify(const std::string& title, const std::string& body) override;
 
