@@ -14,6 +14,10 @@ set(SORVANE_APP_ID "example.sorvane.Sorvane")
 
 # A build made to be installed (the Debian package) needs neither the tests nor the unattended roads.
 option(SORVANE_TESTS "Build the tests and the unattended roads of the window" ON)
+option(SORVANE_PACKAGE_BUILD "Build for the Debian package: Debian's hardened build flags, no build-tree paths" OFF)
+if(SORVANE_PACKAGE_BUILD)
+    include(${CMAKE_CURRENT_LIST_DIR}/DebianBuildFlags.cmake)
+endif()
 
 if(SORVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
