@@ -1,7 +1,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <cstdio>
 #include <sorvane/app/DesktopNotifier.h>
+#include <sorvane/app/Logging.h>
 
 namespace sorvane {
 
@@ -12,8 +12,7 @@ DesktopNotifier::DesktopNotifier()
 
 void DesktopNotifier::notify(const std::string& title, const std::string& body) {
     if (!notifier_.permissionGranted() && !reported_.exchange(true)) {
-        std::fprintf(stderr, "sorvane: no desktop notification service answered; notifications are not "
-                             "shown.\n");
+        qCInfo(appLog, "no desktop notification service answered; notifications are not shown.");
     }
     notifier_.notify(title, body);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Notifications through the desktop's notification service; when there is none, the first
-// notification that cannot be shown says so on standard error.
+// notification that cannot be shown says so in the log.
 
 #include <atomic>
 #include <sorvane/services/platform/DBusNotifier.h>
