@@ -99,6 +99,10 @@ find "$root" -type f | while read -r file; do
 done >"$out/paths.txt"
 [ ! -s "$out/paths.txt" ] || { cat "$out/paths.txt" >&2; fail "files of $name hold the build folder's path"; }
 
+# The unattended roads (and the environment variables that start them) live only in sorvane-roads.
+strings -a "$root/usr/bin/sorvane" | grep -E 'SORVANE_(WALKTHROUGH|SELF_TEST_FOLDER|SCREENSHOTS|REPORT_FIRST_FRAME)' >&2 &&
+    fail "the packaged window holds the unattended roads"
+
 # --version answers without a display.
 reported="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/sorvane" --version)"
 [ "$reported" = "sorvane $upstream" ] || fail "sorvane --version prints \"$reported\", not the package's $upstream"
