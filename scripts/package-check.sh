@@ -4,8 +4,8 @@
 # files, Depends and Recommends, lintian, the AppStream metainfo, the desktop entry, the man pages,
 # stripped and hardened binaries, no file holding the build folder's path, the installed size and
 # `sorvane --version`. Then, as root, installs it with apt-get and starts the installed window as a new
-# account under Xvfb, where only the packaged helper exists; the package and the account are removed
-# afterwards.
+# account under Xvfb, where only the packaged helper exists; the package (and any sorvane installed
+# before it) and the account are removed afterwards.
 # Usage: scripts/package-check.sh   (builds in build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -116,8 +116,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "package check: $name passed (not root: the installed package was not tried as a new account)"
     exit 0
 fi
-dpkg-query -W -f='${Status}' sorvane 2>/dev/null | grep -q "install ok installed" &&
-    fail "sorvane is already installed here; the check installs and removes its own"
+# A sorvane installed before (a check that was stopped halfway) would hide what this package lacks.
+dpkg --purge sorvane >/dev/null 2>&1 || true
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$package" >"$out/install.log" 2>&1 ||
     { cat "$out/install.log" >&2; fail "apt-get cannot install $name"; }
 installed=1
