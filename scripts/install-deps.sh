@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-charts-dev qt6-svg-dev
+    qt6-base-dev qt6-svg-dev
     libglib2.0-dev libsimdjson-dev rapidjson-dev libicu-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libfuzzer-14-dev libclang-rt-14-dev
     xvfb xauth dbus breeze-icon-theme
-    dpkg-dev
+    dpkg-dev lintian appstream desktop-file-utils xdotool
 )
 
 missing=()

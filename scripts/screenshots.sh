@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 preset="${SORVANE_PRESET:-default}"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target sorvane
+cmake --build --preset "$preset" --target sorvane-roads
 
 out="$(realpath -m "${1:-build/screenshots}")"
 mkdir -p "$out"
@@ -107,7 +107,6 @@ mkdir -p "$scratch/data/Sorvane"
 
 HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
 XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" SORVANE_SCREENSHOTS_CACHES="$junk" \
-XDG_RUNTIME_DIR="$scratch/runtime" SORVANE_SCREENSHOTS="$out" SORVANE_SCREENSHOTS_SCAN="$scratch/fixture" \
 SORVANE_SCREENSHOTS_CLEANUP="$cleanup_fixture" \
-    xvfb-run -a -s "-screen 0 1600x1000x24" "build/$preset/app/sorvane" -platform xcb
+    xvfb-run -a -s "-screen 0 1600x1000x24" "build/$preset/app/sorvane-roads" -platform xcb
 ls "$out"

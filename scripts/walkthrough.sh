@@ -2,7 +2,7 @@
 # Drives the real sorvane window under Xvfb (xcb platform) along its main roads on a generated home
 # folder, with the real helper, a real Trash and real settings, then proves that quitting or being
 # killed mid-work and damaged saved files leave the application sound. Every road is a list of stages of
-# app/src/Walkthrough.cpp; a screenshot is saved after each stage.
+# app/roads/Walkthrough.cpp (run by sorvane-roads); a screenshot is saved after each stage.
 # Usage: scripts/walkthrough.sh [BUILD_DIR] [SCREENSHOT_FOLDER]   (defaults build/ci, BUILD_DIR/walkthrough)
 #
 # The application's home folder is the user database's, not $HOME: scripts/with-fixture-home.sh makes
@@ -62,7 +62,7 @@ road() {
     mkdir -p "$shots_dir/$name"
     SORVANE_WALKTHROUGH="$stages" SORVANE_WALKTHROUGH_SHOTS="$shots_dir/$name" \
         SORVANE_WALKTHROUGH_LARGEST="$fixture_LARGEST" \
-        timeout 300 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane" -platform xcb \
+        timeout 300 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane-roads" -platform xcb \
         >"$logs/$name.out" 2>"$logs/$name.err" || status=$?
     cat "$logs/$name.out"
     if [ "$status" -ne 0 ]; then
@@ -146,7 +146,7 @@ road quit-during-duplicates quitDuringDuplicates
 ( cd "$data" && sha256sum ScanHistory/snapshots/*.json ) >"$logs/saved.sha"
 cp "$config/Sorvane.conf" "$logs/settings.before"
 # One scanner thread, so that the scan outlasts the moment between its first progress and the kill.
-RUST_SCANNER_THREADS=1 SORVANE_WALKTHROUGH=holdScan timeout 120 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane" \
+RUST_SCANNER_THREADS=1 SORVANE_WALKTHROUGH=holdScan timeout 120 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane-roads" \
     -platform xcb >"$logs/killed.out" 2>"$logs/killed.err" &
 runner=$!
 for _ in $(seq 1500); do grep -q '^walkthrough: scanning' "$logs/killed.out" && break; sleep 0.02; done

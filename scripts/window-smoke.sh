@@ -20,7 +20,7 @@ status=0
 XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
 XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime" XDG_DOWNLOAD_DIR="$scratch/downloads" \
 SORVANE_SELF_TEST_FOLDER="$scratch/fixture" \
-    timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane" -platform xcb \
+    timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/app/sorvane-roads" -platform xcb \
     >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
 cat "$scratch/out.txt"
 cat "$scratch/err.txt" >&2

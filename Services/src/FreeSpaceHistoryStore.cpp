@@ -18,6 +18,7 @@
 #include <sorvane/core/Text.h>
 #include <sorvane/core/UserFolders.h>
 #include <sorvane/services/FreeSpaceHistoryStore.h>
+#include <sorvane/services/Logging.h>
 
 // The project's one RapidJSON set-up (its namespace, SIMD and sanitizer settings), shared with the core.
 #include <sorvane/core/detail/RapidJson.h>
@@ -339,7 +340,7 @@ FreeSpaceHistoryStore::Loaded FreeSpaceHistoryStore::load() {
 }
 
 void FreeSpaceHistoryStore::report(const std::string& message) {
-    qWarning("%s", message.c_str());
+    qCWarning(servicesLog, "%s", message.c_str());
 }
 
 void FreeSpaceHistoryStore::reportOnce(const std::string& message) {

@@ -1,9 +1,9 @@
 #include "RustScannerRun.h"
 
-#include <QLoggingCategory>
 #include <cstdlib>
 #include <filesystem>
 #include <sorvane/core/Paths.h>
+#include <sorvane/services/Logging.h>
 #include <sorvane/services/RustScannerClient.h>
 #include <sorvane/services/RustScannerError.h>
 #include <sorvane/services/platform/UserDefaults.h>
@@ -14,8 +14,6 @@ extern char** environ;
 
 namespace sorvane {
 namespace {
-
-Q_LOGGING_CATEGORY(scannerLog, "sorvane.scanner")
 
 bool isExecutableFile(const std::string& path) {
     struct stat info {};

@@ -1,6 +1,7 @@
 #include <sorvane/testsupport/ScopedEnvironment.h>
 
 #include <QCoreApplication>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 #include <sorvane/services/platform/DBusNotifier.h>
 
@@ -23,6 +24,33 @@ TEST(DBusNotifierTests, WithoutASessionBusNotificationsAreDroppedQuietly) {
     notifier.notify("Scan Complete", "Found 1 KB across 1 files.");
     QCoreApplication::processEvents();
     EXPECT_FALSE(notifier.permissionGranted());
+}
+
+// The desktop shows the sender's icon and files the notification under its desktop entry; a sender
+// that names neither sends no empty icon or hint.
+TEST(DBusNotifierTests, TheNotifyCallNamesTheSendersIconAndDesktopEntry) {
+    struct Case {
+        platform::DBusNotifier::Sender sender;
+        QString icon;
+        QVariantMap hints;
+    };
+    const Case cases[] = {
+        {{"Sorvane", "sorvane", "example.sorvane.Sorvane"},
+         QStringLiteral("sorvane"),
+         {{QStringLiteral("desktop-entry"), QStringLiteral("example.sorvane.Sorvane")}}},
+        {{}, QString{}, {}},
+    };
+    for (const auto& c : cases) {
+        const QVariantList arguments =
+            platform::DBusNotifier::notifyArguments(c.sender, "Scan Complete", "Found 1 KB.");
+        ASSERT_EQ(arguments.size(), 8);
+        EXPECT_EQ(arguments[0].toString(), QStringLiteral("Sorvane"));
+        EXPECT_EQ(arguments[1].toUInt(), 0U) << "a new notification, replacing none";
+        EXPECT_EQ(arguments[2].toString(), c.icon);
+        EXPECT_EQ(arguments[3].toString(), QStringLiteral("Scan Complete"));
+        EXPECT_EQ(arguments[4].toString(), QStringLiteral("Found 1 KB."));
+        EXPECT_EQ(arguments[6].toMap(), c.hints) << c.sender.desktopEntry;
+    }
 }
 
 } // namespace

@@ -280,8 +280,7 @@ QString NavigationRailView::supportAddress() {
 }
 
 QString NavigationRailView::version() {
-    const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral("1.0.0") : version;
+    return QCoreApplication::applicationVersion();
 }
 
 QWidget* NavigationRailView::supportPopover() const {

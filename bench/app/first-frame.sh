@@ -25,6 +25,6 @@ INNER
 chmod +x "$scratch/measure.sh"
 XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
 XDG_RUNTIME_DIR="$scratch/runtime" \
-    xvfb-run -a -s "-screen 0 1600x1000x24" "$scratch/measure.sh" "$build/app/sorvane" "$runs" >"$scratch/times"
+    xvfb-run -a -s "-screen 0 1600x1000x24" "$scratch/measure.sh" "$build/app/sorvane-roads" "$runs" >"$scratch/times"
 echo "first frame (ms): $(tr '\n' ' ' <"$scratch/times")"
 echo "median: $(sort -n "$scratch/times" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}') ms"

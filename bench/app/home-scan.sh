@@ -42,7 +42,7 @@ build="$1" home="$2" runs="$3" work="$4"
 for _ in $(seq "$runs"); do
     rm -rf "$XDG_DATA_HOME/Sorvane"
     start=$(date +%s%N)
-    SORVANE_WALKTHROUGH=timeHomeScan,quit "$build/app/sorvane" -platform xcb >"$work/window.out"
+    SORVANE_WALKTHROUGH=timeHomeScan,quit "$build/app/sorvane-roads" -platform xcb >"$work/window.out"
     clicked=$(awk '/home-scan-clicked-ns/ {print $3}' "$work/window.out")
     shown=$(awk '/home-scan-shown-ns/ {print $3}' "$work/window.out")
     rss=$(awk '/peak-rss-kib/ {print $3}' "$work/window.out")

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     }
     QApplication application{argc, argv};
     QApplication::setStyle(QStringLiteral("Fusion"));
-    SymbolIcons::installFallbackTheme();
+    SymbolIcons::installWindowTheme();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <sorvane/core/Paths.h>
 #include <sorvane/services/AppSettings.h>
+#include <sorvane/store/Logging.h>
 #include <sorvane/store/ScanStore.h>
 
 namespace sorvane {
@@ -85,7 +86,7 @@ void ScanStore::reloadRecentScans() {
 void ScanStore::reportHistoryProblems(const std::vector<std::string>& problems) {
     for (const std::string& problem : problems) {
         if (reportedHistoryProblems_.insert(problem).second) {
-            qWarning("%s", problem.c_str());
+            qCWarning(storeLog, "%s", problem.c_str());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QStringList>
 #include <QVariantMap>
+#include <utility>
 #include <sorvane/services/platform/DBusNotifier.h>
 
 namespace sorvane::platform {
@@ -16,8 +17,9 @@ QDBusMessage serviceCall(const QString& method) {
 
 } // namespace
 
-DBusNotifier::DBusNotifier()
-    : granted_(std::make_shared<std::atomic<bool>>(false)) {}
+DBusNotifier::DBusNotifier(Sender sender)
+    : sender_(std::move(sender))
+    , granted_(std::make_shared<std::atomic<bool>>(false)) {}
 
 void DBusNotifier::requestPermission() {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -38,11 +40,27 @@ void DBusNotifier::notify(const std::string& title, const std::string& body) {
     if (!bus.isConnected()) {
         return;
     }
-    // Replacing id 0: a new notification. No hints: the service plays its own default sound.
     QDBusMessage message = serviceCall(QStringLiteral("Notify"));
-    message << QStringLiteral("Sorvane") << 0U << QString{} << QString::fromStdString(title)
-            << QString::fromStdString(body) << QStringList{} << QVariantMap{} << -1;
+    message.setArguments(notifyArguments(sender_, title, body));
     (void)bus.send(message);
+}
+
+QVariantList DBusNotifier::notifyArguments(const Sender& sender, const std::string& title,
+                                           const std::string& body) {
+    // No sound hint: the service plays its own default sound.
+    QVariantMap hints;
+    if (!sender.desktopEntry.empty()) {
+        hints.insert(QStringLiteral("desktop-entry"), QString::fromStdString(sender.desktopEntry));
+    }
+    // Replacing id 0: a new notification; timeout -1: the service's own.
+    return {QString::fromStdString(sender.applicationName),
+            0U,
+            QString::fromStdString(sender.iconName),
+            QString::fromStdString(title),
+            QString::fromStdString(body),
+            QStringList{},
+            hints,
+            -1};
 }
 
 } // namespace sorvane::platform

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdio>
 #include <sorvane/core/Paths.h>
 #include <sorvane/core/StoredFile.h>
 #include <sorvane/services/QuickLookPreviewer.h>
+#include <sorvane/views/kit/Logging.h>
 #include <sorvane/views/kit/PlatformActions.h>
 
 namespace sorvane::PlatformActions {
@@ -46,11 +46,11 @@ QString systemPath(const std::string& reportedPath) {
     return QFile::decodeName(QByteArray::fromStdString(paths::unescapedPath(reportedPath)));
 }
 
-// One line on standard error the first time a desktop service fails, so a missing file manager does
+// One line in the log the first time a desktop service fails, so a missing file manager does
 // not fill the log with one line per click.
 void reportOnce(std::atomic<bool>& reported, const QString& message) {
     if (!reported.exchange(true)) {
-        std::fprintf(stderr, "sorvane: %s\n", message.toLocal8Bit().constData());
+        qCWarning(viewsLog, "%s", qUtf8Printable(message));
     }
 }
 
@@ -151,8 +151,7 @@ void carryOut(OpenDecision decision, const QString& path, const std::string& rep
         showInFileManager(reportedPath);
         return;
     case OpenDecision::nothing:
-        std::fprintf(stderr, "sorvane: %s no longer exists; nothing to open.\n",
-                     path.toLocal8Bit().constData());
+        qCInfo(viewsLog, "%s no longer exists; nothing to open.", qUtf8Printable(path));
         return;
     }
 }

@@ -96,8 +96,8 @@ QPixmap tinted(std::string_view symbol, int side, const QColor& colour) {
     // A theme's symbolic variant is line art drawn to be tinted; a full-colour icon would become a
     // silhouette without its inner lines.
     const std::string_view name = iconName(symbol);
-    const QString symbolic = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
-                             QStringLiteral("-symbolic");
+    const QString symbolic =
+        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral("-symbolic");
     QPixmap pixmap = QIcon::fromTheme(symbolic, icon(symbol)).pixmap(side, side);
     QPainter painter{&pixmap};
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -105,7 +105,7 @@ QPixmap tinted(std::string_view symbol, int side, const QColor& colour) {
     return pixmap;
 }
 
-void installFallbackTheme() {
+void installWindowTheme() {
     // Platforms without a desktop theme (offscreen, minimal) search only the resources: add the
     // desktop's icon folders, as the XDG base directories name them.
     QStringList searchPaths = QIcon::themeSearchPaths();
@@ -118,11 +118,10 @@ void installFallbackTheme() {
         }
     }
     QIcon::setThemeSearchPaths(searchPaths);
-    const QString fallback = QStringLiteral("breeze-dark");
-    QIcon::setFallbackThemeName(fallback);
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
-        QIcon::setThemeName(fallback);
-    }
+    // The window is always dark: a light desktop's theme would draw its symbols dark on dark.
+    const QString windowTheme = QStringLiteral("breeze-dark");
+    QIcon::setThemeName(windowTheme);
+    QIcon::setFallbackThemeName(windowTheme);
 }
 
 } // namespace sorvane::SymbolIcons

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     }
     QApplication application{argc, argv};
     QApplication::setStyle(QStringLiteral("Fusion"));
-    sorvane::SymbolIcons::installFallbackTheme();
+    sorvane::SymbolIcons::installWindowTheme();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

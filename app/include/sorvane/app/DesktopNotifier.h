@@ -1,6 +1,6 @@
 #pragma once
 // Notifications through the desktop's notification service; when there is none, the first
-// notification that cannot be shown says so on standard error.
+// notification that cannot be shown says so in the log.
 
 #include <atomic>
 #include <sorvane/services/platform/DBusNotifier.h>
@@ -10,6 +10,8 @@ namespace sorvane {
 
 class DesktopNotifier final : public Notifier {
 public:
+    DesktopNotifier();
+
     void requestPermission() override { notifier_.requestPermission(); }
     void notify(const std::string& title, const std::string& body) override;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The design names its pictures by system symbol ("internaldrive", "folder.badge.plus"); here each
-// becomes a freedesktop icon name, drawn from the desktop's theme with breeze-dark behind it, so that
-// every icon exists on any desktop and under Xvfb.
+// becomes a freedesktop icon name, drawn from breeze-dark whatever theme the desktop names: the window
+// is always dark, and every icon then exists on any desktop and under Xvfb.
 
 #include <QColor>
 #include <QIcon>
@@ -28,8 +28,7 @@ struct SymbolIcon {
 // covers (themes draw some icons light, some in colour).
 [[nodiscard]] QPixmap tinted(std::string_view symbol, int side, const QColor& colour);
 
-// Once, before the first icon: breeze-dark as the fallback theme, and the only theme when the
-// desktop names none (as under Xvfb).
-void installFallbackTheme();
+// Once, before the first icon: breeze-dark as the application's theme in place of the desktop's.
+void installWindowTheme();
 
 } // namespace sorvane::SymbolIcons

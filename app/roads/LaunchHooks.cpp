@@ -23,12 +23,12 @@
 #include <algorithm>
 #include <sorvane/app/AppCommands.h>
 #include <sorvane/app/ContentView.h>
-#include <sorvane/app/LaunchHooks.h>
+#include "LaunchHooks.h"
 #include <sorvane/app/MainWindow.h>
 #include <sorvane/app/OnboardingView.h>
 #include <sorvane/app/SettingsView.h>
 #include <sorvane/app/AppRootView.h>
-#include <sorvane/app/Walkthrough.h>
+#include "Walkthrough.h"
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/charts/CategoryLegendView.h>
 #include <sorvane/views/charts/SunburstChartView.h>

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sorvane/app/MainWindow.h>
-#include <sorvane/app/Walkthrough.h>
+#include "Walkthrough.h"
 #include <sorvane/store/StandardFolderURLs.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/QtText.h>

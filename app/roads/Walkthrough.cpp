@@ -21,7 +21,7 @@
 #include <sorvane/app/MainWindow.h>
 #include <sorvane/app/OnboardingView.h>
 #include <sorvane/app/SettingsView.h>
-#include <sorvane/app/Walkthrough.h>
+#include "Walkthrough.h"
 #include <sorvane/core/ScanHistoryStore.h>
 #include <sorvane/services/AppSettings.h>
 #include <sorvane/store/RealHomeDirectory.h>

@@ -9,7 +9,7 @@
 #include <QTreeView>
 #include <cstdlib>
 #include <sorvane/app/MainWindow.h>
-#include <sorvane/app/Walkthrough.h>
+#include "Walkthrough.h"
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/browser/FolderTreeModel.h>
 #include <sorvane/views/cleanup/CleanupView.h>
