@@ -147,8 +147,7 @@ std::vector<std::span<const TreeNode>> SharedEncoding::split(const std::vector<C
 
 std::vector<SharedEncoding::Counted> SharedEncoding::countedInOrder(const TreeNode& root, const Level& top) {
     countSome();
-    for (std::size_t counted = counted_.load(); counted < subtreeRoots_.size();
-         counted = counted_.load()) {
+    for (std::size_t counted = counted_.load(); counted < subtreeRoots_.size(); counted = counted_.load()) {
         counted_.wait(counted);
     }
     if (countFailure_) {
@@ -198,8 +197,8 @@ void SharedEncoding::encodeSome() {
         // Texts not yet taken are held in memory, so the encoders stay only a little ahead; a little
         // in bytes as well as in runs, since a run the writer waits for (its thread taken off the
         // processor by another program, say) would otherwise stop every other encoder too.
-        for (std::size_t taken = taken_.load();
-             index >= taken + aheadAtMost_ && held_.load() >= heldAtMost; taken = taken_.load()) {
+        for (std::size_t taken = taken_.load(); index >= taken + aheadAtMost_ && held_.load() >= heldAtMost;
+             taken = taken_.load()) {
             taken_.wait(taken);
         }
         try {

@@ -162,7 +162,8 @@ TEST(FileCategory, OfPathMatchesTheUnicodeLowerCase) {
     };
     for (const auto& [path, category] : cases) {
         EXPECT_EQ(categoryOfPath(path), category) << path;
-        EXPECT_EQ(categoryOfPath(path), categoryForExtension(text::lowercased(paths::extension(path)))) << path;
+        EXPECT_EQ(categoryOfPath(path), categoryForExtension(text::lowercased(paths::extension(path))))
+            << path;
     }
 }
 

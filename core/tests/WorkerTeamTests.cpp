@@ -22,11 +22,13 @@ TEST(WorkerTeam, EachRoundRunsOncePerThreadItTakes) {
         std::atomic<std::size_t> calls{0};
         std::mutex mutex;
         std::set<std::thread::id> threads;
-        team.start(count, [&] {
-            calls.fetch_add(1);
-            const std::lock_guard lock(mutex);
-            threads.insert(std::this_thread::get_id());
-        }).wait();
+        team.start(count,
+                   [&] {
+                       calls.fetch_add(1);
+                       const std::lock_guard lock(mutex);
+                       threads.insert(std::this_thread::get_id());
+                   })
+            .wait();
         const std::size_t expected = std::min<std::size_t>(count, 4);
         ASSERT_EQ(calls.load(), expected) << "round " << round;
         ASSERT_EQ(threads.size(), expected) << "round " << round;

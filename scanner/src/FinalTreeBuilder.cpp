@@ -65,8 +65,7 @@ private:
     // Each top folder's `listedIndex` is its place in `top_`, each subtree root's the slot after the
     // top's that its node is left in for its parent.
     void splitIntoSubtrees() {
-        const std::size_t largestPart =
-            std::max<std::size_t>(1, root_.foldersInSubtree / (threadCount_ * 4));
+        const std::size_t largestPart = std::max<std::size_t>(1, root_.foldersInSubtree / (threadCount_ * 4));
         top_.push_back(&root_);
         for (std::size_t at = 0; at < top_.size(); ++at) {
             const FolderRecord& folder = *top_[at];
@@ -116,8 +115,8 @@ private:
             return;
         }
         std::vector<FolderRecord*> listed{&subtreeRoot}; // breadth-first
-        std::vector<std::string> paths{nodes::childPath(topPaths_[subtreeRoot.parent->listedIndex],
-                                                        *subtreeRoot.entry)};
+        std::vector<std::string> paths{
+            nodes::childPath(topPaths_[subtreeRoot.parent->listedIndex], *subtreeRoot.entry)};
         for (std::size_t at = 0; at < listed.size(); ++at) {
             FolderRecord& folder = *listed[at];
             chooseListedBelow(folder);
@@ -150,9 +149,8 @@ private:
         };
         // Waking threads costs more than a small tree takes on one.
         constexpr std::size_t smallestShared = 2048; // folders
-        const std::size_t threads = root_.foldersInSubtree < smallestShared
-                                        ? 1
-                                        : std::min(threadCount_, subtreeRoots_.size());
+        const std::size_t threads =
+            root_.foldersInSubtree < smallestShared ? 1 : std::min(threadCount_, subtreeRoots_.size());
         WorkerTeam::Round helpers = team_.start(threads - 1, doSome);
         doSome();
         helpers.wait();
@@ -170,7 +168,8 @@ private:
             summary.childCount = folder.childCount();
             summary.children = TreeNodeList{childrenOf(folder, path, built)};
         }
-        return std::make_unique<TreeNode>(nodes::folderNode(*folder.entry, std::move(path), std::move(summary)));
+        return std::make_unique<TreeNode>(
+            nodes::folderNode(*folder.entry, std::move(path), std::move(summary)));
     }
 
     [[nodiscard]] std::vector<TreeNode> childrenOf(const FolderRecord& folder, const std::string& path,

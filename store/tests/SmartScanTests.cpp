@@ -12,8 +12,9 @@ using namespace testsupport;
 
 // The item a walk lists for `path`, with the node it names now.
 SmartScanItem itemAt(const std::filesystem::path& path, std::uint64_t size, bool isDirectory = false) {
-    return SmartScanItem{path.filename().string(), path.string(), size, isDirectory, FileCategory::other,
-                         distantPast,              FileIdentity::at(path.string())};
+    return SmartScanItem{
+        path.filename().string(),       path.string(), size, isDirectory, FileCategory::other, distantPast,
+        FileIdentity::at(path.string())};
 }
 
 SmartScanCategory category(std::string key, bool safe, std::vector<SmartScanItem> items) {

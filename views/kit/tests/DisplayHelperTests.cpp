@@ -86,9 +86,14 @@ TEST(DateFormatRelative, ZeroIsUnknownAndOtherTimesAreRelative) {
 TEST(DateFormatRelative, EveryTimeNotAfterNowReadsAsPast) {
     const Date now = dateFromMilliseconds(1'700'000'000'000);
     const std::vector<std::pair<std::int64_t, std::string>> cases{
-        {0, "0 sec. ago"},           {-400, "0 sec. ago"}, {-1'000, "1 sec. ago"}, {-9'000, "9 sec. ago"},
-        {-9'999, "9 sec. ago"},      {1'000, "in 1 sec."}, {400, "in 0 sec."}, // later than now, however
-                                                                               // little
+        {0, "0 sec. ago"},
+        {-400, "0 sec. ago"},
+        {-1'000, "1 sec. ago"},
+        {-9'000, "9 sec. ago"},
+        {-9'999, "9 sec. ago"},
+        {1'000, "in 1 sec."},
+        {400, "in 0 sec."}, // later than now, however
+                            // little
         {3 * 3'600'000, "in 3 hr."},
     };
     for (const auto& [offset, expected] : cases) {

@@ -16,7 +16,8 @@ namespace sorvane::testsupport {
     if (!now) {
         return std::nullopt;
     }
-    const std::uint64_t mtimeMs = now->modifiedNs < 0 ? 0 : static_cast<std::uint64_t>(now->modifiedNs / 1'000'000);
+    const std::uint64_t mtimeMs =
+        now->modifiedNs < 0 ? 0 : static_cast<std::uint64_t>(now->modifiedNs / 1'000'000);
     return ScannedState{now->type, now->isFolder(), now->size, mtimeMs};
 }
 
