@@ -21,6 +21,7 @@
 #include <sorvane/app/MainWindow.h>
 #include <sorvane/app/OnboardingView.h>
 #include <sorvane/app/SettingsView.h>
+#include "MacWording.h"
 #include "Walkthrough.h"
 #include <sorvane/core/ScanHistoryStore.h>
 #include <sorvane/services/AppSettings.h>
@@ -129,6 +130,10 @@ void Walkthrough::next() {
     }
     if (position_ >= 0) {
         screenshot();
+        if (const auto mac = MacWording::firstShownIn(*shownWindow())) {
+            fail(QStringLiteral("the window speaks of a Mac: \"%1\"").arg(*mac));
+            return;
+        }
         report(road_[position_] + QStringLiteral(": passed"));
     }
     ++position_;
@@ -227,15 +232,18 @@ void Walkthrough::screenshot(const QString& suffix) {
                              .arg(shots_)
                              .arg(position_ + 1, 2, 10, QLatin1Char('0'))
                              .arg(road_[position_], suffix);
+    if (!shownWindow()->grab().save(name)) {
+        std::fprintf(stderr, "walkthrough: could not write %s\n", qPrintable(name));
+    }
+}
+
+QWidget* Walkthrough::shownWindow() {
     // A sheet is a window of its own: the window's picture would not show it.
     QWidget* settings = window_.settingsWindow();
     QWidget* sheet = QApplication::activeModalWidget();
-    QWidget& shown = settings != nullptr && settings->isVisible() ? *settings
-                     : sheet != nullptr && sheet->isVisible()     ? *sheet
-                                                                  : static_cast<QWidget&>(window_);
-    if (!shown.grab().save(name)) {
-        std::fprintf(stderr, "walkthrough: could not write %s\n", qPrintable(name));
-    }
+    return settings != nullptr && settings->isVisible() ? settings
+           : sheet != nullptr && sheet->isVisible()     ? sheet
+                                                        : static_cast<QWidget*>(&window_);
 }
 
 void Walkthrough::show(AppSection section) {

@@ -59,6 +59,8 @@ private:
                    int seconds = 60);
     // Saves the window (or the open sheet, or the open Settings window) as <step>-<stage><suffix>.png.
     void screenshot(const QString& suffix = {});
+    // The window a user sees now: Settings or a sheet when one is open, else the main window.
+    [[nodiscard]] QWidget* shownWindow();
     // Opens the section through its Go menu command.
     void show(AppSection section);
     void settle() const;
