@@ -367,15 +367,18 @@ TEST_F(DuplicateFinderFiles, HardLinksAreOneFileNotTwoCopies) {
     write("b/copy.bin", copy);
     const auto result = scanWithoutProgress({path()});
     ASSERT_EQ(result.groups.size(), 1U);
-    EXPECT_EQ(result.groups[0].files.size(), 2U);
-    EXPECT_EQ(result.groups[0].files.back().path, path("b/copy.bin"));
+    const std::vector<DuplicateFile>& members = result.groups[0].files;
+    ASSERT_EQ(members.size(), 2U);
+    // The walk's threads decide which folder comes first: find each member by its path.
+    const auto copyMember = std::ranges::find(members, path("b/copy.bin"), &DuplicateFile::path);
+    ASSERT_NE(copyMember, members.end());
+    EXPECT_TRUE(copyMember->isOnlyName());
     // The hard-linked file is one member that carries its other name.
-    const DuplicateFile& linked = result.groups[0].files.front();
+    const DuplicateFile& linked = copyMember == members.begin() ? members.back() : members.front();
     std::set<std::string> names{linked.path};
     names.insert(linked.otherNames.begin(), linked.otherNames.end());
     EXPECT_EQ(names, (std::set<std::string>{path("a/linked.bin"), path("a/original.bin")}));
     EXPECT_EQ(linked.linkCount, 2U);
-    EXPECT_TRUE(result.groups[0].files.back().isOnlyName());
 
     // Searched alone, "a" holds one file; with "b", the link's other name lies outside the folders:
     // moving the copy found under "b" would free nothing.
