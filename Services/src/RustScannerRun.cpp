@@ -56,10 +56,8 @@ public:
         , wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
         , stop_(stop)
         , gracePeriod_(gracePeriod)
-        , wakeOnStop_(stop, [this] {
-            const std::uint64_t one = 1;
-            (void)::write(wake_.get(), &one, sizeof one);
-        }) {
+        // One wake-up cannot overflow the counter, so the write has nothing to report.
+        , wakeOnStop_(stop, [this] { static_cast<void>(::eventfd_write(wake_.get(), 1)); }) {
         if (!wake_) {
             throw std::system_error(errno, std::generic_category());
         }

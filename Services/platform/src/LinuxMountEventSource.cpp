@@ -94,10 +94,8 @@ void watch(const std::stop_token& stop, const std::function<void()>& onChange,
         return;
     }
     LabelWatch labels{labelFolder};
-    const std::stop_callback wakeOnStop{stop, [&] {
-                                            const std::uint64_t one = 1;
-                                            (void)::write(wake.get(), &one, sizeof one);
-                                        }};
+    // One wake-up cannot overflow the counter, so the write has nothing to report.
+    const std::stop_callback wakeOnStop{stop, [&] { static_cast<void>(::eventfd_write(wake.get(), 1)); }};
     while (!stop.stop_requested()) {
         pollfd fds[3] = {
             {mountTable.get(), POLLPRI, 0}, {wake.get(), POLLIN, 0}, {labels.descriptor(), POLLIN, 0}};
