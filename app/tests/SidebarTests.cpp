@@ -10,6 +10,7 @@
 #include <sorvane/app/SidebarModel.h>
 #include <sorvane/app/SidebarView.h>
 #include <sorvane/core/Format.h>
+#include <sorvane/services/platform/MountInfo.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
 
@@ -376,6 +377,25 @@ TEST_F(SidebarTests, TheMenuOfADisabledRowStaysAvailable) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menuItem(*menu, "volumeMenuRescan")->isEnabled());
     menu->close();
+}
+
+// A mount point whose name is not UTF-8 (a drive labelled in Latin-1): shown with the byte escaped, as
+// every such name is, and scanned by its own bytes.
+TEST_F(SidebarTests, AMountPointThatIsNotUtf8IsShownEscapedAndScannedByItsBytes) {
+    makeStore();
+    const std::string path =
+        platform::parseMountInfo("1 0 8:1 / /media/me/caf\\351 rw - ext4 /dev/sdb1 rw\n").at(0).mountPoint;
+    ASSERT_EQ(path, "/media/me/caf\xE9");
+    store->setMountedVolumes({volume("caf\xE9", path, 1000, 250)});
+    SidebarView sidebar{*store};
+    sidebar.show();
+    const auto rows = volumeRows(sidebar);
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0]->accessibleName(), QStringLiteral("caf\\xE9"));
+    scanner->enqueue({{}, resultOf(dir(path, {}))});
+    QTest::mouseClick(rows[0], Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return scanner->callCount() == 1; }));
+    EXPECT_EQ(scanner->calls()[0].targetPath, path);
 }
 
 } // namespace

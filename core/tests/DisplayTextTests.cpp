@@ -20,8 +20,9 @@ TEST(DisplayText, InvisibleFormatCharactersInNamesBecomeVisible) {
         {"\u05E9\u05DC\u05D5\u05DD.txt", "\u05E9\u05DC\u05D5\u05DD.txt"}, // Hebrew stays as written
         {"\u0645\u0644\u0641.pdf", "\u0645\u0644\u0641.pdf"},             // Arabic stays as written
         {"caf\u00E9 \u00A0\u2003", "caf\u00E9 \u00A0\u2003"},             // spaces are not format characters
-        {"bad\xFF\xFE\u202E.txt", "bad\xFF\xFE<U+202E>.txt"},             // ill-formed bytes kept as bytes
-        {"cut\xE2\x80", "cut\xE2\x80"},                                   // a truncated sequence at the end
+        {"bad\xFF\xFE\u202E.txt", "bad\\xFF\\xFE<U+202E>.txt"},           // bytes that are not UTF-8, escaped
+        {"cut\xE2\x80", "cut\\xE2\\x80"},                                 // a truncated sequence at the end
+        {"caf\\xE9.txt", "caf\\xE9.txt"},                                 // a scan's escape stays as reported
         {"", ""},
     };
     for (const auto& [name, shown] : cases) {
