@@ -15,6 +15,7 @@
 #include <sorvane/app/SettingsView.h>
 #include <sorvane/services/AppSettings.h>
 #include <sorvane/store/FolderPicker.h>
+#include <sorvane/views/kit/LayoutRemoval.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SymbolIcons.h>
@@ -229,14 +230,8 @@ void SettingsView::addIgnoredFolder() {
 }
 
 void SettingsView::showIgnoredPaths() {
-    while (QLayoutItem* item = ignoredRows_->takeAt(0)) {
-        // Later: the row's own remove button may be the caller.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    // The row's own remove button may be the caller.
+    removeLayoutItems(*ignoredRows_);
     if (ignoredPaths_.isEmpty()) {
         auto* empty = secondaryLabel(QStringLiteral("No ignored folders"));
         empty->setObjectName(QStringLiteral("noIgnoredFolders"));

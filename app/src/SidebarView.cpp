@@ -9,6 +9,7 @@
 #include <sorvane/app/SidebarView.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/LayoutRemoval.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/PlainTextLabel.h>
 #include <sorvane/views/kit/QtText.h>
@@ -348,10 +349,7 @@ void SidebarView::showCloudPaths(const std::vector<std::string>& paths) {
         return;
     }
     shownCloudPaths_ = paths;
-    while (QLayoutItem* item = cloudPaths_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    removeLayoutItems(*cloudPaths_);
     for (const std::string& path : paths) {
         QLabel* line = selectablePath(TextStyle::caption2, "sidebarCloudPath");
         setSelectablePath(*line, qtName(path));

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <sorvane/views/browser/BreadcrumbBar.h>
 #include <sorvane/views/browser/BreadcrumbCrumbs.h>
+#include <sorvane/views/kit/LayoutRemoval.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SymbolIcons.h>
 #include <sorvane/views/kit/Typography.h>
@@ -58,14 +59,7 @@ void BreadcrumbBar::setNodes(const std::vector<const TreeNode*>& chain) {
     back_->setEnabled(nodes_.size() >= 2);
 
     // Later, not now: the crumb that was clicked may be the one emitting this change.
-    while (QLayoutItem* item = crumbRow_->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
+    removeLayoutItems(*crumbRow_);
     const auto crumbs = BreadcrumbCrumbs::crumbs(chain);
     for (std::size_t i = 0; i < crumbs.size(); ++i) {
         const Crumb& crumb = crumbs[i];

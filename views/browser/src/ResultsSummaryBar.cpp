@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <sorvane/views/browser/ResultsSummaryBar.h>
+#include <sorvane/views/kit/LayoutRemoval.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/Typography.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
@@ -88,10 +89,7 @@ void ResultsSummaryBar::setFigures(const std::vector<SummaryFigure>& figures) {
         return;
     }
     shown_ = figures;
-    while (QLayoutItem* item = figureRow_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    removeLayoutItems(*figureRow_);
     for (const SummaryFigure& figure : figures) {
         auto* box = new QWidget;
         box->setObjectName(QStringLiteral("figure"));

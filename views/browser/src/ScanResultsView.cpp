@@ -26,6 +26,7 @@
 #include <sorvane/views/cleanup/CleanupView.h>
 #include <sorvane/views/charts/SunburstChartView.h>
 #include <sorvane/views/charts/TreemapChartView.h>
+#include <sorvane/views/kit/LayoutRemoval.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/Hairline.h>
@@ -43,13 +44,6 @@ constexpr int largestListMinimumWidth = 360;
 constexpr int largestListIdealWidth = 520;
 constexpr int folderTreeMinimumWidth = 320;
 constexpr int spinnerInterval = 80;
-
-void clearLayout(QVBoxLayout& layout) {
-    while (QLayoutItem* item = layout.takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
 
 // The folders a failed background load was asked for: the scanned folder and those it was told
 // to bring in first.
@@ -266,7 +260,7 @@ void ScanResultsView::showSummary() {
 }
 
 void ScanResultsView::showComparison() {
-    clearLayout(*comparisonHolder_);
+    removeLayoutItems(*comparisonHolder_);
     comparison_ = nullptr;
     if (const auto& comparison = store_.snapshotComparison()) {
         auto* rule = new Hairline;

@@ -7,6 +7,7 @@
 #include <sorvane/services/SecurityScopedAccessManager.h>
 #include <sorvane/store/RealHomeDirectory.h>
 #include <sorvane/store/ScanStore.h>
+#include <sorvane/views/kit/LayoutRemoval.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/SymbolIcons.h>
 #include <sorvane/views/kit/Typography.h>
@@ -128,16 +129,8 @@ void DashboardView::updateHeader() {
 
 void DashboardView::rebuild() {
     updateHeader();
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            // Out of the tree at once, deleted later: a modal panel opened from one of its buttons
-            // may still be running that button's click.
-            row->hide();
-            row->setParent(nullptr);
-            row->deleteLater();
-        }
-        delete item;
-    }
+    // A modal panel opened from one of the rows' buttons may still be running that button's click.
+    removeLayoutItems(*rows_);
     if (SecurityScopedAccessManager::isSandboxed() && !store_.hasHomeFolderAccess()) {
         rows_->addWidget(homeAccessCard());
     }
