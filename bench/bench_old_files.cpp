@@ -63,7 +63,7 @@ void BM_OldFileGroups(benchmark::State& state) {
     const auto result = scanWithLargestFiles(static_cast<std::size_t>(state.range(0)));
     const auto grouping = state.range(1) == 0 ? OldFileGrouping::byProject : OldFileGrouping::byFile;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(OldFileSelection::groups(result, 180, grouping, now));
+        benchmark::DoNotOptimize(OldFileSelection::groups(result, 180, grouping, now, "/home/user"));
     }
 }
 BENCHMARK(BM_OldFileGroups)

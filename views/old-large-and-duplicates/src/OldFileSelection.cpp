@@ -38,13 +38,17 @@ constexpr std::array<PieceTest, 4> linuxBundlePieces{{
     {"thumbnails-digikam.db", PieceTest::Match::wholeName},
 }};
 
-// A folder below the scanned folder, one name per entry (unused entries empty); "*" is any one name.
+// A folder as names from some starting folder, one name per entry (unused entries empty); "*" is any
+// one name.
 using Place = std::array<std::string_view, 3>;
 constexpr std::string_view anyName = "*";
 
-// Linux folders below the scanned (home) folder that belong to one application, one store of
-// applications or one photo manager's library: they group as one and are kept, like an application
-// bundle or a photo library.
+// Linux folders below a home folder that belong to one application, one store of applications or one
+// photo manager's library: they group as one and are kept, like an application bundle or a photo
+// library. They count below the user's own home folder and below every home-like folder /home/NAME,
+// wherever the scan started: a scan of /home or "/" holds them too, and a scan inside the home folder
+// holds parts of them. A folder that merely has such names below the scanned folder (a Snapcraft
+// project's snap/NAME, a backup of a home) is not an application in use, so it is not kept.
 constexpr std::array<Place, 11> keptPlaces{{
     {".var", "app", anyName},          // Flatpak: an application's own folder, ~/.var/app/ID
     {".local", "share", "flatpak"},    // Flatpak: the user's installation of applications and runtimes
@@ -64,6 +68,9 @@ constexpr std::array<Place, 2> keptSystemPlaces{{
     {"var", "lib", "flatpak"}, // Flatpak: the system-wide installation
     {"opt", anyName},          // an application installed as a whole in /opt/NAME
 }};
+
+// Where other users' home folders stand, as a scan of /home or "/" meets them.
+constexpr Place homeLikeFolder{"home", anyName};
 
 // Library folders: a file below one groups by the first name under it (an application's folder, or
 // the file itself when it lies directly there). "Library/*" is the macOS rule: two levels below
@@ -105,22 +112,49 @@ bool startsWith(std::span<const std::string_view> pieces, const Place& place) {
     return true;
 }
 
-// The system place that `pieces` (a whole path's) lie in, if any.
-const Place* keptSystemPlace(std::span<const std::string_view> pieces) {
-    const auto found = std::find_if(keptSystemPlaces.begin(), keptSystemPlaces.end(),
-                                    [&](const Place& place) { return startsWith(pieces, place); });
-    return found != keptSystemPlaces.end() ? &*found : nullptr;
+// The pieces of the home folder that `pieces` (a whole path's) lie below: the user's own `home`, else a
+// home-like folder; 0 below none.
+std::size_t homeLength(std::span<const std::string_view> pieces, std::span<const std::string_view> home) {
+    if (!home.empty() && pieces.size() > home.size() &&
+        std::equal(home.begin(), home.end(), pieces.begin())) {
+        return home.size();
+    }
+    return pieces.size() > placeLength(homeLikeFolder) && startsWith(pieces, homeLikeFolder)
+               ? placeLength(homeLikeFolder)
+               : 0;
 }
 
-// Whether the first name of `path` is the first name of a system place: only then is the path worth
-// splitting to test them, which spares it for nearly every key.
-bool beginsLikeSystemPlace(std::string_view path) {
+// The pieces of the kept place that `pieces` (a whole path's) lie in, system or home; 0 in none.
+std::size_t keptPlaceLength(std::span<const std::string_view> pieces,
+                            std::span<const std::string_view> home) {
+    for (const Place& place : keptSystemPlaces) {
+        if (startsWith(pieces, place)) {
+            return placeLength(place);
+        }
+    }
+    const std::size_t base = homeLength(pieces, home);
+    if (base == 0) {
+        return 0;
+    }
+    const auto rest = pieces.subspan(base);
+    for (const Place& place : keptPlaces) {
+        if (startsWith(rest, place)) {
+            return base + placeLength(place);
+        }
+    }
+    return 0;
+}
+
+// Whether the first name of `path` is the first name of a kept place's starting folder: only then is
+// the path worth splitting to test them, which spares it for most keys outside the home folders.
+bool beginsLikeKeptPlace(std::string_view path, std::span<const std::string_view> home) {
     const std::size_t start = path.find_first_not_of('/');
     if (start == std::string_view::npos) {
         return false;
     }
     const std::string_view first = path.substr(start, path.find('/', start) - start);
-    return std::any_of(keptSystemPlaces.begin(), keptSystemPlaces.end(),
+    return first == homeLikeFolder[0] || (!home.empty() && first == home.front()) ||
+           std::any_of(keptSystemPlaces.begin(), keptSystemPlaces.end(),
                        [&](const Place& place) { return place[0] == first; });
 }
 
@@ -153,40 +187,36 @@ bool isBelowRoot(std::string_view path, std::string_view root) {
     return path.size() > root.size() && path.starts_with(root) && path[root.size()] == '/';
 }
 
-// The scanned folder, whose pieces the root rule skips.
-struct Root {
-    std::string_view path;
-    std::size_t pieceCount;
+// What the rules measure a path against: the scanned folder, whose pieces the root rule skips, and the
+// user's own home folder as pieces (none when the home folder is "/", which is no home of its own).
+struct Scope {
+    std::string_view root;
+    std::size_t rootPieceCount = 0;
+    Pieces home;
 };
 
 // The group key of a file when grouping by application or project, into `key`.
-void projectKey(std::string_view path, const Root& root, Pieces& pieces, std::string& key) {
+void projectKey(std::string_view path, const Scope& scope, Pieces& pieces, std::string& key) {
     split(path, pieces);
     const auto bundle = std::find_if(pieces.begin(), pieces.end(), isBundlePiece);
     if (bundle != pieces.end()) {
         join({}, {pieces.begin(), bundle + 1}, key);
         return;
     }
-    if (const Place* place = keptSystemPlace(pieces)) {
-        join({}, std::span{pieces}.first(placeLength(*place)), key);
+    if (const std::size_t kept = keptPlaceLength(pieces, scope.home); kept != 0) {
+        join({}, std::span{pieces}.first(kept), key);
         return;
     }
-    if (isBelowRoot(path, root.path) && pieces.size() > root.pieceCount) {
-        const auto rest = std::span{pieces}.subspan(root.pieceCount);
-        for (const Place& place : keptPlaces) {
-            if (startsWith(rest, place)) {
-                join(root.path, rest.first(placeLength(place)), key);
-                return;
-            }
-        }
+    if (isBelowRoot(path, scope.root) && pieces.size() > scope.rootPieceCount) {
+        const auto rest = std::span{pieces}.subspan(scope.rootPieceCount);
         for (const Place& folder : libraryFolders) {
             if (startsWith(rest, folder) && rest.size() > placeLength(folder)) {
-                join(root.path, rest.first(placeLength(folder) + 1), key);
+                join(scope.root, rest.first(placeLength(folder) + 1), key);
                 return;
             }
         }
         if (rest.size() > 1) {
-            join(root.path, rest.first(1), key);
+            join(scope.root, rest.first(1), key);
             return;
         }
     }
@@ -208,7 +238,7 @@ static_assert(std::ranges::all_of(linuxBundlePieces, [](const PieceTest& test) {
     return test.text.find('.') != test.text.npos;
 }));
 
-bool isKept(std::string_view key, const Root& root, Pieces& pieces) {
+bool isKept(std::string_view key, std::span<const std::string_view> home, Pieces& pieces) {
     for (std::size_t dot = key.find('.'); dot != std::string_view::npos;) {
         const std::size_t start = key.rfind('/', dot) + 1; // 0 without a "/" before
         const std::size_t end = std::min(key.find('/', dot), key.size());
@@ -217,18 +247,11 @@ bool isKept(std::string_view key, const Root& root, Pieces& pieces) {
         }
         dot = key.find('.', end);
     }
-    if (beginsLikeSystemPlace(key)) {
-        split(key, pieces);
-        if (keptSystemPlace(pieces) != nullptr) {
-            return true;
-        }
-    }
-    if (!isBelowRoot(key, root.path)) {
+    if (!beginsLikeKeptPlace(key, home)) {
         return false;
     }
-    split(key.substr(root.path.size() + 1), pieces);
-    return std::any_of(keptPlaces.begin(), keptPlaces.end(),
-                       [&](const Place& place) { return startsWith(pieces, place); });
+    split(key, pieces);
+    return keptPlaceLength(pieces, home) != 0;
 }
 
 std::string titleOf(std::string_view key) {
@@ -279,7 +302,7 @@ struct Tally {
 // each file's `group` and tallies each group, by number. Keys are hashed a batch at a time, so that
 // their slots in the index are fetched together.
 std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result, OldFileGrouping grouping,
-                             const Root& root, GroupIndex& index) {
+                             const Scope& scope, GroupIndex& index) {
     constexpr std::size_t batch = 16;
     const auto text =
         grouping == OldFileGrouping::byFile ? GroupIndex::KeyText::lasting : GroupIndex::KeyText::transient;
@@ -294,7 +317,7 @@ std::vector<Tally> partition(std::vector<OldFile>& old, const ScanResult& result
             const std::string& path = result.largestFiles[chunk[i].index].path;
             keys[i] = path;
             if (grouping == OldFileGrouping::byProject) {
-                projectKey(path, root, pieces, builtKeys[i]);
+                projectKey(path, scope, pieces, builtKeys[i]);
                 keys[i] = builtKeys[i];
             }
             hashes[i] = index.hashAndFetch(keys[i]);
@@ -341,18 +364,19 @@ OldFileList files(const std::optional<ScanResult>& result, int minimumAgeDays, D
 }
 
 std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int minimumAgeDays,
-                                 OldFileGrouping grouping, Date now) {
+                                 OldFileGrouping grouping, Date now, std::string_view home) {
     if (!result) {
         return {};
     }
     std::vector<OldFile> old = oldFiles(*result, minimumAgeDays, now);
     Pieces pieces;
     split(result->targetPath, pieces);
-    const Root root{result->targetPath, pieces.size()};
+    Scope scope{.root = result->targetPath, .rootPieceCount = pieces.size(), .home = {}};
+    split(home, scope.home);
     // Partitioned first, so that the groups are built in their final order with their file lists
     // allocated once.
     GroupIndex index{grouping == OldFileGrouping::byFile ? old.size() : 0};
-    std::vector<Tally> tallies = partition(old, *result, grouping, root, index);
+    std::vector<Tally> tallies = partition(old, *result, grouping, scope, index);
     const std::vector<std::string_view>& keys = index.keys();
     orderTallies(tallies, keys);
     std::vector<std::uint32_t> position(tallies.size());
@@ -371,7 +395,7 @@ std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int mi
         const Tally& tally = tallies[i];
         const std::string_view key = keys[tally.group];
         position[tally.group] = static_cast<std::uint32_t>(i);
-        groups.push_back(OldFileGroup{std::string{key}, titleOf(key), {}, isKept(key, root, pieces)});
+        groups.push_back(OldFileGroup{std::string{key}, titleOf(key), {}, isKept(key, scope.home, pieces)});
         groups.back().files.reserve(tally.count);
     }
     // Filled in size order, so each group's files are larger first and stably too.

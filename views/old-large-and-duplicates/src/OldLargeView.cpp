@@ -206,7 +206,7 @@ QWidget* OldLargeView::makeResult() {
     const auto& result = store_.result();
     const auto now = std::chrono::system_clock::now();
     const OldFileList files = OldFileSelection::files(result, minimumAgeDays_, now);
-    groups_ = OldFileSelection::groups(result, minimumAgeDays_, grouping_, now);
+    groups_ = OldFileSelection::groups(result, minimumAgeDays_, grouping_, now, realHomeDirectoryURL());
     const OldLargeModel::Summary figures = OldLargeModel::summary(files, groups_);
 
     auto* scroll = new QScrollArea;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorvane {
@@ -20,6 +21,8 @@ constexpr std::uint64_t dayMs = 86'400'000;
 // A whole second, so that cutoffs computed from it are whole milliseconds.
 const Date now = dateFromMilliseconds(1'766'350'000'000);
 const std::uint64_t nowMs = millisecondsSince1970(now);
+// The user's own home folder, as the user database gives it: the folder `scanOf` scans unless told.
+constexpr std::string_view home = "/Users/user";
 
 FileEntry file(const std::string& path, std::uint64_t size = 1, std::uint64_t mtimeMs = nowMs - 400 * dayMs) {
     FileEntry entry;
@@ -49,7 +52,7 @@ std::vector<std::string> pathsOf(const OldFileList& files) {
 TEST(OldFiles, WithoutAResultThereIsNothing) {
     const std::optional<ScanResult> none;
     EXPECT_TRUE(OldFileSelection::files(none, 180, now).empty());
-    EXPECT_TRUE(OldFileSelection::groups(none, 180, OldFileGrouping::byProject, now).empty());
+    EXPECT_TRUE(OldFileSelection::groups(none, 180, OldFileGrouping::byProject, now, home).empty());
 }
 
 TEST(OldFiles, TheCutoffIsTheAgeBeforeNow) {
@@ -105,7 +108,7 @@ TEST(OldFiles, LargerFirstAndEqualSizesInTheScansOrder) {
     const std::vector<std::string> expected{"/Users/user/p/big", "/Users/user/p/b", "/Users/user/p/a",
                                             "/Users/user/p/c"};
     EXPECT_EQ(pathsOf(OldFileSelection::files(result, 180, now)), expected);
-    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now);
+    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now, home);
     ASSERT_EQ(groups.size(), 1U);
     EXPECT_EQ(pathsOf(groups[0].files), expected);
 }
@@ -132,7 +135,7 @@ TEST(OldFileGroups, GroupsOrderByTotalThenPath) {
     const auto result =
         scanOf({file("/Users/user/B/x", 3), file("/Users/user/A/x", 4), file("/Users/user/Big/x", 5),
                 file("/Users/user/Big/y", 4), file("/Users/user/A/y", 2), file("/Users/user/B/y", 3)});
-    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now);
+    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now, home);
     std::vector<std::string> keys;
     for (const OldFileGroup& group : groups) {
         keys.push_back(group.path);
@@ -146,7 +149,7 @@ TEST(OldFileGroups, ByFileEveryFileIsAGroupAndApplicationsStayKept) {
     const auto result =
         scanOf({file("/Applications/Tool.app/Contents/data.bin", 3), file("/Users/user/Projects/a/x.mov", 2),
                 file("/Users/user/.var/app/org.gimp.GIMP/cache/y", 1)});
-    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byFile, now);
+    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byFile, now, home);
     const std::vector<OldFileGroup> expected{
         {"/Applications/Tool.app/Contents/data.bin", "data.bin", {result->largestFiles[0]}, true},
         {"/Users/user/Projects/a/x.mov", "x.mov", {result->largestFiles[1]}, false},
@@ -190,7 +193,7 @@ TEST(OldFileGroups, GroupsOrderAndMergeTheSameWayInBothGroupings) {
         const auto result = scanOf(c.files);
         std::vector<std::string> keys;
         std::vector<std::vector<std::uint64_t>> sizes;
-        for (const OldFileGroup& group : OldFileSelection::groups(result, 180, c.grouping, now)) {
+        for (const OldFileGroup& group : OldFileSelection::groups(result, 180, c.grouping, now, home)) {
             keys.push_back(group.path);
             sizes.emplace_back();
             for (const FileEntry& entry : group.files) {
@@ -213,7 +216,7 @@ TEST(OldFileGroups, ManyGroupsEachGatherAllTheirFiles) {
         }
     }
     const auto result = scanOf(std::move(entries));
-    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now);
+    const auto groups = OldFileSelection::groups(result, 180, OldFileGrouping::byProject, now, home);
     ASSERT_EQ(groups.size(), folders);
     for (std::uint64_t rank = 0; rank < folders; ++rank) {
         const std::uint64_t i = folders - 1 - rank; // larger folders first
@@ -254,9 +257,78 @@ TEST(OldFileGroups, ByFileTheKeepTestLooksAtEveryNameOfThePath) {
     };
     for (const Case& c : cases) {
         const auto scan = scanOf({file(c.path)}, "/home/user");
-        const auto groups = OldFileSelection::groups(scan, 180, OldFileGrouping::byFile, now);
+        const auto groups = OldFileSelection::groups(scan, 180, OldFileGrouping::byFile, now, home);
         ASSERT_EQ(groups.size(), 1U) << c.path;
         EXPECT_EQ(groups[0].keep, c.keep) << c.path;
+    }
+}
+
+TEST(OldFileGroups, HomePlacesAreKeptWhereverTheScanStarts) {
+    struct Case {
+        std::string_view home;
+        std::string_view root;
+        std::string_view path;
+        std::string_view key; // grouping by project
+        bool keep;            // either grouping
+    };
+    const Case cases[] = {
+        // The user's own home folder below /home, scanned from itself, from above and from inside.
+        {"/home/ana", "/home/ana", "/home/ana/.local/share/Steam/steamapps/common/Game/x",
+         "/home/ana/.local/share/Steam", true},
+        {"/home/ana", "/home", "/home/ana/.local/share/Steam/steamapps/common/Game/x",
+         "/home/ana/.local/share/Steam", true},
+        {"/home/ana", "/", "/home/ana/.local/share/Steam/steamapps/common/Game/x",
+         "/home/ana/.local/share/Steam", true},
+        {"/home/ana", "/home/ana/.local/share", "/home/ana/.local/share/Steam/steamapps/x",
+         "/home/ana/.local/share/Steam", true},
+        {"/home/ana", "/home/ana/.local/share/Steam/steamapps", "/home/ana/.local/share/Steam/steamapps/x",
+         "/home/ana/.local/share/Steam", true},
+        {"/home/ana", "/home", "/home/ana/.steam/debian-installation/x", "/home/ana/.steam", true},
+        {"/home/ana", "/home", "/home/ana/.local/share/flatpak/repo/objects/x",
+         "/home/ana/.local/share/flatpak", true},
+        {"/home/ana", "/", "/home/ana/.var/app/org.gimp.GIMP/cache/x", "/home/ana/.var/app/org.gimp.GIMP",
+         true},
+        {"/home/ana", "/home", "/home/ana/snap/firefox/common/x", "/home/ana/snap/firefox", true},
+        {"/home/ana", "/", "/home/ana/.local/share/containers/storage/overlay/x",
+         "/home/ana/.local/share/containers", true},
+        {"/home/ana", "/home", "/home/ana/.cache/darktable/mipmaps-1/x", "/home/ana/.cache/darktable", true},
+        // Other users' homes seen in a scan of /home or "/".
+        {"/home/ana", "/home", "/home/bob/.local/share/docker/overlay2/x", "/home/bob/.local/share/docker",
+         true},
+        {"/home/ana", "/", "/home/bob/snap/spotify/x", "/home/bob/snap/spotify", true},
+        {"/home/ana", "/home", "/home/.steam/x", "/home/.steam", false}, // /home itself is no home
+        // A home folder outside /home, scanned from a folder above it; there only the own home counts.
+        {"/srv/users/ana", "/srv", "/srv/users/ana/.local/share/Steam/x", "/srv/users/ana/.local/share/Steam",
+         true},
+        {"/srv/users/ana", "/", "/srv/users/ana/.var/app/org.gimp.GIMP/x",
+         "/srv/users/ana/.var/app/org.gimp.GIMP", true},
+        {"/srv/users/ana", "/srv", "/srv/users/bob/.steam/x", "/srv/users", false},
+        {"/srv/users/ana", "/srv", "/srv/users/ana2/.steam/x", "/srv/users", false},
+        // Look-alike names, and such names below a folder that is no home, are the user's call.
+        {"/home/ana", "/home/ana", "/home/ana/Documents/Steam notes/plan.txt", "/home/ana/Documents", false},
+        {"/home/ana", "/home", "/home/ana/Documents/Steam notes/plan.txt", "/home/ana", false},
+        {"/home/ana", "/home/ana/Documents", "/home/ana/Documents/Steam notes/plan.txt",
+         "/home/ana/Documents/Steam notes", false},
+        {"/home/ana", "/home/ana", "/home/ana/.local/share/Steam notes/x",
+         "/home/ana/.local/share/Steam notes", false},
+        {"/home/ana", "/home/ana/Documents", "/home/ana/Documents/.local/share/Steam/x",
+         "/home/ana/Documents/.local/share/Steam", false},
+        {"/home/ana", "/home/ana/Projects/tool", "/home/ana/Projects/tool/snap/local/x",
+         "/home/ana/Projects/tool/snap", false},
+        {"/home/ana", "/mnt/backup", "/mnt/backup/ana/.local/share/Steam/x", "/mnt/backup/ana", false},
+        // A home folder of "/" is no home: not every folder holding such names is one.
+        {"/", "/", "/.local/share/Steam/x", "/.local/share/Steam", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "home " << c.home << ", scan of " << c.root << ", " << c.path);
+        const auto scan = scanOf({file(std::string{c.path})}, std::string{c.root});
+        const auto byProject = OldFileSelection::groups(scan, 180, OldFileGrouping::byProject, now, c.home);
+        ASSERT_EQ(byProject.size(), 1U);
+        EXPECT_EQ(byProject[0].path, c.key);
+        EXPECT_EQ(byProject[0].keep, c.keep);
+        const auto byFile = OldFileSelection::groups(scan, 180, OldFileGrouping::byFile, now, c.home);
+        ASSERT_EQ(byFile.size(), 1U);
+        EXPECT_EQ(byFile[0].keep, c.keep);
     }
 }
 
@@ -278,7 +350,7 @@ class GroupKeys : public testing::TestWithParam<KeyCase> {};
 TEST_P(GroupKeys, Match) {
     const KeyCase& c = GetParam();
     const auto scan = scanOf({file(c.path)}, c.root);
-    const auto groups = OldFileSelection::groups(scan, 180, OldFileGrouping::byProject, now);
+    const auto groups = OldFileSelection::groups(scan, 180, OldFileGrouping::byProject, now, home);
     ASSERT_EQ(groups.size(), 1U) << c.path;
     EXPECT_EQ(groups[0].path, c.key) << c.path;
     EXPECT_EQ(groups[0].title, c.title) << c.path;

@@ -9,6 +9,7 @@
 #include <sorvane/views/old-large-and-duplicates/OldFileGrouping.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sorvane::OldFileSelection {
@@ -19,13 +20,15 @@ namespace sorvane::OldFileSelection {
 [[nodiscard]] OldFileList files(const std::optional<ScanResult>& result, int minimumAgeDays, Date now);
 
 // `files`, gathered into groups relative to the result's target folder; larger totals first, equal
-// totals by path. The entries are the result's own.
+// totals by path. The places applications keep in a home folder are kept below `home` (the user's
+// own home folder) and below every /home/NAME, wherever the scan started. The entries are the
+// result's own.
 [[nodiscard]] std::vector<OldFileGroup> groups(const std::optional<ScanResult>& result, int minimumAgeDays,
-                                               OldFileGrouping grouping, Date now);
+                                               OldFileGrouping grouping, Date now, std::string_view home);
 
 // The entries would outlive a temporary result.
 OldFileList files(const std::optional<ScanResult>&& result, int minimumAgeDays, Date now) = delete;
 std::vector<OldFileGroup> groups(const std::optional<ScanResult>&& result, int minimumAgeDays,
-                                 OldFileGrouping grouping, Date now) = delete;
+                                 OldFileGrouping grouping, Date now, std::string_view home) = delete;
 
 } // namespace sorvane::OldFileSelection
