@@ -14,6 +14,9 @@ account="sam"
 getent passwd "$account" >/dev/null && { echo "readme pictures: the account $account exists already" >&2; exit 1; }
 work="$(mktemp -d)"
 cleanup() {
+    # A session bus started for the window may outlive it, and userdel refuses an account in use.
+    pkill -KILL -u "$account" >/dev/null 2>&1 || true
+    sleep 0.5
     userdel --remove "$account" >/dev/null 2>&1 || true
     rm -rf "$work"
 }
