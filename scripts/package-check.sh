@@ -17,7 +17,11 @@ account=""
 installed=0
 cleanup() {
     if [ "$installed" = 1 ]; then dpkg --purge sorvane >/dev/null 2>&1 || true; fi
-    if [ -n "$account" ]; then userdel --remove "$account" >/dev/null 2>&1 || true; fi
+    if [ -n "$account" ]; then
+        # A session bus started for the window may outlive it, and userdel refuses an account in use.
+        pkill -KILL -u "$account" >/dev/null 2>&1 || true
+        userdel --remove "$account" >/dev/null 2>&1 || true
+    fi
     rm -rf "$out"
 }
 trap cleanup EXIT
