@@ -157,13 +157,18 @@ TEST(DuplicateFinderModel, SummaryCountsCopiesAndOffersJunkOnlyWhenItHoldsMore) 
     EXPECT_EQ(model::extraCopies(result), 5);
     EXPECT_EQ(model::extraCopiesLine(result), "5 copies across 3 sets");
     const auto junk = [](std::uint64_t bytes) {
-        return std::vector<QuickCategory>{QuickCategory{"trash", "Trash", "/t", {}, 9'999, 0, {}},
-                                          QuickCategory{"junk", "Junk", "/c", {}, bytes, 0, {}}};
+        return std::vector<QuickCategory>{QuickCategory{"trash", "Trash", "/t", {}, 9'999, 9'999, 0, {}},
+                                          QuickCategory{"junk", "Junk", "/c", {}, bytes, bytes, 0, {}}};
     };
     EXPECT_EQ(model::junkCardBytes({}, 10), std::nullopt);
     EXPECT_EQ(model::junkCardBytes(junk(5'000), 5'000), std::nullopt);
     EXPECT_EQ(model::junkCardBytes(junk(5'001), 5'000), 5'001U);
     EXPECT_EQ(model::junkCardBytes(junk(4'000), 5'000), std::nullopt);
+    // Sparse caches claim far more than clearing them frees.
+    const std::vector<QuickCategory> sparseJunk{
+        QuickCategory{"junk", "Junk", "/c", {}, 9'000'000, 4'096, 1, {}}};
+    EXPECT_EQ(model::junkCardBytes(sparseJunk, 5'000), std::nullopt);
+    EXPECT_EQ(model::junkCardBytes(sparseJunk, 4'000), 4'096U);
     EXPECT_EQ(model::junkCardText(2'500'000'000),
               "Junk holds 2.5 GB. Review app caches for a larger cleanup.");
     EXPECT_EQ(model::policyExplanation(DuplicateSelectionPolicy::shortestPath),
