@@ -47,6 +47,7 @@ DuplicateScanResult fourCopiesOfATree() {
                 file.path += ".orig";
             }
             file.size = group.size;
+            file.allocated = group.size;
             file.isKeeper = c == 0;
             group.files.push_back(std::move(file));
         }

@@ -27,9 +27,9 @@ std::vector<QuickCategory> DirectoryTalliskService::quickOverview(std::stop_toke
         const std::string trash = folders::trash();
         const std::string downloads = folders::downloads();
         categories = {
-            {"junk", "Junk", caches, {caches}, 0, 0, scannedAt},
-            {"trash", "Trash", trash, {trash}, 0, 0, scannedAt},
-            {"downloads", "Downloads", downloads, {downloads}, 0, 0, scannedAt},
+            {"junk", "Junk", caches, {caches}, 0, 0, 0, scannedAt},
+            {"trash", "Trash", trash, {trash}, 0, 0, 0, scannedAt},
+            {"downloads", "Downloads", downloads, {downloads}, 0, 0, 0, scannedAt},
         };
         stateFolder = folders::state();
     }
@@ -37,6 +37,7 @@ std::vector<QuickCategory> DirectoryTalliskService::quickOverview(std::stop_toke
         for (const std::string& path : category.paths) {
             const DirectoryStat stat = directoryStat(path, stop);
             category.bytes += stat.bytes;
+            category.allocated += stat.allocated;
             category.itemCount += stat.files;
         }
     };
@@ -45,6 +46,7 @@ std::vector<QuickCategory> DirectoryTalliskService::quickOverview(std::stop_toke
         size(junk);
         for (FoundLog& log : findLogs({stateFolder}, stop)) {
             junk.bytes += log.item.size;
+            junk.allocated += log.item.allocated;
             junk.itemCount += log.files;
             junk.paths.push_back(std::move(log.item.path));
         }

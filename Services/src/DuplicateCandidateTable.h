@@ -21,7 +21,8 @@
 namespace sorvane {
 
 struct CandidateRecord {
-    FileIdentity identity; // as the walk saw it; its size is the candidate's size
+    FileIdentity identity;       // as the walk saw it; its size is the candidate's size
+    std::uint64_t allocated = 0; // bytes on disk
     Date modifiedAt = distantPast;
     Date createdAt = distantPast;
     std::uint64_t folderAt = 0; // its folder's path in the table's folder text

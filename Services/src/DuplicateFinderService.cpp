@@ -415,6 +415,7 @@ std::vector<DuplicateGroup> groupsOfSets(DuplicateCandidateTable table, SizeBuck
             DuplicateFile& file = files[record.rank];
             file.path = table.path(index);
             file.size = record.size();
+            file.allocated = record.allocated;
             file.category = categoryOfPath(file.path);
             file.modifiedAt = record.modifiedAt;
             file.createdAt = record.createdAt;
@@ -480,6 +481,7 @@ DuplicateCandidateTable walkCandidates(const std::vector<std::string>& roots,
         if ((status.stx_mask & STATX_BTIME) != 0) {
             record.createdAt = dateFromTimestamp(status.stx_btime);
         }
+        record.allocated = status.stx_blocks * 512; // st_blocks counts 512-byte units on every file system
         record.linkCount = status.stx_nlink;
         table.place(entry, walked);
         const std::int64_t count = ++collected;

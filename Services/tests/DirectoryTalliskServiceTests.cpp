@@ -433,6 +433,17 @@ TEST_F(DirectoryTalliskFixture, WhatAMoveFreesCountsTheBytesOnDisk) {
         EXPECT_EQ(result.selectedBytes({item.path}), testCase.allocated);
     }
     EXPECT_EQ(result.safeBytes(), cacheOnDisk) << "the installers are not safe to clear";
+
+    // The quick categories likewise: their sizes stay sizes, what clearing them frees is on disk.
+    const auto categories = service_.quickOverview({});
+    const auto downloadsCategory = std::ranges::find(categories, "downloads", &QuickCategory::key);
+    const auto junk = std::ranges::find(categories, "junk", &QuickCategory::key);
+    ASSERT_NE(downloadsCategory, categories.end());
+    ASSERT_NE(junk, categories.end());
+    EXPECT_EQ(downloadsCategory->bytes, claimed);
+    EXPECT_EQ(downloadsCategory->allocated, 0U);
+    EXPECT_EQ(junk->bytes, claimed + 5000);
+    EXPECT_EQ(junk->allocated, cacheOnDisk);
 }
 
 TEST_F(DirectoryTalliskFixture, CancellingDuringThePlacesFailsTheWalk) {

@@ -3,6 +3,7 @@
 #include <sorvane/services/DuplicateFinderService.h>
 #include <sorvane/core/FileIdentity.h>
 #include <sorvane/services/platform/ChildProcess.h>
+#include <sorvane/testsupport/BytesOnDisk.h>
 #include <sorvane/testsupport/FileClock.h>
 
 #include "support/FileTreeFixture.h"
@@ -478,11 +479,21 @@ TEST_F(DuplicateFinderFiles, GroupsByWastedBytesWithKeeperFirst) {
     EXPECT_EQ(result.groups[0].files[0].name(), "photo (1).jpg");
     EXPECT_EQ(result.groups[0].files[0].category, FileCategory::images);
     EXPECT_EQ(std::ranges::count_if(result.groups[0].files, &DuplicateFile::isKeeper), 1);
-    EXPECT_EQ(result.groups[1].wastedBytes(), 20U);
-    EXPECT_EQ(result.groups[2].wastedBytes(), 20U);
-    const std::set<std::uint64_t> sizes{result.groups[1].size, result.groups[2].size};
-    EXPECT_EQ(sizes, (std::set<std::uint64_t>{10, 20}));
-    EXPECT_EQ(result.totalWasted(), 3000U + 40U);
+    // A set wastes what its copies take on disk: each small file takes one block, so two copies of
+    // ten bytes waste more than one of twenty.
+    std::uint64_t total = 0;
+    for (const DuplicateGroup& group : result.groups) {
+        std::uint64_t copies = 0;
+        for (const DuplicateFile& file : group.files) {
+            EXPECT_EQ(file.allocated, testsupport::bytesOnDisk(file.path)) << file.path;
+            copies += file.isKeeper ? 0 : file.allocated;
+        }
+        EXPECT_EQ(group.wastedBytes(), copies) << group.size;
+        total += copies;
+    }
+    EXPECT_EQ(result.groups[1].size, 10U);
+    EXPECT_EQ(result.groups[2].size, 20U);
+    EXPECT_EQ(result.totalWasted(), total);
     EXPECT_EQ(result.totalFiles(), 9);
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <sorvane/core/Format.h>
 #include <sorvane/core/FileIdentity.h>
+#include <sorvane/testsupport/BytesOnDisk.h>
 #include <sorvane/testsupport/FileClock.h>
 #include <sorvane/testsupport/TemporaryFolder.h>
 
@@ -97,10 +98,14 @@ TEST_F(DuplicateJobTests, FindChangeThePolicyAndMoveExactlyTheCopiesThatAreNotKe
     // The keepers are the policy's, not the finder's: "report.pdf" has the best name.
     EXPECT_EQ(keeperOf(groupOfSize(3000)), (items / "report.pdf").string());
     EXPECT_EQ(store->selectedDuplicatePaths(), nonKeepers());
+    std::uint64_t copiesOnDisk = 0;
+    for (const auto& copy : nonKeepers()) {
+        copiesOnDisk += bytesOnDisk(copy);
+    }
     ASSERT_EQ(notifier->posted.size(), 1U);
     EXPECT_EQ(notifier->posted[0],
               (std::pair<std::string, std::string>{"Duplicate Scan Complete",
-                                                   formatByteCount(2 * 3000 + 500) + " can be reclaimed."}));
+                                                   formatByteCount(copiesOnDisk) + " can be reclaimed."}));
 
     store->setDuplicateSelectionPolicy(DuplicateSelectionPolicy::shortestPath);
     store->applyDuplicatePolicy(store->duplicateSelectionPolicy());
@@ -300,11 +305,12 @@ TEST_F(DuplicateJobTests, AHardLinkedCopyFreesNothingAndShowsItsOtherNames) {
     EXPECT_EQ(linked.linkCount, 2U);
     EXPECT_EQ(group.wastedBytes(), 0U) << "keeping copy.bin frees nothing";
     EXPECT_EQ(group.freedBytes({linked.path}), 0U);
-    EXPECT_EQ(group.freedBytes({names.begin(), names.end()}), 700U);
+    EXPECT_EQ(group.freedBytes({names.begin(), names.end()}), bytesOnDisk(linked.path));
     EXPECT_EQ(notifier->posted.back().second, formatByteCount(0) + " can be reclaimed.");
 
     store->chooseDuplicateKeeper(linked.path, group.id);
-    EXPECT_EQ(store->duplicateResult()->groups[0].wastedBytes(), 700U) << "moving copy.bin frees its bytes";
+    EXPECT_EQ(store->duplicateResult()->groups[0].wastedBytes(), bytesOnDisk(folder / "copy.bin"))
+        << "moving copy.bin frees its bytes";
 }
 
 TEST_F(DuplicateJobTests, AFailedCopyStaysInItsGroupAndInTheSelection) {

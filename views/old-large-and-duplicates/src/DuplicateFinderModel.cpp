@@ -99,10 +99,10 @@ std::optional<std::uint64_t> junkCardBytes(const std::vector<QuickCategory>& cat
                                            std::uint64_t extraBytes) {
     const auto junk = std::find_if(categories.begin(), categories.end(),
                                    [](const QuickCategory& category) { return category.key == "junk"; });
-    if (junk == categories.end() || extraBytes >= junk->bytes) {
+    if (junk == categories.end() || extraBytes >= junk->allocated) {
         return std::nullopt;
     }
-    return junk->bytes;
+    return junk->allocated;
 }
 
 std::string junkCardText(std::uint64_t junkBytes) {

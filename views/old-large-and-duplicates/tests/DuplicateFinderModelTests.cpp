@@ -30,8 +30,17 @@ DuplicateFile copy(const std::string& path, bool keeper = false, std::vector<std
 DuplicateGroup set(const std::string& id, std::uint64_t size, std::vector<DuplicateFile> files) {
     for (auto& file : files) {
         file.size = size;
+        file.allocated = size;
     }
     return DuplicateGroup{id, size, std::move(files)};
+}
+
+// The same set of sparse files: each copy after the first takes `copyOnDisk` bytes on disk.
+DuplicateGroup sparse(DuplicateGroup group, std::uint64_t copyOnDisk) {
+    for (std::size_t index = 1; index < group.files.size(); ++index) {
+        group.files[index].allocated = copyOnDisk;
+    }
+    return group;
 }
 
 // Copies of `count` files each, the first the keeper.
@@ -148,13 +157,18 @@ TEST(DuplicateFinderModel, SummaryCountsCopiesAndOffersJunkOnlyWhenItHoldsMore) 
     EXPECT_EQ(model::extraCopies(result), 5);
     EXPECT_EQ(model::extraCopiesLine(result), "5 copies across 3 sets");
     const auto junk = [](std::uint64_t bytes) {
-        return std::vector<QuickCategory>{QuickCategory{"trash", "Trash", "/t", {}, 9'999, 0, {}},
-                                          QuickCategory{"junk", "Junk", "/c", {}, bytes, 0, {}}};
+        return std::vector<QuickCategory>{QuickCategory{"trash", "Trash", "/t", {}, 9'999, 9'999, 0, {}},
+                                          QuickCategory{"junk", "Junk", "/c", {}, bytes, bytes, 0, {}}};
     };
     EXPECT_EQ(model::junkCardBytes({}, 10), std::nullopt);
     EXPECT_EQ(model::junkCardBytes(junk(5'000), 5'000), std::nullopt);
     EXPECT_EQ(model::junkCardBytes(junk(5'001), 5'000), 5'001U);
     EXPECT_EQ(model::junkCardBytes(junk(4'000), 5'000), std::nullopt);
+    // Sparse caches claim far more than clearing them frees.
+    const std::vector<QuickCategory> sparseJunk{
+        QuickCategory{"junk", "Junk", "/c", {}, 9'000'000, 4'096, 1, {}}};
+    EXPECT_EQ(model::junkCardBytes(sparseJunk, 5'000), std::nullopt);
+    EXPECT_EQ(model::junkCardBytes(sparseJunk, 4'000), 4'096U);
     EXPECT_EQ(model::junkCardText(2'500'000'000),
               "Junk holds 2.5 GB. Review app caches for a larger cleanup.");
     EXPECT_EQ(model::policyExplanation(DuplicateSelectionPolicy::shortestPath),
@@ -177,6 +191,11 @@ TEST(DuplicateFinderModel, SetFiguresCountOnlyCopiesThatAreTheirFilesOnlyName) {
          set("a", 10, {copy("/a", true), copy("/b", false, {"/b2"}), copy("/c")}), 10, "3 copies"},
         {"a copy with a name outside", set("a", 10, {copy("/a", true), copy("/b", false, {}, 2)}), 0,
          "2 copies"},
+        {"sparse copies with nothing on disk",
+         sparse(set("a", std::uint64_t{20} << 30U, {copy("/a", true), copy("/b"), copy("/c")}), 0), 0,
+         "3 copies"},
+        {"a sparse copy with one block on disk",
+         sparse(set("a", std::uint64_t{20} << 30U, {copy("/a", true), copy("/b")}), 4096), 4096, "2 copies"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(model::freedBytes(c.group), c.freed) << c.what;
@@ -184,6 +203,9 @@ TEST(DuplicateFinderModel, SetFiguresCountOnlyCopiesThatAreTheirFilesOnlyName) {
     }
     EXPECT_EQ(model::detailSubtitle(set("a", 1'500'000, {copy("/a", true), copy("/b"), copy("/c")})),
               "3 identical copies \u00B7 1.5 MB each \u00B7 frees 3 MB");
+    EXPECT_EQ(
+        model::detailSubtitle(sparse(set("a", std::uint64_t{20} << 30U, {copy("/a", true), copy("/b")}), 0)),
+        "2 identical copies \u00B7 21.47 GB each \u00B7 frees Zero KB");
 }
 
 TEST(DuplicateFinderModel, FreedBytesSkipKeepersStrangersAndHalfMovedHardLinks) {

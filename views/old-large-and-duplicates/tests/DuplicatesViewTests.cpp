@@ -18,6 +18,8 @@
 #include <TrashHome.h>
 #include <filesystem>
 #include <functional>
+#include <sorvane/core/Format.h>
+#include <sorvane/testsupport/BytesOnDisk.h>
 #include <sorvane/views/kit/ElidedLabel.h>
 #include <sorvane/views/kit/EmptyStateView.h>
 #include <sorvane/views/kit/WorkspaceHeader.h>
@@ -55,6 +57,14 @@ protected:
         writeFile(items / "song.mp3", std::string(5'000, 's'));
         writeFile(items / "Backup" / "song.mp3", std::string(5'000, 's'));
         writeFile(items / "unique.txt", std::string(9'000, 'u'));
+    }
+    // What the files at `relatives` take on disk, as the figures of what a move frees show it.
+    [[nodiscard]] QString onDisk(std::initializer_list<const char*> relatives) const {
+        std::uint64_t total = 0;
+        for (const char* relative : relatives) {
+            total += bytesOnDisk(items / relative);
+        }
+        return QString::fromStdString(formatByteCount(total));
     }
     // Searches `items` through "Choose folder…" and waits for the outcome.
     void search() {
@@ -195,10 +205,14 @@ TEST_F(DuplicatesViewTests, ResultListsSetsAndChoosingARowSwitchesTheDetail) {
     EXPECT_TRUE(rows->isHighlighted(0));
     EXPECT_EQ(detailName(), QStringLiteral("IMG_1.JPG"));
     EXPECT_TRUE(shown("namesWarning"));
-    EXPECT_EQ(text("setSubtitle"), QStringLiteral("3 identical copies \u00B7 30 KB each \u00B7 frees 60 KB"));
-    EXPECT_EQ(text("extraBytes"), QStringLiteral("85 KB"));
+    EXPECT_EQ(text("setSubtitle"), QStringLiteral("3 identical copies \u00B7 30 KB each \u00B7 frees ") +
+                                       onDisk({"IMG_1 copy.JPG", "Backup/IMG_1.JPG"}));
+    const QString copies =
+        onDisk({"IMG_1 copy.JPG", "Backup/IMG_1.JPG", "Backup/report.pdf", "Backup/song.mp3"});
+    EXPECT_EQ(text("extraBytes"), copies);
     EXPECT_EQ(text("extraCopies"), QStringLiteral("4 copies across 3 sets"));
-    EXPECT_EQ(text("cleanupSelected"), QStringLiteral("4 copies \u00B7 85 KB selected"));
+    EXPECT_EQ(text("cleanupSelected"),
+              QStringLiteral("4 copies \u00B7 ") + copies + QStringLiteral(" selected"));
     EXPECT_EQ(child<QAbstractButton>("moveToTrash")->text(), QStringLiteral("Move 4 copies to Trash"));
 
     clickRow(1);
@@ -238,7 +252,9 @@ TEST_F(DuplicatesViewTests, DetailControlsChangeTheStoresKeepersAndSelection) {
     EXPECT_EQ(child<QAbstractButton>("toggleSet")->text(), QStringLiteral("Include this set"));
     EXPECT_TRUE(static_cast<const DuplicateSetListModel*>(child<QListView>("duplicateSetList")->model())
                     ->isSkipped(0));
-    EXPECT_EQ(text("cleanupSelected"), QStringLiteral("2 copies \u00B7 25 KB selected"));
+    EXPECT_EQ(text("cleanupSelected"), QStringLiteral("2 copies \u00B7 ") +
+                                           onDisk({"Backup/report.pdf", "Backup/song.mp3"}) +
+                                           QStringLiteral(" selected"));
 
     // Including the set ticks every copy but the keeper; skipping it unticks them all.
     click(child<QAbstractButton>("toggleSet"));
@@ -394,6 +410,26 @@ TEST_F(DuplicatesViewTests, CopiesWithOtherNamesSayWhyTheyFreeNothing) {
     const auto names = view->findChildren<ElidedLabel*>(QStringLiteral("copyOtherNames"));
     ASSERT_EQ(names.size(), 1);
     EXPECT_TRUE(names.front()->text().contains(QStringLiteral("z-link.bin")));
+}
+
+// Two sparse disk images, one block written in 64 MiB: the set shows their size, while every figure
+// of what moving the copy frees counts the one block it takes on disk.
+TEST_F(DuplicatesViewTests, SparseCopiesFreeOnlyWhatTheyTakeOnDisk) {
+    constexpr std::uint64_t claimed = std::uint64_t{64} << 20U;
+    fs::create_directories(items / "Backup");
+    for (const char* name : {"disk.img", "Backup/disk.img"}) {
+        makeSparseFile(items / name, claimed, "boot");
+    }
+    ASSERT_LT(bytesOnDisk(items / "Backup/disk.img"), claimed / 100);
+    search();
+    ASSERT_TRUE(shown("duplicateSets"));
+    ASSERT_EQ(keeperOf("disk.img"), path("disk.img"));
+    const QString copy = onDisk({"Backup/disk.img"});
+    EXPECT_EQ(text("setSubtitle"), QStringLiteral("2 identical copies \u00B7 ") +
+                                       QString::fromStdString(formatByteCount(claimed)) +
+                                       QStringLiteral(" each \u00B7 frees ") + copy);
+    EXPECT_EQ(text("extraBytes"), copy);
+    EXPECT_EQ(text("cleanupSelected"), QStringLiteral("1 copy \u00B7 ") + copy + QStringLiteral(" selected"));
 }
 
 TEST_F(DuplicatesViewTests, WhileAnotherScreensMoveRunsTheMoveButtonTakesNoPressAndItsReportStaysThere) {

@@ -63,7 +63,7 @@ std::uint64_t reclaimable(const std::optional<SmartScanResult>& smartScan,
         return smartScan->safeBytes();
     }
     const QuickCategory* junk = quickCategory(quickCategories, "junk");
-    return junk != nullptr ? junk->bytes : 0;
+    return junk != nullptr ? junk->allocated : 0;
 }
 
 StorageFigures storageFigures(const MountedVolume& volume, const std::optional<RecentScan>& homeScan,
@@ -94,7 +94,8 @@ std::vector<CleanupCard> cleanupCards(const std::vector<QuickCategory>& quickCat
     const auto card = [&](AppSection section, const QuickCategory* category) {
         CleanupCard c{section, "—", "Not scanned yet", "Scan →", section == AppSection::junk};
         if (category != nullptr) {
-            c.sizeText = formatByteCount(category->bytes);
+            // What reviewing the category can free: the bytes its files take on disk.
+            c.sizeText = formatByteCount(category->allocated);
             // The card keeps "items" for every count, 1 included.
             c.detailText = std::to_string(category->itemCount) + " items";
             c.callToAction = "Review →";

@@ -24,9 +24,20 @@ QuickCategory category(const std::string& key, std::uint64_t bytes, std::uint64_
     QuickCategory c;
     c.key = key;
     c.bytes = bytes;
+    c.allocated = bytes;
     c.itemCount = items;
     return c;
 }
+
+// A category of sparse files: they claim `bytes` and take `onDisk` on disk.
+QuickCategory sparseCategory(const std::string& key, std::uint64_t bytes, std::uint64_t onDisk,
+                             std::uint64_t items = 1) {
+    QuickCategory c = category(key, bytes, items);
+    c.allocated = onDisk;
+    return c;
+}
+
+constexpr std::uint64_t twentyGiB = std::uint64_t{20} << 30U;
 
 SmartScanResult smartScan(std::uint64_t safe, std::uint64_t unsafe) {
     SmartScanResult result;
@@ -135,6 +146,10 @@ TEST(DashboardModelTests, ReclaimablePrefersTheSmartScanThenTheJunkCategory) {
         {"junk category", std::nullopt, {category("trash", 9), category("junk", 7), category("junk", 5)}, 7},
         {"smart scan's safe part", smartScan(40, 60), {category("junk", 7)}, 40},
         {"smart scan with nothing safe", smartScan(0, 60), {category("junk", 7)}, 0},
+        {"junk of sparse files counts what it takes on disk",
+         std::nullopt,
+         {sparseCategory("junk", twentyGiB, 4096)},
+         4096},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(reclaimable(c.smart, c.categories), c.expected) << c.name;
@@ -243,6 +258,11 @@ TEST(DashboardModelTests, CleanupCardsShowWhatTheLastRefreshMeasured) {
          {category("junk", 10, 1)},
          false,
          {Texts{formatByteCount(10), "1 items", "Review →"}, unknown, unknown, unknown}},
+        {"sparse files count what they take on disk",
+         {sparseCategory("downloads", twentyGiB, 0), sparseCategory("junk", twentyGiB, 8192, 2)},
+         false,
+         {Texts{formatByteCount(8192), "2 items", "Review →"},
+          Texts{formatByteCount(0), "1 items", "Review →"}, unknown, unknown}},
     };
     const std::array sections{AppSection::junk, AppSection::downloads, AppSection::oldLarge,
                               AppSection::duplicates};

@@ -136,6 +136,7 @@ TEST_F(DashboardViewTests, StorageCardShowsTheVolumesFigures) {
     QuickCategory junk;
     junk.key = "junk";
     junk.bytes = 2 * GB;
+    junk.allocated = 2 * GB;
     junk.itemCount = 12345;
     tallisk->setCategories({junk});
     makeView();

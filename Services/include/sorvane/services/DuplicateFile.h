@@ -15,6 +15,9 @@ namespace sorvane {
 struct DuplicateFile {
     std::string path; // full path as the walk produced it; the identity
     std::uint64_t size = 0;
+    // Bytes the file takes on disk (st_blocks * 512): what going frees, which for a sparse file is far
+    // less than its size.
+    std::uint64_t allocated = 0;
     FileCategory category = FileCategory::other;
     Date modifiedAt = distantPast; // distantPast when the file system gives none
     Date createdAt = distantPast;  // distantPast when the file system gives none

@@ -16,6 +16,7 @@ struct QuickCategory {
     std::string targetPath;         // the category's main folder
     std::vector<std::string> paths; // the folders whose contents are counted
     std::uint64_t bytes = 0;        // logical size of the regular files under `paths`
+    std::uint64_t allocated = 0;    // what those files take on disk: what clearing them frees
     std::uint64_t itemCount = 0;    // regular files under `paths`
     Date scannedAt{};               // when the overview started; the same for all three
 

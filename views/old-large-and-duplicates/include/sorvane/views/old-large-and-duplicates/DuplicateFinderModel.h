@@ -60,7 +60,8 @@ struct Preset {
 // The summary card.
 [[nodiscard]] std::int64_t extraCopies(const DuplicateScanResult& result);
 [[nodiscard]] std::string extraCopiesLine(const DuplicateScanResult& result);
-// The junk card's bytes: those of the first "junk" category, only when they exceed `extraBytes`.
+// The junk card's bytes: what the first "junk" category takes on disk, only when it exceeds
+// `extraBytes` (what moving the copies frees).
 [[nodiscard]] std::optional<std::uint64_t> junkCardBytes(const std::vector<QuickCategory>& categories,
                                                          std::uint64_t extraBytes);
 [[nodiscard]] std::string junkCardText(std::uint64_t junkBytes);

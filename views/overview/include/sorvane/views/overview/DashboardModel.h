@@ -32,7 +32,8 @@ namespace sorvane::DashboardModel {
 [[nodiscard]] std::optional<RecentScan> homeScan(const std::vector<RecentScan>& recentScans,
                                                  const std::string& home);
 
-// A Smart Scan's safe total when there is one (even 0), else the junk category's bytes, else 0.
+// A Smart Scan's safe total when there is one (even 0), else the bytes the junk category takes on
+// disk, else 0.
 [[nodiscard]] std::uint64_t reclaimable(const std::optional<SmartScanResult>& smartScan,
                                         const std::vector<QuickCategory>& quickCategories);
 
