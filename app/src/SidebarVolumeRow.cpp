@@ -9,6 +9,7 @@
 #include <sorvane/app/SidebarVolumeRow.h>
 #include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
+#include <sorvane/core/Paths.h>
 #include <sorvane/store/ScanStore.h>
 #include <sorvane/views/kit/DateFormat.h>
 #include <sorvane/views/kit/ElidedLabel.h>
@@ -99,7 +100,7 @@ SidebarVolumeRow::SidebarVolumeRow(ScanStore& store, MountedVolume volume, QWidg
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(button_);
 
-    const std::optional<RecentScan> recent = store_.recentScan(volume_.path);
+    const std::optional<RecentScan> recent = savedScan();
     const std::optional<ScanPreflightAdvice> advice = store_.preflightAdvisor().advice(volume_, recent);
     button_->setObjectName(QStringLiteral("volumeRow"));
     button_->setAccessibleName(qtName(volume_.name));
@@ -193,14 +194,17 @@ void SidebarVolumeRow::setBusy(bool busy) {
     button_->setEnabled(!busy);
 }
 
+std::optional<RecentScan> SidebarVolumeRow::savedScan() const {
+    // Saved scans hold their folder as the scanner reports it, a name that is not UTF-8 escaped; a
+    // mount point is raw bytes.
+    return store_.recentScan(paths::escapedPath(volume_.path));
+}
+
 void SidebarVolumeRow::click() {
-    // Asked afresh: the saved scan may have gone since the row was drawn.
-    const std::optional<RecentScan> recent = store_.recentScan(volume_.path);
-    if (SidebarModel::clickOpensRecentScan(store_.preflightAdvisor().advice(volume_, recent))) {
-        if (const auto again = store_.recentScan(volume_.path)) {
-            store_.loadRecentScan(*again);
-            return;
-        }
+    const std::optional<RecentScan> recent = savedScan();
+    if (recent && SidebarModel::clickOpensRecentScan(store_.preflightAdvisor().advice(volume_, recent))) {
+        store_.loadRecentScan(*recent);
+        return;
     }
     store_.scanVolume(volume_);
 }
@@ -216,7 +220,7 @@ bool SidebarVolumeRow::eventFilter(QObject* watched, QEvent* event) {
 void SidebarVolumeRow::showMenu(QPoint at) {
     // The menu acts on what it showed when it opened, whatever the store does while it is open.
     const bool scanning = store_.state().phase() == ScanStore::State::Phase::scanning;
-    const std::optional<RecentScan> recent = store_.recentScan(volume_.path);
+    const std::optional<RecentScan> recent = savedScan();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("volumeMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,6 +10,7 @@
 #include <sorvane/app/SidebarModel.h>
 #include <sorvane/app/SidebarView.h>
 #include <sorvane/core/Format.h>
+#include <sorvane/core/Paths.h>
 #include <sorvane/services/platform/MountInfo.h>
 #include <sorvane/views/kit/QtText.h>
 #include <sorvane/views/kit/WorkspaceStyle.h>
@@ -380,8 +381,8 @@ TEST_F(SidebarTests, TheMenuOfADisabledRowStaysAvailable) {
 }
 
 // A mount point whose name is not UTF-8 (a drive labelled in Latin-1): shown with the byte escaped, as
-// every such name is, and scanned by its own bytes.
-TEST_F(SidebarTests, AMountPointThatIsNotUtf8IsShownEscapedAndScannedByItsBytes) {
+// every such name is, scanned by its own bytes, and its saved scan found again.
+TEST_F(SidebarTests, AMountPointThatIsNotUtf8IsShownEscapedScannedByItsBytesAndItsScanKept) {
     makeStore();
     const std::string path =
         platform::parseMountInfo("1 0 8:1 / /media/me/caf\\351 rw - ext4 /dev/sdb1 rw\n").at(0).mountPoint;
@@ -392,10 +393,15 @@ TEST_F(SidebarTests, AMountPointThatIsNotUtf8IsShownEscapedAndScannedByItsBytes)
     const auto rows = volumeRows(sidebar);
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0]->accessibleName(), QStringLiteral("caf\\xE9"));
-    scanner->enqueue({{}, resultOf(dir(path, {}))});
+    // The helper reports the folder in its escaped form, as it reports every such name.
+    scanner->enqueue({{}, resultOf(dir(paths::escapedPath(path), {}))});
     QTest::mouseClick(rows[0], Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return scanner->callCount() == 1; }));
     EXPECT_EQ(scanner->calls()[0].targetPath, path);
+    ASSERT_TRUE(spinUntil([&] { return !store->scanTask() && !store->recentScans().empty(); }));
+    store->setMountedVolumes({volume("caf\xE9", path, 1000, 250)}); // listed again by the next refresh
+    settle();
+    EXPECT_NE(volumeRows(sidebar).at(0)->findChild<QLabel*>(QStringLiteral("volumeRecent")), nullptr);
 }
 
 } // namespace

@@ -26,6 +26,8 @@ protected:
 private:
     void click();
     void showMenu(QPoint at);
+    // The volume's newest saved scan, asked afresh: it may have gone since the row was drawn.
+    [[nodiscard]] std::optional<RecentScan> savedScan() const;
 
     ScanStore& store_;
     MountedVolume volume_;
