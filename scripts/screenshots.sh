@@ -80,8 +80,7 @@ cp "$dupes/Music/song.mp3" "$dupes/Backup/song.mp3"
 head -c 40000 /dev/urandom >"$dupes/notes"
 cp "$dupes/notes" "$dupes/Backup/notes"
 head -c 70000 /dev/urandom >"$dupes/unique.txt"
-# The cleanup view's fixture: downloads, archives and logs in a folder outside /tmp, since the cleanup
-# rules take anything under a "/tmp/" folder for one temporary file.
+# The cleanup view's fixture: downloads, archives and logs, in the build folder.
 mkdir -p build
 cleanup_fixture="$(mktemp -d -p "$PWD/build" cleanup-fixture.XXXXXX)"
 trap 'rm -rf "$scratch" "$cleanup_fixture"' EXIT
