@@ -94,8 +94,8 @@ std::vector<CleanupCard> cleanupCards(const std::vector<QuickCategory>& quickCat
     const auto card = [&](AppSection section, const QuickCategory* category) {
         CleanupCard c{section, "—", "Not scanned yet", "Scan →", section == AppSection::junk};
         if (category != nullptr) {
-            // What reviewing the category can free: the bytes its files take on disk.
-            c.sizeText = formatByteCount(category->allocated);
+            // The category's size, as the rail's badge shows it; the headline says what can be freed.
+            c.sizeText = formatByteCount(category->bytes);
             // The card keeps "items" for every count, 1 included.
             c.detailText = std::to_string(category->itemCount) + " items";
             c.callToAction = "Review →";

@@ -258,11 +258,11 @@ TEST(DashboardModelTests, CleanupCardsShowWhatTheLastRefreshMeasured) {
          {category("junk", 10, 1)},
          false,
          {Texts{formatByteCount(10), "1 items", "Review →"}, unknown, unknown, unknown}},
-        {"sparse files count what they take on disk",
+        {"sparse files show their size, as the rail's badge does",
          {sparseCategory("downloads", twentyGiB, 0), sparseCategory("junk", twentyGiB, 8192, 2)},
          false,
-         {Texts{formatByteCount(8192), "2 items", "Review →"},
-          Texts{formatByteCount(0), "1 items", "Review →"}, unknown, unknown}},
+         {Texts{formatByteCount(twentyGiB), "2 items", "Review →"},
+          Texts{formatByteCount(twentyGiB), "1 items", "Review →"}, unknown, unknown}},
     };
     const std::array sections{AppSection::junk, AppSection::downloads, AppSection::oldLarge,
                               AppSection::duplicates};
