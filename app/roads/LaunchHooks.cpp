@@ -24,6 +24,7 @@
 #include <sorvane/app/AppCommands.h>
 #include <sorvane/app/ContentView.h>
 #include "LaunchHooks.h"
+#include "MacWording.h"
 #include <sorvane/app/MainWindow.h>
 #include <sorvane/app/OnboardingView.h>
 #include <sorvane/app/SettingsView.h>
@@ -341,16 +342,16 @@ private:
         };
         constexpr std::uint64_t MB = 1'000'000;
         const std::string home = "/home/sam";
-        const std::string movies = home + "/Movies";
+        const std::string videos = home + "/Videos";
         const std::string projects = home + "/Projects";
         const TreeNode root = node(
             "/home", "sam", FileCategory::other, 0,
-            {node(home, "Movies", FileCategory::video, 0,
-                  {node(movies, "Holidays 2024.mov", FileCategory::video, 18'400 * MB),
-                   node(movies, "Talk & Demo.mp4", FileCategory::video, 6'200 * MB),
-                   node(movies, "clips", FileCategory::video, 0,
-                        {node(movies + "/clips", "a.mov", FileCategory::video, 2'100 * MB),
-                         node(movies + "/clips", "b.mov", FileCategory::video, 1'300 * MB)})}),
+            {node(home, "Videos", FileCategory::video, 0,
+                  {node(videos, "Holidays 2024.mov", FileCategory::video, 18'400 * MB),
+                   node(videos, "Talk & Demo.mp4", FileCategory::video, 6'200 * MB),
+                   node(videos, "clips", FileCategory::video, 0,
+                        {node(videos + "/clips", "a.mov", FileCategory::video, 2'100 * MB),
+                         node(videos + "/clips", "b.mov", FileCategory::video, 1'300 * MB)})}),
              node(home, "Projects", FileCategory::code, 0,
                   {node(projects, "site", FileCategory::code, 0,
                         {node(projects + "/site", "node_modules", FileCategory::code, 3'800 * MB, {}, false),
@@ -379,7 +380,7 @@ private:
         sunburst.setRoot(root);
         sunburst.resize(900, 560);
         sunburst.show();
-        hover(sunburst, {520, 250}); // Movies, in the first ring
+        hover(sunburst, {520, 250}); // Videos, in the first ring
         settle();
         saveImage(sunburst, QStringLiteral("charts-sunburst"));
         const auto categories = allCases<FileCategory>();
@@ -583,7 +584,7 @@ private:
     void nextStage() {
         if (stages_.empty()) {
             std::printf("screenshots: saved in %s\n", qPrintable(folder_));
-            QCoreApplication::exit(0);
+            QCoreApplication::exit(spokeOfMac_ ? 6 : 0);
             return;
         }
         auto stage = std::move(stages_.front());
@@ -606,16 +607,24 @@ private:
     void saveWindow(const char* state, AppSection section) {
         const QString name = folder_ + QLatin1Char('/') + QLatin1String(state) + QLatin1Char('-') +
                              qtText(rawValue(section)) + QStringLiteral(".png");
-        if (!window_.grab().save(name)) {
+        write(window_, name);
+    }
+
+    // Writes what `widget` shows to `name`, and notes any text on screen that names a Mac place or tool.
+    void write(QWidget& widget, const QString& name) {
+        if (!widget.grab().save(name)) {
             std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
+        }
+        if (const auto mac = MacWording::firstShownOnScreen()) {
+            std::fprintf(stderr, "screenshots: %s speaks of a Mac: \"%s\"\n", qPrintable(name),
+                         qPrintable(*mac));
+            spokeOfMac_ = true;
         }
     }
 
     void saveImage(QWidget& widget, const QString& baseName) {
         const QString name = folder_ + QLatin1Char('/') + baseName + QStringLiteral(".png");
-        if (!widget.grab().save(name)) {
-            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
-        }
+        write(widget, name);
     }
 
     void saveMenu(const char* objectName) {
@@ -627,9 +636,7 @@ private:
         settle();
         const QString name =
             folder_ + QStringLiteral("/menu-") + QLatin1String(objectName) + QStringLiteral(".png");
-        if (!menu->grab().save(name)) {
-            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
-        }
+        write(*menu, name);
         menu->hide();
     }
 
@@ -675,9 +682,7 @@ private:
         sample.show();
         settle();
         const QString name = folder_ + QStringLiteral("/kit.png");
-        if (!sample.grab().save(name)) {
-            std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(name));
-        }
+        write(sample, name);
     }
 
     // Lets the new screen lay itself out and its deferred deletions run.
@@ -693,6 +698,7 @@ private:
     QString folder_;
     QString scanFolder_;
     bool done_ = false;
+    bool spokeOfMac_ = false; // the road then ends with status 6
     int smartScanRuns_ = 0;
     int duplicateStates_ = 0;
     // The states of screens beyond the sections' idle, finished and failed ones, one stage per screen.

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -73,10 +74,15 @@ bool namesMac(const QString& text) {
     return text.contains(macWords());
 }
 
-std::optional<QString> firstShownIn(const QWidget& window) {
-    QList<const QWidget*> widgets{&window};
-    for (const QWidget* child : window.findChildren<QWidget*>()) {
-        widgets << child;
+std::optional<QString> firstShownOnScreen() {
+    QList<const QWidget*> widgets;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            widgets << window;
+            for (const QWidget* child : window->findChildren<QWidget*>()) {
+                widgets << child;
+            }
+        }
     }
     for (const QWidget* widget : widgets) {
         // A closed menu still offers its entries.

@@ -4,15 +4,14 @@
 #include <QString>
 #include <optional>
 
-class QWidget;
-
 namespace sorvane::MacWording {
 
 // Whether `text` names a macOS place or tool ("Finder", "Xcode", "Startup Disk", "macOS", …).
 [[nodiscard]] bool namesMac(const QString& text);
 
-// The first text shown by `window`, its children, its menus and the rows of its item views that names
-// a macOS place or tool; none when every one speaks of this machine.
-[[nodiscard]] std::optional<QString> firstShownIn(const QWidget& window);
+// The first text shown by a window on screen (the main window, a sheet, a hover card), its children,
+// its menus and the rows of its item views that names a macOS place or tool; none when every one
+// speaks of this machine. Text a widget paints itself (a chart's tile names) is not read.
+[[nodiscard]] std::optional<QString> firstShownOnScreen();
 
 } // namespace sorvane::MacWording

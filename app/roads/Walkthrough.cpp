@@ -130,7 +130,7 @@ void Walkthrough::next() {
     }
     if (position_ >= 0) {
         screenshot();
-        if (const auto mac = MacWording::firstShownIn(*shownWindow())) {
+        if (const auto mac = MacWording::firstShownOnScreen()) {
             fail(QStringLiteral("the window speaks of a Mac: \"%1\"").arg(*mac));
             return;
         }

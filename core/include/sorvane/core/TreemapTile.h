@@ -16,7 +16,7 @@ struct TreemapTile {
     ChartRect rect;
     std::int64_t depth = 1;
 
-    // The node's path, ":", the decimal depth ("/Users/a/Movies:1").
+    // The node's path, ":", the decimal depth ("/home/a/Videos:1").
     [[nodiscard]] std::string id() const;
 
     friend bool operator==(const TreemapTile&, const TreemapTile&) = default;
