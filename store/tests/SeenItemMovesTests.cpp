@@ -22,7 +22,8 @@ using ::testing::HasSubstr;
 
 // How the user saw the item and asked for its move.
 enum class Road {
-    queue,     // queued from a scan (cleanup, Junk, Old & Large), moved from the review
+    queue,     // queued from a scan (cleanup, Junk), moved from the review
+    batch,     // queued as one group on a worker (Old & Large's review), moved from the review
     smartScan, // listed by a Smart Scan, moved after its confirmation
 };
 
@@ -51,6 +52,11 @@ protected:
             EXPECT_EQ(store->deletionQueue().items().size(), 1U)
                 << store->deletionQueueMessage().value_or("");
             break;
+        case Road::batch:
+            store->queueCleanupCandidates({CleanupCandidate::of(file(item.string(), 6))});
+            EXPECT_TRUE(spinUntil([&] { return store->deletionQueue().items().size() == 1U; }))
+                << store->deletionQueueMessage().value_or("");
+            break;
         case Road::smartScan: {
             SmartScanItem listed{"item.bin", item.string(), 6};
             listed.identity = FileIdentity::at(item.string());
@@ -69,6 +75,7 @@ protected:
     void move(Road road) {
         switch (road) {
         case Road::queue:
+        case Road::batch:
             store->moveDeletionQueueToTrash();
             break;
         case Road::smartScan:
@@ -81,10 +88,13 @@ protected:
 };
 
 TEST_F(SeenItemMovesTests, EveryRoadMovesOnlyTheUnchangedItem) {
-    for (const Road road : {Road::queue, Road::smartScan}) {
+    for (const Road road : {Road::queue, Road::batch, Road::smartScan}) {
         for (const ItemChange& change : changes()) {
-            const bool queued = road == Road::queue;
-            SCOPED_TRACE(std::string{queued ? "queue: " : "smart scan: "} + change.what);
+            const bool queued = road != Road::smartScan;
+            SCOPED_TRACE(std::string{road == Road::queue   ? "queue: "
+                                     : road == Road::batch ? "batch: "
+                                                           : "smart scan: "} +
+                         change.what);
             makeStore();
             const fs::path folder = TrashHome::instance().freshFolder("seen-item");
             writeSeenItem(folder);
