@@ -136,13 +136,19 @@ void Walkthrough::oldLarge() {
     screenshot(QStringLiteral("-groups"));
     review->click();
     settle();
-    auto* sheet = require<QDialog>("cleanupReviewSheet");
-    check(!store_.deletionQueue().items().empty(), QStringLiteral("reviewing the group queued nothing"));
-    if (sheet != nullptr && !failed_) {
-        screenshot(QStringLiteral("-review"));
-        const std::string changed = replaceFirstQueued();
-        moveQueued(require<QAbstractButton>("reviewMoveToTrash", sheet), nullptr, changed);
-    }
+    // The group is checked and queued on a worker: the sheet fills in when it lands.
+    waitUntil(
+        {&ScanStore::deletionQueueChanged}, [this] { return !store_.deletionQueue().items().empty(); },
+        [this] {
+            auto* sheet = require<QDialog>("cleanupReviewSheet");
+            if (sheet != nullptr && !failed_) {
+                settle();
+                screenshot(QStringLiteral("-review"));
+                const std::string changed = replaceFirstQueued();
+                moveQueued(require<QAbstractButton>("reviewMoveToTrash", sheet), nullptr, changed);
+            }
+        },
+        QStringLiteral("reviewing the group to queue it"));
 }
 
 // A scan of the caches folder; its largest cache folder queued from the inspector, reviewed and moved.
