@@ -110,7 +110,11 @@ void ScanStore::queueCleanupCandidates(std::vector<CleanupCandidate> candidates)
         [running = runningApplications_, candidates = std::move(candidates)](std::stop_token) {
             return queuedBatch(candidates, running->applicationPaths());
         },
-        [](ScanStore& store, std::optional<QueuedBatch> batch, std::exception_ptr error) {
+        [clearings = queueClearings_](ScanStore& store, std::optional<QueuedBatch> batch,
+                                      std::exception_ptr error) {
+            if (store.queueClearings_ != clearings) {
+                return; // the user cleared the queue meanwhile
+            }
             if (batch) {
                 store.addToQueue(std::move(*batch));
             } else if (auto message = failureMessage(error)) {
@@ -132,6 +136,7 @@ void ScanStore::setDeletionQueue(DeletionQueue queue) {
 }
 
 void ScanStore::clearDeletionQueue() {
+    ++queueClearings_;
     modify(deletionQueue_, &ScanStore::deletionQueueChanged, [](DeletionQueue& queue) { queue.clear(); });
     setDeletionQueueMessage(std::nullopt);
 }
@@ -185,18 +190,15 @@ void ScanStore::moveInBackground(TrashMoveOrigin origin, std::size_t total, Tras
     setTrashMoveTask(job);
     // Tens of thousands of moves a minute: the screen hears of them a few times a second, and of the
     // last one at once.
-    auto report = [this, job, last = std::chrono::steady_clock::time_point{}](std::size_t done,
-                                                                              std::size_t of) mutable {
+    auto report = [show = reportWhileCurrent<TrashMoveProgress>(job, &ScanStore::trashMoveTask_,
+                                                                &ScanStore::setTrashMoveProgress),
+                   last = std::chrono::steady_clock::time_point{}](std::size_t done, std::size_t of) mutable {
         const auto now = std::chrono::steady_clock::now();
         if (done != of && now - last < std::chrono::milliseconds{100}) {
             return;
         }
         last = now;
-        post([job, progress = TrashMoveProgress{done, of}](ScanStore& store) {
-            if (store.trashMoveTask_ == job) {
-                store.setTrashMoveProgress(progress);
-            }
-        });
+        show(TrashMoveProgress{done, of});
     };
     runJob<trashmoves::TrashOutcome>(
         job,

@@ -53,6 +53,20 @@ TEST_F(DeletionQueueTests, QueueingTheSameCandidateTwiceKeepsOneItemAndClearsThe
     EXPECT_EQ(queueChanges.count, 0); // unchanged queue: nobody is told
 }
 
+// A group is checked on a worker; clearing the queue before it lands keeps it out.
+TEST_F(DeletionQueueTests, AGroupStillBeingCheckedWhenTheQueueIsClearedStaysOut) {
+    makeStore();
+    writeFile(items / "cleared.iso", "iso");
+    writeFile(items / "later.iso", "iso");
+    store->queueCleanupCandidates({candidateAt(items / "cleared.iso")});
+    store->clearDeletionQueue();
+    store->queueCleanupCandidates({candidateAt(items / "later.iso")});
+    ASSERT_TRUE(spinUntil([&] { return running->listingThreads().size() == 2U; }));
+    spinFor(std::chrono::milliseconds{100});
+    ASSERT_EQ(store->deletionQueue().items().size(), 1U);
+    EXPECT_EQ(store->deletionQueue().items()[0].name, "later.iso");
+}
+
 TEST_F(DeletionQueueTests, AFolderHoldingARunningExecutableBlocksTheMove) {
     makeStore();
     std::filesystem::create_directories(items / "Tool" / "bin");

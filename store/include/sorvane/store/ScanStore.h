@@ -634,6 +634,8 @@ private:
     DeletionQueue deletionQueue_;
     std::optional<std::string> deletionQueueMessage_;
     std::optional<TaskHandle> trashMoveTask_; // the one move to the Trash that may run at a time
+    // How often the queue was cleared: a batch checked on a worker while it was cleared is dropped.
+    std::uint64_t queueClearings_ = 0;
     TrashMoveOrigin trashMoveOrigin_ = TrashMoveOrigin::deletionQueue;
     std::optional<TrashMoveProgress> trashMoveProgress_;
     TrashMoveOrigin deletionQueueMessageOrigin_ = TrashMoveOrigin::deletionQueue;
