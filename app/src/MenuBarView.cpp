@@ -66,8 +66,10 @@ MenuBarView::MenuBarView(ScanStore& store, Window window, QWidget* parent)
     connect(&store_, &ScanStore::stateChanged, this, &MenuBarView::showState);
     connect(&store_, &ScanStore::progressChanged, this, &MenuBarView::showState);
     connect(&store_, &ScanStore::isPausedChanged, this, &MenuBarView::showState);
-    connect(&store_, &ScanStore::mountedVolumesChanged, this, &MenuBarView::showState);
+    // The free space follows the volumes only: the home folder's lookup stays off the progress path.
+    connect(&store_, &ScanStore::mountedVolumesChanged, this, &MenuBarView::showFreeSpace);
     showState();
+    showFreeSpace();
 }
 
 void MenuBarView::showState() {
@@ -85,7 +87,9 @@ void MenuBarView::showState() {
     cancel_->setVisible(scanning);
     smartScan_->setVisible(!scanning);
     scanHome_->setVisible(!scanning);
+}
 
+void MenuBarView::showFreeSpace() {
     const auto volume = RailModel::startupVolume(store_.mountedVolumes(), realHomeDirectoryURL());
     const bool freeSpaceKnown = volume && volume->availableCapacity;
     freeSpaceSeparator_->setVisible(freeSpaceKnown);

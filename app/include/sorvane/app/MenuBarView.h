@@ -24,6 +24,7 @@ public:
 
 private:
     void showState();
+    void showFreeSpace();
 
     ScanStore& store_;
     Window window_;
