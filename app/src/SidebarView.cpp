@@ -5,6 +5,7 @@
 #include <sorvane/app/BusySpinner.h>
 #include <sorvane/app/SidebarMetricRow.h>
 #include <sorvane/app/SidebarModel.h>
+#include <sorvane/app/SystemColors.h>
 #include <sorvane/app/SidebarVolumeRow.h>
 #include <sorvane/app/SidebarView.h>
 #include <sorvane/core/Format.h>
@@ -21,8 +22,6 @@
 namespace sorvane {
 namespace {
 
-const QColor systemOrange{255, 149, 0};
-const QColor systemRed{255, 59, 48};
 constexpr int statusSymbolSide = 14;
 
 QColor primary() {
@@ -108,7 +107,7 @@ SidebarView::SidebarView(ScanStore& store, QWidget* parent)
     , skipped_(new SidebarMetricRow(QStringLiteral("Skipped")))
     , cloudNote_(plainTextLabel(
           QStringLiteral("Cloud scan incomplete: no progress for 5 seconds or folder unavailable."),
-          workspaceFont(TextStyle::caption), "sidebarCloudNote", systemOrange))
+          workspaceFont(TextStyle::caption), "sidebarCloudNote", SystemColors::orange))
     , cloudPaths_(new QVBoxLayout) {
     setObjectName(QStringLiteral("sidebar"));
     setAccessibleName(QStringLiteral("Sorvane"));
@@ -206,15 +205,14 @@ SidebarView::SidebarView(ScanStore& store, QWidget* parent)
           &ScanStore::elapsedDurationMsChanged, &ScanStore::directoryLoadTaskChanged}) {
         connect(&store_, signal, this, &SidebarView::showScan);
     }
+    connect(&store_, &ScanStore::resultChanged, this, &SidebarView::showResult);
     showVolumes();
+    showResult();
 }
 
 void SidebarView::showVolumes() {
-    for (SidebarVolumeRow* row : volumeRows_) {
-        // Later: the row's own button or menu may be the caller.
-        row->hide();
-        row->deleteLater();
-    }
+    // The row's own button or menu may be the caller.
+    removeLayoutItems(*volumeList_);
     volumeRows_.clear();
     volumesHeader_->setVisible(!store_.mountedVolumes().empty());
     for (const MountedVolume& volume : store_.mountedVolumes()) {
@@ -247,7 +245,6 @@ void SidebarView::showScan() {
     selectedPath_->setText(qtName(selected.value_or("")));
 
     showProgress(scanning, backgroundLoading);
-    showResult();
 }
 
 void SidebarView::showStatus(bool backgroundLoading) {
@@ -278,7 +275,7 @@ void SidebarView::showStatus(bool backgroundLoading) {
     case ScanStore::State::Phase::failed:
         symbol = "exclamationmark.triangle";
         text = qtText(store_.state().message());
-        color = systemRed;
+        color = SystemColors::red;
         break;
     }
     statusSpinner_->setVisible(symbol.empty());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <sorvane/app/SidebarModel.h>
+#include <sorvane/app/SystemColors.h>
 #include <sorvane/app/SidebarVolumeRow.h>
 #include <sorvane/core/CountedNoun.h>
 #include <sorvane/core/Format.h>
@@ -26,8 +27,6 @@
 namespace sorvane {
 namespace {
 
-const QColor systemGreen{52, 199, 89};
-const QColor systemOrange{255, 149, 0};
 constexpr int symbolSide = 16;
 constexpr int adviceSymbolSide = 12;
 
@@ -119,7 +118,7 @@ SidebarVolumeRow::SidebarVolumeRow(ScanStore& store, MountedVolume volume, QWidg
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     first->addWidget(symbol(SidebarModel::volumeSymbol(volume_), symbolSide,
-                            exfat ? systemGreen : WorkspaceStyle::muted(), "volumeSymbol"));
+                            exfat ? SystemColors::green : WorkspaceStyle::muted(), "volumeSymbol"));
     auto* name = new ElidedLabel(qtName(volume_.name));
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     first->addWidget(name, 1);
@@ -132,7 +131,7 @@ SidebarVolumeRow::SidebarVolumeRow(ScanStore& store, MountedVolume volume, QWidg
 
     if (advice) {
         const bool warning = advice->severity == ScanPreflightSeverity::warning;
-        const QColor tint = warning ? systemOrange : WorkspaceStyle::muted();
+        const QColor tint = warning ? SystemColors::orange : WorkspaceStyle::muted();
         auto* hint = new QWidget;
         hint->setObjectName(QStringLiteral("volumeAdvice"));
         auto* hintRow = new QHBoxLayout(hint);
@@ -169,7 +168,7 @@ SidebarVolumeRow::SidebarVolumeRow(ScanStore& store, MountedVolume volume, QWidg
     }
     if (SidebarModel::capacitiesKnown(volume_)) {
         auto* bar = new CapacityBar(SidebarModel::usedFraction(volume_),
-                                    exfat ? systemGreen : WorkspaceStyle::blue());
+                                    exfat ? SystemColors::green : WorkspaceStyle::blue());
         bar->setAccessibleName(qtText(SidebarModel::capacityAccessibilityLabel(volume_)));
         rows->addWidget(bar);
         auto* usedFree = new QHBoxLayout;
