@@ -34,10 +34,11 @@ std::string changedSinceSeen(std::string_view name, SeenAt seenAt) {
 }
 
 bool moveToTrash(const TrashRequest& request, std::vector<std::string>& failures) {
+    if (!request.seen) {
+        failures.push_back(changedSinceSeen(request.name, request.seenAt));
+        return false;
+    }
     try {
-        if (!request.seen) {
-            throw FileActions::ItemChangedError{};
-        }
         (void)FileActions::moveToTrash(request.path, *request.seen);
         return true;
     } catch (const FileActions::ItemChangedError&) {
