@@ -73,12 +73,7 @@ bool isMissing(const Examined& examined) {
 // the folder's owner or the superuser may move it. A folder that moves to another parent also has its
 // ".." entry rewritten, which needs write permission on the folder itself. The superuser passes every
 // permission test but a read-only file system's.
-bool mayMoveOutOfItsFolder(const std::string& given) {
-    const std::string path = paths::standardized(given);
-    if (paths::deletingLastComponent(path).empty()) {
-        return false;
-    }
-    const Examined examined = examine(path);
+bool mayMoveOutOfItsFolder(const Examined& examined) {
     struct stat folder {};
     if (!examined.parent || examined.item.st_mode == 0 || ::fstat(examined.parent->fd(), &folder) != 0) {
         return false;
@@ -111,7 +106,7 @@ std::vector<DeleteRiskFinding> risks(std::string_view path, NodeKind kind) {
     // Queued paths come from scans, which report names that are not UTF-8 escaped: the checks must
     // look at the file the path stands for. A path holding a NUL byte names no file; passing it on
     // would test the shorter path before the NUL.
-    const std::string systemPath = paths::unescapedPath(path);
+    const std::string systemPath = paths::standardized(paths::unescapedPath(path));
     const bool holdsNul = systemPath.find('\0') != std::string::npos;
     const Examined examined = holdsNul ? Examined{} : examine(systemPath);
     if (holdsNul || isMissing(examined)) {
@@ -133,7 +128,8 @@ std::vector<DeleteRiskFinding> risks(std::string_view path, NodeKind kind) {
                                     "Package bundle. The file manager may show this as a single item."));
         }
     }
-    if (!mayMoveOutOfItsFolder(systemPath)) {
+    // The root has no folder to move out of.
+    if (paths::deletingLastComponent(systemPath).empty() || !mayMoveOutOfItsFolder(examined)) {
         found.push_back(finding(DeleteRiskKind::notWritable, DeleteRiskSeverity::blocking,
                                 "Current user cannot modify this item."));
     }

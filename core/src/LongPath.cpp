@@ -26,7 +26,8 @@ std::optional<ParentFolder> parentFolder(const std::string& path) {
     while (!rest.empty()) {
         std::string_view piece = rest;
         if (piece.size() >= PATH_MAX) {
-            const std::size_t cut = rest.rfind('/', PATH_MAX - 1);
+            // The piece up to and with that "/", and its terminating NUL, must fit in PATH_MAX.
+            const std::size_t cut = rest.rfind('/', PATH_MAX - 2);
             if (cut == std::string_view::npos || cut == 0) {
                 errno = ENAMETOOLONG;
                 return std::nullopt;
@@ -54,14 +55,6 @@ UniqueFd open(const std::string& path, int flags) {
     }
     const std::optional<ParentFolder> parent = parentFolder(path);
     return parent ? UniqueFd{::openat(parent->fd(), parent->name.c_str(), flags)} : UniqueFd{};
-}
-
-int statx(const std::string& path, int flags, unsigned int mask, struct statx& status) {
-    if (path.size() < PATH_MAX) {
-        return ::statx(AT_FDCWD, path.c_str(), flags, mask, &status);
-    }
-    const std::optional<ParentFolder> parent = parentFolder(path);
-    return parent ? ::statx(parent->fd(), parent->name.c_str(), flags, mask, &status) : -1;
 }
 
 } // namespace sorvane::longpath

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-struct statx;
-
 namespace sorvane::longpath {
 
 // The folder holding the last name of a path, for the *at calls (fstatat, faccessat, openat) on that
@@ -26,7 +24,5 @@ struct ParentFolder {
 [[nodiscard]] std::optional<ParentFolder> parentFolder(const std::string& path);
 // open(path, flags) for a path of any length; an invalid descriptor (errno set) on failure.
 [[nodiscard]] UniqueFd open(const std::string& path, int flags);
-// statx(AT_FDCWD, path, flags, mask) for a path of any length; 0 or -1 (errno set).
-[[nodiscard]] int statx(const std::string& path, int flags, unsigned int mask, struct statx& status);
 
 } // namespace sorvane::longpath

@@ -36,8 +36,8 @@ struct MountedVolume {
         return *totalCapacity - *availableCapacity;
     }
 
-    // Used over total, in whole percent rounded up as `df` shows it (any use at all is at least 1 %);
-    // 0 when either capacity is unknown or the total is 0.
+    // Used over total, in whole percent truncated toward zero; 0 when either capacity is unknown or the
+    // total is 0.
     [[nodiscard]] int percentFull() const noexcept;
 
     // Every listed volume can be scanned.
