@@ -271,6 +271,21 @@ bool moveFailsUnprivileged(const fs::path& item) {
            WEXITSTATUS(status) == 0;
 }
 
+// The folder holding the Trash cannot move into it: said so, and it stays.
+TEST_F(FileActionsTest, TheFolderHoldingTheTrashIsRefusedAndStays) {
+    testfolders::writeText(items / "first.txt", "first");
+    ASSERT_TRUE(moveAsSeen(items / "first.txt").has_value()); // the Trash now exists
+    const fs::path data = home->path() / "data";
+    try {
+        (void)moveAsSeen(data);
+        ADD_FAILURE() << "the folder holding the Trash moved";
+    } catch (const Error& refused) {
+        EXPECT_THAT(refused.what(), HasSubstr("holds the Trash itself"));
+    }
+    EXPECT_TRUE(fs::is_directory(trashFiles()));
+    EXPECT_EQ(trashedCount(), 1U);
+}
+
 TEST_F(FileActionsTest, AnItemThatMayNotMoveStaysWhereItWas) {
     fs::create_directories(items / "locked");
     testfolders::writeText(items / "locked" / "kept.txt", "kept");

@@ -119,7 +119,8 @@ int renameWithoutReplacing(const longpath::ParentFolder& from, const std::filesy
     if (errno != EINVAL) {
         return errno;
     }
-    // A file system without the no-replace flag: look first.
+    // A file system without the no-replace flag: look first (an entry made between the look and the
+    // rename would be replaced; only such file systems take that risk).
     struct stat existing {};
     if (::lstat(to.c_str(), &existing) == 0) {
         return EEXIST;
@@ -147,6 +148,9 @@ std::optional<std::string> moveIntoHomeTrash(const std::string& absolutePath,
     struct stat trashFolder {};
     if (::stat(files.c_str(), &trashFolder) != 0 || trashFolder.st_dev != itemDevice) {
         return std::nullopt;
+    }
+    if (paths::isSameOrDescendant(files.native(), absolutePath)) {
+        throw Error("This folder holds the Trash itself, so it cannot be moved into the Trash.");
     }
     const std::string name{paths::lastComponent(absolutePath)};
     const std::string text = infoText(absolutePath);
