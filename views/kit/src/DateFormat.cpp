@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <sorvane/views/kit/DateFormat.h>
+
+#include <memory>
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
@@ -28,6 +30,22 @@ UDateRelativeUnit icuUnit(RelativeUnit unit) {
         return UDAT_RELATIVE_YEARS;
     }
     return UDAT_RELATIVE_SECONDS;
+}
+
+// The shown relative times are written again every second: the formatter is built once per thread
+// and locale, and again only when the locale changes.
+const icu::RelativeDateTimeFormatter* formatterForCurrentLocale() {
+    thread_local std::string locale;
+    thread_local std::unique_ptr<icu::RelativeDateTimeFormatter> formatter;
+    const icu::Locale& current = icu::Locale::getDefault();
+    if (formatter == nullptr || locale != current.getName()) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto made = std::make_unique<icu::RelativeDateTimeFormatter>(current, nullptr, UDAT_STYLE_SHORT,
+                                                                     UDISPCTX_CAPITALIZATION_NONE, status);
+        formatter = U_FAILURE(status) ? nullptr : std::move(made);
+        locale = current.getName();
+    }
+    return formatter.get();
 }
 
 } // namespace
@@ -67,26 +85,23 @@ std::string relative(std::uint64_t ms, Date now) {
     const Date then = dateFromMilliseconds(std::min(ms, latest));
     const RelativeAmount amount = relativeAmount(then, now);
 
-    // A new formatter each time, in the locale of the moment: these calls are rare.
+    const icu::RelativeDateTimeFormatter* formatter = formatterForCurrentLocale();
+    if (formatter == nullptr) {
+        return "Unknown";
+    }
     UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter{icu::Locale::getDefault(), nullptr, UDAT_STYLE_SHORT,
-                                             UDISPCTX_CAPITALIZATION_NONE, status};
     // The direction is given, not read from the count's sign: a count truncated to 0 ("0 sec.") would
     // otherwise read as the future even for a time just past. Every time not after now is past.
     const UDateDirection direction = then <= now ? UDAT_DIRECTION_LAST : UDAT_DIRECTION_NEXT;
     const auto count = static_cast<double>(amount.count < 0 ? -amount.count : amount.count);
     icu::UnicodeString text;
-    formatter.format(count, direction, icuUnit(amount.unit), text, status);
+    formatter->format(count, direction, icuUnit(amount.unit), text, status);
     if (U_FAILURE(status)) {
         return "Unknown";
     }
     std::string utf8;
     text.toUTF8String(utf8);
     return utf8;
-}
-
-std::string relative(std::uint64_t ms) {
-    return relative(ms, std::chrono::system_clock::now());
 }
 
 } // namespace sorvane::DateFormat

@@ -22,6 +22,5 @@ struct RelativeAmount {
 // "Unknown" for 0 (no time known); otherwise the time `ms` milliseconds after 1970 relative to `now`,
 // in abbreviated units.
 [[nodiscard]] std::string relative(std::uint64_t ms, Date now);
-[[nodiscard]] std::string relative(std::uint64_t ms);
 
 } // namespace sorvane::DateFormat
