@@ -120,7 +120,7 @@ int AnalyzerMap::accessibleTileCount() const {
 
 QString AnalyzerMap::accessibleTileName(int index) const {
     const AnalyzerItem& item = *tiles().at(static_cast<std::size_t>(index)).item;
-    return qtText(item.title) + QStringLiteral(", ") + qtText(formatByteCount(item.size));
+    return qtName(item.title) + QStringLiteral(", ") + qtText(formatByteCount(item.size));
 }
 
 QRect AnalyzerMap::accessibleTileRect(int index) const {

@@ -186,7 +186,7 @@ int CacheMapView::accessibleTileCount() const {
 }
 
 QString CacheMapView::accessibleTileName(int index) const {
-    return qtText(JunkModel::blockAccessibleName(tiles_.at(static_cast<std::size_t>(index)).node));
+    return qtName(JunkModel::blockAccessibleName(tiles_.at(static_cast<std::size_t>(index)).node));
 }
 
 QRect CacheMapView::accessibleTileRect(int index) const {

@@ -197,7 +197,7 @@ QWidget* DashboardView::diskPicker() {
     // shows, so that it never reads blank beside a card of a disk.
     choice->setCurrentIndex(current);
     if (const auto shown = volume()) {
-        choice->setPlaceholderText(qtText(shown->name));
+        choice->setPlaceholderText(qtName(shown->name));
     }
     connect(choice, &QComboBox::activated, this, [this, choice](int index) {
         selectedVolumePath_ = utf8Text(choice->itemData(index).toString());
