@@ -23,3 +23,4 @@ string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${debian_ldflags}")
 # Executables linked as PIE, not only compiled position-independent.
 include(CheckPIESupported)
 check_pie_supported()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -66,8 +66,8 @@ field_lists Recommends | grep -qxF qt6-wayland || fail "Recommends lacks qt6-way
 size_kib="$(dpkg-deb -f "$package" Installed-Size)"
 [ "$size_kib" -lt $((15 * 1000 * 1000 / 1024)) ] || fail "$name takes $size_kib KiB installed (15 MB at most)"
 
-lintian --fail-on error "$package" 2>&1 | grep -v 'running with root privileges' >"$out/lintian.txt" || true
-lintian --fail-on error "$package" >/dev/null 2>&1 || { cat "$out/lintian.txt" >&2; fail "lintian finds errors in $name"; }
+lintian --fail-on error "$package" >"$out/lintian.txt" 2>&1 ||
+    { grep -v 'running with root privileges' "$out/lintian.txt" >&2; fail "lintian finds errors in $name"; }
 
 root="$out/root"
 dpkg-deb -x "$package" "$root"
