@@ -75,16 +75,19 @@ std::vector<DirectoryTalliskService::SmartDefinition> DirectoryTalliskService::s
     const std::vector<std::string> buildCaches =
         belowHome({".gradle/caches", ".m2/repository", ".cargo/registry", ".npm/_cacache", "go/pkg/mod",
                    ".nuget/packages"});
-    const std::string debugSymbols = paths::appending(folders::caches(), "debuginfod_client");
+    // Each folder read once: the caches and Downloads may come from the environment and user-dirs.dirs.
+    const std::string caches = folders::caches();
+    const std::string downloads = folders::downloads();
+    const std::string debugSymbols = paths::appending(caches, "debuginfod_client");
     const std::string emulators = paths::appending(home, ".android/avd");
     return {
         {"userCaches",
          "User Caches",
          "Temporary app caches \u2014 apps rebuild these automatically.",
-         folders::caches(),
+         caches,
          true,
          Mode::children,
-         {folders::caches()}},
+         {caches}},
         // Linux keeps logs among application state: the log files and folders, never the state itself.
         {"appLogs", "Application Logs", "Diagnostic logs written by installed apps.", folders::state(), true,
          Mode::logs, folders::logSearchFolders()},
@@ -109,10 +112,10 @@ std::vector<DirectoryTalliskService::SmartDefinition> DirectoryTalliskService::s
         {"downloadInstallers",
          "Old Installers",
          "Disk images and installer packages left in Downloads.",
-         folders::downloads(),
+         downloads,
          false,
          Mode::installers,
-         {folders::downloads()}},
+         {downloads}},
     };
 }
 
