@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sorvane/core/Paths.h>
+#include <sorvane/services/AppSettings.h>
 #include <sorvane/services/Logging.h>
 #include <sorvane/services/RustScannerClient.h>
 #include <sorvane/services/RustScannerError.h>
-#include <sorvane/services/platform/UserDefaults.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,10 +20,10 @@ bool isExecutableFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// "ignoredPaths" as Settings stored it, read at every scan so that a change applies to the next one.
+// The ignored folders as Settings stored them, read at every scan so that a change applies to the next.
 std::vector<std::string> ignoredPaths() {
     std::vector<std::string> paths;
-    for (const QString& path : platform::UserDefaults::stringList(QStringLiteral("ignoredPaths"))) {
+    for (const QString& path : AppSettings::ignoredPaths()) {
         paths.push_back(path.toStdString());
     }
     return paths;
